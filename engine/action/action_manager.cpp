@@ -1,0 +1,86 @@
+#include "engine/action/action_manager.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ActionManager& ActionManager::get() {
+    static ActionManager m;
+    return m;
+}
+
+void ActionManager::add(Action* action, Node* target) {
+    if (!action || !target) return;
+    action->retain();
+    target->retain();
+    ++target->actionCount_;
+    entries_.push_back({action, target});
+    action->start(target);
+}
+
+void ActionManager::kill(Entry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    anyDead_ = true;
+    --e.target->actionCount_;
+    e.action->stop();
+}
+
+void ActionManager::remove(Action* action) {
+    for (auto& e : entries_)
+        if (!e.dead && e.action == action) kill(e);
+}
+
+void ActionManager::removeAllFrom(const Node* target) {
+    for (auto& e : entries_)
+        if (!e.dead && e.target == target) kill(e);
+}
+
+void ActionManager::removeByTag(const Node* target, int tag, bool all) {
+    for (auto& e : entries_)
+        if (!e.dead && e.target == target && e.action->getTag() == tag) {
+            kill(e);
+            if (!all) return;
+        }
+}
+
+Action* ActionManager::byTag(const Node* target, int tag) const {
+    for (auto& e : entries_)
+        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action;
+    return nullptr;
+}
+
+void ActionManager::update(float dt) {
+    const std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (entries_[i].dead || !entries_[i].target->isRunning()) continue;
+        Action* a = entries_[i].action;
+        a->advance(dt);
+        // entries_ may have grown (and moved) inside the call-backs.
+        if (a->isDone() && !entries_[i].dead) kill(entries_[i]);
+    }
+    if (anyDead_) {
+        std::vector<Entry> dead;
+        auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
+        dead.assign(it, entries_.end());
+        entries_.erase(it, entries_.end());
+        anyDead_ = false;
+        for (auto& e : dead) {
+            e.action->release();
+            e.target->release();
+        }
+    }
+}
+
+void ActionManager::clear() {
+    std::vector<Entry> old;
+    old.swap(entries_);
+    for (auto& e : old) {
+        if (!e.dead) --e.target->actionCount_;
+        e.action->release();
+        e.target->release();
+    }
+    anyDead_ = false;
+}
+
+}  // namespace eng

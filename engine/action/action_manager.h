@@ -1,0 +1,35 @@
+#pragma once
+// Running actions of every node in one list, in the order they were started.
+#include <vector>
+
+#include "engine/action/action.h"
+#include "engine/node/node.h"
+
+namespace eng {
+
+class ActionManager {
+public:
+    static ActionManager& get();
+
+    void add(Action* action, Node* target);
+    void remove(Action* action);
+    void removeAllFrom(const Node* target);
+    void removeByTag(const Node* target, int tag, bool all);
+    Action* byTag(const Node* target, int tag) const;
+    // Advances the actions of running nodes. Actions started while it runs begin next frame.
+    void update(float dt);
+    void clear();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Action* action;  // retained
+        Node* target;    // retained
+        bool dead = false;
+    };
+    void kill(Entry& e);
+    std::vector<Entry> entries_;
+    bool anyDead_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// Drives the engine headless, frame by frame at a fixed 1/60 s, as a test or a script would.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/director/director.h"
+#include "engine/node/node.h"
+
+namespace eng {
+
+class Driver {
+public:
+    static constexpr float kFrame = 1.0f / 60;
+
+    explicit Driver(Size visible = {1024, 768}, uint64_t seed = 1);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // --- time ----------------------------------------------------------------------------------
+    void step(int frames = 1);
+    // Whole frames covering `seconds` (rounded to the nearest frame).
+    void advance(float seconds);
+    // Steps until pred() holds or `maxSeconds` pass; returns whether it held.
+    bool runUntil(const std::function<bool()>& pred, float maxSeconds);
+    long frame() const { return Director::get().getFrameCount(); }
+    double time() const { return Director::get().getTotalTime(); }
+
+    // --- what is on screen ---------------------------------------------------------------------
+    Scene* scene() const { return Director::get().getRunningScene(); }
+    Size visibleSize() const { return Director::get().getVisibleSize(); }
+    Node* find(const std::string& name) const;
+    Node* findIf(const std::function<bool(Node*)>& pred) const;
+    std::vector<Node*> findAll(const std::function<bool(Node*)>& pred) const;
+    std::size_t nodeCount() const;
+    // A design point of the 1024 x 768 space scaled to the visible size (sx, sy).
+    Vec2 design(float x, float y) const;
+
+private:
+    Size size_;
+};
+
+}  // namespace eng
