@@ -1,0 +1,2 @@
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
+target_link_libraries(engine PUBLIC PkgConfig::SDL2)

@@ -1,0 +1,61 @@
+#include "engine/base/files.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/base/log.h"
+#include "engine/base/reset.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+FileUtils& FileUtils::get() {
+    static FileUtils* f = [] {
+        auto* u = new FileUtils;
+        addResetHook([u] { u->reset(); });
+        return u;
+    }();
+    return *f;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& file) const {
+    if (file.empty()) return "";
+    std::error_code ec;
+    if (file[0] == '/') return fs::exists(file, ec) ? file : "";
+    for (const auto& dir : searchPaths_) {
+        fs::path p = fs::path(dir) / file;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& file) const { return !fullPathForFilename(file).empty(); }
+
+std::string FileUtils::getWritablePath() {
+    if (writable_.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : "/tmp") / ".local/share";
+        setWritablePath((base / "twins-care").string());
+    }
+    return writable_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) logError("cannot create writable directory %s: %s", dir.c_str(), ec.message().c_str());
+    writable_ = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+}
+
+void FileUtils::reportMissingAsset(const std::string& file) {
+    if (std::find(missing_.begin(), missing_.end(), file) != missing_.end()) return;
+    missing_.push_back(file);
+    logError("missing asset: %s", file.c_str());
+}
+
+void FileUtils::reset() { missing_.clear(); }
+
+}  // namespace eng

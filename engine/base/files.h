@@ -1,0 +1,36 @@
+#pragma once
+// Where files come from and go to: read-only resources found along search paths, and one
+// writable directory for what the game saves.
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils& get();
+
+    void setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+    void addSearchPath(const std::string& path) { searchPaths_.push_back(path); }
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    // Absolute path of a resource, an absolute path as given, or "" when no search path holds it.
+    std::string fullPathForFilename(const std::string& file) const;
+    bool isFileExist(const std::string& file) const;
+    // Ends with '/'. Created on first use.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& dir);
+
+    // Every asset that was asked for and not found, once each; tests fail on any.
+    void reportMissingAsset(const std::string& file);
+    const std::vector<std::string>& missingAssets() const { return missing_; }
+    void clearMissingAssets() { missing_.clear(); }
+
+    void reset();
+
+private:
+    std::vector<std::string> searchPaths_;
+    std::string writable_;
+    std::vector<std::string> missing_;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// Images in memory. Pixels stay in an RGBA surface so the headless renderer can draw without a
+// display; the window renderer makes its GPU copy on first use.
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/ref.h"
+#include "engine/math/geometry.h"
+
+struct SDL_Surface;
+
+namespace eng {
+
+class Texture : public Ref {
+public:
+    // Takes ownership of the surface (converted to RGBA32 if needed).
+    Texture(SDL_Surface* surface, std::string key);
+    ~Texture() override;
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    const std::string& getKey() const { return key_; }
+    SDL_Surface* getSurface() const { return surface_; }
+    // Bumped whenever the pixels change (render textures), so GPU copies know to refresh.
+    unsigned getVersion() const { return version_; }
+    void markChanged() { ++version_; }
+    // For the window renderer's GPU copy.
+    void* rendererData = nullptr;
+    void (*freeRendererData)(void*) = nullptr;
+
+private:
+    SDL_Surface* surface_;
+    std::string key_;
+    int width_ = 0, height_ = 0;
+    unsigned version_ = 0;
+};
+
+class TextureCache {
+public:
+    static TextureCache& get();
+    // Cached by file name. A missing or unreadable file is logged, reported as a missing asset and
+    // gives null; callers draw nothing for it.
+    Texture* addImage(const std::string& file);
+    // An image by absolute path (the writable directory), read fresh every time, not cached.
+    Texture* addImageFromPath(const std::string& path);
+    Texture* getTextureForKey(const std::string& file) const;
+    // Drops every cached texture that nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t size() const { return cache_.size(); }
+
+private:
+    std::unordered_map<std::string, Texture*> cache_;  // each retained once by the cache
+};
+
+}  // namespace eng
