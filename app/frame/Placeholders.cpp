@@ -1,0 +1,32 @@
+#include "app/frame/Placeholders.h"
+
+#include "engine/base/log.h"
+
+bool PlaceholderScreen::init() {
+    eng::log("placeholder screen %s", name_);
+    return true;
+}
+
+#define PLACEHOLDER_FACTORY(Name)                 \
+    eng::Scene* Name::createScene() {             \
+        eng::Scene* scene = eng::Scene::create(); \
+        scene->addChild(Name::create());          \
+        return scene;                             \
+    }
+
+PLACEHOLDER_FACTORY(Splash)
+PLACEHOLDER_FACTORY(LevelSelect)
+PLACEHOLDER_FACTORY(Certificate)
+PLACEHOLDER_FACTORY(Bath)
+PLACEHOLDER_FACTORY(feeding)
+PLACEHOLDER_FACTORY(Sleeping)
+PLACEHOLDER_FACTORY(Sleeping_care)
+PLACEHOLDER_FACTORY(Dressup)
+PLACEHOLDER_FACTORY(BabyPlay)
+PLACEHOLDER_FACTORY(RoomSorting)
+PLACEHOLDER_FACTORY(RoomDecore)
+PLACEHOLDER_FACTORY(Garden)
+PLACEHOLDER_FACTORY(Doctor)
+PLACEHOLDER_FACTORY(Alphabet_Puzzle)
+PLACEHOLDER_FACTORY(Painting)
+PLACEHOLDER_FACTORY(Trampoline)

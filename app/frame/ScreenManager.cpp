@@ -1,0 +1,65 @@
+#include "app/frame/ScreenManager.h"
+
+#include "app/frame/Screens.h"
+#include "app/frame/globals.h"
+#include "engine/director/director.h"
+#include "engine/render/texture.h"
+
+using eng::Director;
+using eng::Scene;
+
+namespace {
+constexpr float kFade = 0.25f;
+
+void purge() { eng::TextureCache::get().removeUnusedTextures(); }
+
+// Activity entries: purge, globals, create, fade.
+void toActivity(Scene* (*factory)(), int levelNumber) {
+    purge();
+    indexScene = 1;
+    LevelNumber = levelNumber;
+    Director::get().replaceSceneWithFade(factory(), kFade);
+}
+
+// Direct entries purge on both sides of the creation, so the new screen's own textures survive
+// and the old screen's go once it is released.
+void toDirect(Scene* (*factory)()) {
+    purge();
+    Scene* scene = factory();
+    purge();
+    if (Director::get().getRunningScene()) Director::get().replaceScene(scene);
+    else Director::get().runWithScene(scene);
+}
+}  // namespace
+
+void ScreenManager::onSplash() {
+    indexScene = 0;
+    if (Director::get().getRunningScene()) {
+        purge();
+        Director::get().replaceSceneWithFade(Splash::createScene(), kFade);
+    } else {
+        Scene* scene = Splash::createScene();
+        purge();
+        Director::get().runWithScene(scene);
+    }
+}
+
+void ScreenManager::onLevelSelect() {
+    indexScene = 1;
+    LevelNumber = 0;
+    toDirect(LevelSelect::createScene);
+}
+
+void ScreenManager::onPhoto() { toDirect(Certificate::createScene); }
+
+void ScreenManager::onBath() { toActivity(Bath::createScene, 5); }
+void ScreenManager::onFeeding() { toActivity(feeding::createScene, 4); }
+void ScreenManager::onSleeping() { toActivity(Sleeping::createScene, 4); }
+void ScreenManager::onDressup() { toActivity(Dressup::createScene, 1); }
+void ScreenManager::onBabyPlay() { toActivity(BabyPlay::createScene, 1); }
+void ScreenManager::onRoomSorting() { toActivity(RoomSorting::createScene, 1); }
+void ScreenManager::onGarden() { toActivity(Garden::createScene, 4); }
+void ScreenManager::onDoctor() { toActivity(Doctor::createScene, 4); }
+void ScreenManager::onAlphabetPuzzle() { toActivity(Alphabet_Puzzle::createScene, 1); }
+void ScreenManager::onPainting() { toActivity(Painting::createScene, 1); }
+void ScreenManager::onTrampoline() { toActivity(Trampoline::createScene, 4); }

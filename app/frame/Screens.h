@@ -1,0 +1,4 @@
+#pragma once
+// Every screen the switcher can create. A screen that is not built yet is a placeholder of its
+// own class name (app/frame/Placeholders.h); its real header replaces the line there.
+#include "app/frame/Placeholders.h"

@@ -1,0 +1,27 @@
+#include "app/frame/globals.h"
+
+int indexScene = 0;
+int LevelNumber = 0;
+int loadingScreenTag = 0;
+int RingIndex = 0;
+int AlertIndexEx = 0;
+int AlertIndex = 0;
+int requestVideoItemIndex = 1;
+bool isAvail = false;
+bool IsBannerShow = false;
+bool AdManage = false;
+int deviceOrientation = 0;
+
+void resetGlobals() {
+    indexScene = 0;
+    LevelNumber = 0;
+    loadingScreenTag = 0;
+    RingIndex = 0;
+    AlertIndexEx = 0;
+    AlertIndex = 0;
+    requestVideoItemIndex = 1;
+    isAvail = false;
+    IsBannerShow = false;
+    AdManage = false;
+    deviceOrientation = 0;
+}

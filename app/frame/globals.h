@@ -1,0 +1,18 @@
+#pragma once
+// State shared between screens for the life of the process (never stored). Pages, card numbers,
+// item numbers and host answers travel through these; screens never pass arguments to each other.
+
+extern int indexScene;             // 0 on the title screen, non-zero elsewhere; picks the exit page layout
+extern int LevelNumber;            // story card number 1..8, 9 completion card, 101 the care scene
+extern int loadingScreenTag;       // activity chosen on the activity menu, 1..8
+extern int RingIndex;              // 20: a pop-up just closed, the screen below takes input back
+extern int AlertIndexEx;           // page of the in-scene pop-up: 3, 31, 51, 52; 0 closed
+extern int AlertIndex;             // page of the poster pop-up: 202; 0 closed
+extern int requestVideoItemIndex;  // item the pending rewarded video unlocks
+extern bool isAvail;               // the host has an interstitial ready
+extern bool IsBannerShow;          // true once the host reported its banner hidden
+extern bool AdManage;              // the running screen wants no network banner
+extern int deviceOrientation;      // 1 landscape, 2 portrait
+
+// Back to the values a fresh process starts with (tests).
+void resetGlobals();

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "app/frame/ScreenManager.h"
+#include "app/frame/Screens.h"
+#include "app/frame/globals.h"
+#include "engine/base/files.h"
+#include "engine/render/texture.h"
+#include "support/engine_test.h"
+
+using namespace eng;
+
+namespace {
+struct Switch {
+    const char* entry;
+    void (*call)();
+    const char* screen;
+    int indexScene;
+    int levelNumber;  // -1: left as it was
+    bool fade;
+};
+
+const Switch kSwitches[] = {
+    {"onSplash", ScreenManager::onSplash, "Splash", 0, -1, true},
+    {"onLevelSelect", ScreenManager::onLevelSelect, "LevelSelect", 1, 0, false},
+    {"onPhoto", ScreenManager::onPhoto, "Certificate", -1, -1, false},
+    {"onBath", ScreenManager::onBath, "Bath", 1, 5, true},
+    {"onFeeding", ScreenManager::onFeeding, "feeding", 1, 4, true},
+    {"onSleeping", ScreenManager::onSleeping, "Sleeping", 1, 4, true},
+    {"onDressup", ScreenManager::onDressup, "Dressup", 1, 1, true},
+    {"onBabyPlay", ScreenManager::onBabyPlay, "BabyPlay", 1, 1, true},
+    {"onRoomSorting", ScreenManager::onRoomSorting, "RoomSorting", 1, 1, true},
+    {"onGarden", ScreenManager::onGarden, "Garden", 1, 4, true},
+    {"onDoctor", ScreenManager::onDoctor, "Doctor", 1, 4, true},
+    {"onAlphabetPuzzle", ScreenManager::onAlphabetPuzzle, "Alphabet_Puzzle", 1, 1, true},
+    {"onPainting", ScreenManager::onPainting, "Painting", 1, 1, true},
+    {"onTrampoline", ScreenManager::onTrampoline, "Trampoline", 1, 4, true},
+};
+
+void PrintTo(const Switch& s, std::ostream* os) { *os << s.entry; }
+
+const char* screenOf(Scene* scene) {
+    if (!scene || scene->getChildrenCount() == 0) return "";
+    auto* p = dynamic_cast<PlaceholderScreen*>(scene->getChildren()[0]);
+    return p ? p->screenName() : "?";
+}
+
+class Switcher : public EngineTest, public ::testing::WithParamInterface<Switch> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetGlobals();
+        dir = std::filesystem::temp_directory_path() / ("switcher_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        IMG_SavePNG(s, (dir / "unused.png").c_str());
+        SDL_FreeSurface(s);
+        FileUtils::get().addSearchPath(dir.string());
+    }
+    void TearDown() override {
+        FileUtils::get().setSearchPaths({});
+        std::filesystem::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    std::filesystem::path dir;
+};
+}  // namespace
+
+TEST_P(Switcher, EntryCreatesItsScreenWithItsGlobalsAndTransition) {
+    const Switch& sw = GetParam();
+    ScreenManager::onLevelSelect();  // something running, as in the game
+    driver->step(1);
+    indexScene = 7;
+    LevelNumber = 42;
+    ASSERT_NE(TextureCache::get().addImage("unused.png"), nullptr);
+
+    sw.call();
+    EXPECT_EQ(TextureCache::get().size(), 0u) << "unused textures are purged";
+    EXPECT_EQ(indexScene, sw.indexScene < 0 ? 7 : sw.indexScene);
+    EXPECT_EQ(LevelNumber, sw.levelNumber < 0 ? 42 : sw.levelNumber);
+    driver->step(1);
+    EXPECT_STREQ(screenOf(driver->scene()), sw.screen);
+    EXPECT_EQ(Director::get().isInTransition(), sw.fade);
+    driver->advance(0.3f);
+    EXPECT_FALSE(Director::get().isInTransition());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Switcher, ::testing::ValuesIn(kSwitches),
+                         [](const auto& info) { return std::string(info.param.entry); });
+
+class SwitcherStart : public EngineTest {};
+
+TEST_F(SwitcherStart, SplashAtLaunchRunsAsTheFirstSceneWithoutAFade) {
+    resetGlobals();
+    ScreenManager::onSplash();
+    EXPECT_STREQ(screenOf(driver->scene()), "Splash");
+    driver->step(1);
+    EXPECT_FALSE(Director::get().isInTransition());
+}
