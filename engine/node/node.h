@@ -173,6 +173,7 @@ public:
 private:
     friend class Scheduler;
     friend class ActionManager;
+    friend class Action;
     void sortChildren() const;
     void markTransformDirty();
     void setParent(Node* p) { parent_ = p; }
@@ -198,8 +199,12 @@ private:
     int localZ_ = 0;
     float globalZ_ = 0;
     void* userData_ = nullptr;
+    // Stopping everything on a node bumps its epoch instead of searching the global lists, so
+    // removing a large subtree costs the same as removing one node; stale entries are swept later.
     int timerCount_ = 0;
     int actionCount_ = 0;
+    unsigned timerEpoch_ = 0;
+    unsigned actionEpoch_ = 0;
 };
 
 class Scene : public Node {
