@@ -158,20 +158,11 @@ std::string SettingsStore::serializeLocked() const {
     return doc.dump(1) + "\n";
 }
 
-void SettingsStore::setBoolForKey(const std::string& key, bool value) {
-    std::string text;
-    uint64_t gen;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        loadLocked();
-        values_[key] = value;
-        text = serializeLocked();
-        gen = ++generation_;
-    }
-    write(std::move(text), gen);
-}
+void SettingsStore::setBoolForKey(const std::string& key, bool value) { store(key, value); }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+void SettingsStore::setIntegerForKey(const std::string& key, int value) { store(key, value); }
+
+void SettingsStore::store(const std::string& key, Value value) {
     std::string text;
     uint64_t gen;
     {

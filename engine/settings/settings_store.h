@@ -53,6 +53,7 @@ private:
     SettingsStore() = default;
     using Value = std::variant<bool, int>;
     void loadLocked();
+    void store(const std::string& key, Value value);
     void write(std::string text, uint64_t generation);
     std::string serializeLocked() const;
     const Value* findLocked(const std::string& key);
