@@ -52,10 +52,13 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::current() { return g_current; }
 
-void Renderer::install() {
+void Renderer::install(std::function<void()> beforeEachFrame) {
     g_current = this;
     installed_ = true;
-    Director::get().setDrawStage([this] { drawFrame(); });
+    Director::get().setDrawStage([this, before = std::move(beforeEachFrame)] {
+        if (before) before();
+        drawFrame();
+    });
 }
 
 void Renderer::collectScreen(DrawContext& ctx) {

@@ -5,6 +5,7 @@
 //
 // Draw order: global z, then tree order, children with negative local z before their parent.
 // During a fade the scene the Director says is showing is drawn under a black veil.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,9 @@ public:
 
     // The renderer that is the Director's draw stage, if any.
     static Renderer* current();
-    // Becomes the Director's draw stage; the destructor undoes it.
-    void install();
+    // Becomes the Director's draw stage; the destructor undoes it. `beforeEachFrame` runs at the
+    // start of every draw (the runner's journal watches for new scenes there).
+    void install(std::function<void()> beforeEachFrame = {});
 
     // One frame: walk, then rasterise and present (window) or keep the walk only (headless,
     // unless rasterising every frame was asked for, as the benchmark does).
