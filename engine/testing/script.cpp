@@ -48,10 +48,13 @@ std::map<std::string, ScriptCommandHandler>& handlers() {
     return h;
 }
 
+// The class's own name, without its namespaces: `Bath`, not `activities::Bath`.
 std::string demangle(const std::type_info& t) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : t.name();
+    std::string full = status == 0 && name ? name.get() : t.name();
+    auto colon = full.rfind("::");
+    return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 }  // namespace
 
@@ -178,7 +181,7 @@ std::string sceneClassName(const Scene* scene) {
     if (typeid(*scene) != typeid(Scene)) return demangle(typeid(*scene));
     for (const Node* child : scene->getChildren())
         if (dynamic_cast<const Layer*>(child)) return demangle(typeid(*child));
-    return "eng::Scene";
+    return "Scene";
 }
 
 void SceneWatcher::check() {
