@@ -83,7 +83,7 @@ TEST_F(RenderTextures, ASnapshotHoldsTheSceneAsItIsAtTheCallAtTheVisibleSizeInWh
     Sprite* photo = stamp(kBlue, {100, 100}, 40);
     scene->addChild(photo);
     menu->setVisible(false);
-    RenderTexture* shot = RenderTexture::snapshotOfScene();
+    Ptr<RenderTexture> shot = RenderTexture::snapshotOfScene();  // kept past the frame
     menu->setVisible(true);
     photo->setVisible(false);
     driver->step();
