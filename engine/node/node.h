@@ -22,7 +22,9 @@ public:
     // --- tree ---------------------------------------------------------------------------------
     void addChild(Node* child);
     void addChild(Node* child, int localZ);
-    void addChild(Node* child, int localZ, int tag);
+    // The one overload that does the work; a container that keeps its children elsewhere (a scroll
+    // view's inner container) overrides it.
+    virtual void addChild(Node* child, int localZ, int tag);
     Node* getParent() const { return parent_; }
     // Children in draw order: local z, then order of adding.
     const std::vector<Node*>& getChildren() const;
@@ -167,6 +169,9 @@ public:
     // --- drawing --------------------------------------------------------------------------------
     // Emits this node's own quads; the renderer walks the tree and orders them.
     virtual void draw(DrawContext&, const Affine& /*world*/) {}
+    // A node that clips what its subtree draws (a scroll view) sets the world rect and says true;
+    // the renderer intersects it with any clip around it.
+    virtual bool clipRect(Rect& /*worldRect*/) const { return false; }
 
     static long liveNodes();
 
@@ -174,6 +179,7 @@ private:
     friend class Scheduler;
     friend class ActionManager;
     friend class Action;
+    friend class EventDispatcher;
     void sortChildren() const;
     void markTransformDirty();
     void setParent(Node* p) { parent_ = p; }
@@ -205,6 +211,7 @@ private:
     int actionCount_ = 0;
     unsigned timerEpoch_ = 0;
     unsigned actionEpoch_ = 0;
+    int listenerCount_ = 0;  // input listeners registered on this node; they go when it is cleaned up
 };
 
 class Scene : public Node {

@@ -147,4 +147,5 @@ TEST_F(Audio, TheJournalHoldsEveryCallInOrderAndAMissingFileIsReported) {
                      }));
     const auto& missing = FileUtils::get().missingAssets();
     EXPECT_NE(std::find(missing.begin(), missing.end(), "no_such_sound.mp3"), missing.end());
+    FileUtils::get().clearMissingAssets();  // asked for on purpose
 }
