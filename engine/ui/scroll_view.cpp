@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/director/director.h"
+#include "engine/ui/modal.h"
 
 namespace eng {
 namespace {
@@ -78,7 +79,8 @@ void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cle
 // --- touches ---------------------------------------------------------------------------------------
 
 bool ScrollView::onTouchBegan(Touch* t) {
-    if (!isEnabled() || !isTouchEnabled() || tracking_ || !hitTest(t->getLocation())) return false;
+    if (!isEnabled() || !isTouchEnabled() || tracking_ || ModalLayer::blocks(this) || !hitTest(t->getLocation()))
+        return false;
     startTracking(t);
     return true;
 }

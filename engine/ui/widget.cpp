@@ -2,6 +2,7 @@
 
 #include "engine/input/event_dispatcher.h"
 #include "engine/ui/hit_test.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/scroll_view.h"
 
 namespace eng {
@@ -38,7 +39,7 @@ ScrollView* Widget::enclosingScrollView() const {
 }
 
 bool Widget::onTouchBegan(Touch* t) {
-    if (!enabled_ || !touchEnabled_ || !hitTest(t->getLocation())) return false;
+    if (!enabled_ || !touchEnabled_ || ModalLayer::blocks(this) || !hitTest(t->getLocation())) return false;
     scrolledAway_ = false;
     setHighlighted(true);
     if (ScrollView* sv = enclosingScrollView()) sv->childTouchBegan(t);
