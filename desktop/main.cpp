@@ -10,6 +10,8 @@
 #include "desktop/demo_scene.h"
 #include "desktop/input_bridge.h"
 #include "desktop/options.h"
+#include "desktop/platform_demo.h"
+#include "desktop/platform_setup.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     }
     auto& director = eng::Director::get();
     director.setVisibleSize(opt.size);
+    setUpPlatform(opt);
 
     Window win;
     win.visible = opt.size;
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
     AppDelegate& app = AppDelegate::create();
     app.applicationDidFinishLaunching();
     if (opt.demo) director.replaceScene(createDemoScene());
+    if (opt.platformDemo) director.replaceScene(createPlatformDemoScene());
 
     auto frame = [&] {
         if (win.window) win.pollEvents();
@@ -189,6 +193,7 @@ int main(int argc, char** argv) {
     director.end();
     director.mainLoop(0);
     renderer.reset();
+    tearDownPlatform();
     eng::Journal::get().close();
     if (win.window) SDL_DestroyWindow(win.window);
     SDL_Quit();
