@@ -42,10 +42,16 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
     SDL_Texture* batchTex = nullptr;
     int batchClip = -1;
     std::size_t batchStart = 0, inBatch = 0;
+    Texture* lastTexture = nullptr;  // runs of one texture look their binding up once
+    SDL_Texture* lastBinding = nullptr;
     for (const Quad& q : quads) {
         if (q.texture && q.texture == skip) continue;
         if (q.color.a == 0) continue;
-        SDL_Texture* tex = q.texture ? q.texture->bindingFor(renderer_) : nullptr;
+        if (q.texture != lastTexture) {
+            lastTexture = q.texture;
+            lastBinding = q.texture ? q.texture->bindingFor(renderer_) : nullptr;
+        }
+        SDL_Texture* tex = lastBinding;
         if (q.texture && !tex) continue;
         if (inBatch && (tex != batchTex || q.clip != batchClip)) {
             flush(batchTex, batchClip, ctx, toPixels, batchStart, inBatch);
