@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
                                        {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
 
-    AppDelegate app;
+    AppDelegate& app = AppDelegate::create();
     app.applicationDidFinishLaunching();
     if (opt.demo) director.replaceScene(createDemoScene());
 

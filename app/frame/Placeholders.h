@@ -1,15 +1,16 @@
 #pragma once
 // Stand-ins for screens that are not built yet: each shows its name and leads on, so every road
 // through the game can be walked.
-#include "engine/node/node.h"
+#include "app/frame/SceneFrame.h"
 
-class PlaceholderScreen : public eng::Layer {
+class PlaceholderScreen : public SceneFrame {
 public:
-    explicit PlaceholderScreen(const char* name) : name_(name) {}
+    explicit PlaceholderScreen(const char* name) : SceneFrame(Style{711}), name_(name) {}
     bool init() override;
     const char* screenName() const { return name_; }
 
 protected:
+    void onTouchesBegan(const eng::Touches& touches) override;
     const char* name_;
 };
 

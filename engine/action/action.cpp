@@ -21,8 +21,11 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(le
 
 void Action::start(Node* target) {
     target_ = target;
+    epoch_ = target ? target->actionEpoch_ : 0;
     done_ = false;
 }
+
+bool Action::stoppedFromOutside() const { return target_ && target_->actionEpoch_ != epoch_; }
 
 float InstantAction::advance(float dt) {
     if (done_) return dt;
@@ -183,7 +186,7 @@ float Sequence::advance(float dt) {
         dt = steps_[current_]->advance(dt);
         if (!steps_[current_]->isDone()) return 0;
         // A step's call-back may have stopped this very sequence.
-        if (done_) return 0;
+        if (done_ || stoppedFromOutside()) return 0;
         if (++current_ < steps_.size()) steps_[current_]->start(target_);
     }
     done_ = true;
@@ -219,6 +222,7 @@ float Spawn::advance(float dt) {
     for (Action* a : parts_) {
         if (a->isDone()) continue;
         float l = a->advance(dt);
+        if (stoppedFromOutside()) return 0;
         if (a->isDone()) left = std::min(left, l);
         else all = false;
     }
@@ -248,6 +252,7 @@ Repeat::~Repeat() {
 void Repeat::start(Node* target) {
     Action::start(target);
     count_ = 0;
+    instant_ = inner_->getDuration() <= 0;
     if (times_ == 0) done_ = true;
     else inner_->start(target);
 }
@@ -259,7 +264,7 @@ float Repeat::advance(float dt) {
     if (done_) return dt;
     for (;;) {
         dt = inner_->advance(dt);
-        if (!inner_->isDone() || done_) return 0;
+        if (!inner_->isDone() || done_ || stoppedFromOutside()) return 0;
         if (++count_ >= times_) {
             done_ = true;
             return dt;
@@ -267,7 +272,7 @@ float Repeat::advance(float dt) {
         inner_->start(target_);
         // A repeat of something that takes no time finishes all its rounds now; a timed one only
         // continues while time is left over.
-        if (dt <= 0 && inner_->getDuration() > 0) return 0;
+        if (dt <= 0 && !instant_) return 0;
     }
 }
 
@@ -281,6 +286,7 @@ RepeatForever::~RepeatForever() {
 }
 void RepeatForever::start(Node* target) {
     Action::start(target);
+    instant_ = inner_->getDuration() <= 0;
     inner_->start(target);
 }
 void RepeatForever::stop() {
@@ -289,12 +295,11 @@ void RepeatForever::stop() {
 }
 float RepeatForever::advance(float dt) {
     if (done_) return dt;
-    const bool instant = inner_->getDuration() <= 0;
     for (int guard = 0; guard < 1000; ++guard) {
         dt = inner_->advance(dt);
-        if (!inner_->isDone() || done_) return 0;
+        if (!inner_->isDone() || done_ || stoppedFromOutside()) return 0;
         inner_->start(target_);
-        if (instant || dt <= 0) return 0;
+        if (instant_ || dt <= 0) return 0;
     }
     return 0;
 }

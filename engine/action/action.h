@@ -24,12 +24,16 @@ public:
     // the rest of a sequence whose call-back stopped it.
     virtual void stop() { done_ = true; }
     bool isDone() const { return done_; }
+    // True once everything on the target was stopped (stopAllActions, the node's removal) after
+    // this action began: composite actions test it between steps.
+    bool stoppedFromOutside() const;
     Node* getTarget() const { return target_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
 
 protected:
     Node* target_ = nullptr;
+    unsigned epoch_ = 0;
     bool done_ = false;
     int tag_ = -1;
 };
@@ -276,6 +280,7 @@ public:
 private:
     Action* inner_ = nullptr;
     unsigned times_ = 1, count_ = 0;
+    bool instant_ = false;
 };
 
 // Never finishes; an inner action that takes no time runs once per frame.
@@ -289,6 +294,7 @@ public:
 
 private:
     Action* inner_ = nullptr;
+    bool instant_ = false;
 };
 
 // --- easing ----------------------------------------------------------------------------------

@@ -14,12 +14,12 @@ void ActionManager::add(Action* action, Node* target) {
     action->retain();
     target->retain();
     ++target->actionCount_;
-    entries_.push_back({action, target});
+    entries_.push_back({action, target, target->actionEpoch_});
     action->start(target);
 }
 
 void ActionManager::kill(Entry& e) {
-    if (e.dead) return;
+    if (!live(e)) return;
     e.dead = true;
     anyDead_ = true;
     --e.target->actionCount_;
@@ -28,17 +28,20 @@ void ActionManager::kill(Entry& e) {
 
 void ActionManager::remove(Action* action) {
     for (auto& e : entries_)
-        if (!e.dead && e.action == action) kill(e);
+        if (live(e) && e.action == action) kill(e);
 }
 
 void ActionManager::removeAllFrom(const Node* target) {
-    for (auto& e : entries_)
-        if (!e.dead && e.target == target) kill(e);
+    if (!target->actionCount_) return;
+    Node* n = const_cast<Node*>(target);
+    ++n->actionEpoch_;
+    n->actionCount_ = 0;
+    anyDead_ = true;
 }
 
 void ActionManager::removeByTag(const Node* target, int tag, bool all) {
     for (auto& e : entries_)
-        if (!e.dead && e.target == target && e.action->getTag() == tag) {
+        if (live(e) && e.target == target && e.action->getTag() == tag) {
             kill(e);
             if (!all) return;
         }
@@ -46,22 +49,22 @@ void ActionManager::removeByTag(const Node* target, int tag, bool all) {
 
 Action* ActionManager::byTag(const Node* target, int tag) const {
     for (auto& e : entries_)
-        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action;
+        if (live(e) && e.target == target && e.action->getTag() == tag) return e.action;
     return nullptr;
 }
 
 void ActionManager::update(float dt) {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (entries_[i].dead || !entries_[i].target->isRunning()) continue;
+        if (!live(entries_[i]) || !entries_[i].target->isRunning()) continue;
         Action* a = entries_[i].action;
         a->advance(dt);
         // entries_ may have grown (and moved) inside the call-backs.
-        if (a->isDone() && !entries_[i].dead) kill(entries_[i]);
+        if (a->isDone()) kill(entries_[i]);
     }
     if (anyDead_) {
         std::vector<Entry> dead;
-        auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
+        auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return live(e); });
         dead.assign(it, entries_.end());
         entries_.erase(it, entries_.end());
         anyDead_ = false;
@@ -76,7 +79,7 @@ void ActionManager::clear() {
     std::vector<Entry> old;
     old.swap(entries_);
     for (auto& e : old) {
-        if (!e.dead) --e.target->actionCount_;
+        if (live(e)) --e.target->actionCount_;
         e.action->release();
         e.target->release();
     }

@@ -25,9 +25,11 @@ private:
     struct Entry {
         Action* action;  // retained
         Node* target;    // retained
+        unsigned epoch = 0;
         bool dead = false;
     };
     void kill(Entry& e);
+    static bool live(const Entry& e) { return !e.dead && e.epoch == e.target->actionEpoch_; }
     std::vector<Entry> entries_;
     bool anyDead_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/action/action_manager.h"
 #include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/node/scheduler.h"
 
 namespace eng {
@@ -20,6 +21,7 @@ Node* Node::create() { return make<Node>(); }
 Node::Node() { ++g_liveNodes; }
 
 Node::~Node() {
+    if (listenerCount_) EventDispatcher::get().removeEventListenersForTarget(this);
     for (Node* c : children_) {
         c->setParent(nullptr);
         c->release();
@@ -211,6 +213,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    if (listenerCount_) EventDispatcher::get().removeEventListenersForTarget(this);
     stopAllActions();
     unscheduleAllCallbacks();
     for (Node* c : children_) c->cleanup();

@@ -22,7 +22,9 @@ public:
     // --- tree ---------------------------------------------------------------------------------
     void addChild(Node* child);
     void addChild(Node* child, int localZ);
-    void addChild(Node* child, int localZ, int tag);
+    // The one overload that does the work; a container that keeps its children elsewhere (a scroll
+    // view's inner container) overrides it.
+    virtual void addChild(Node* child, int localZ, int tag);
     Node* getParent() const { return parent_; }
     // Children in draw order: local z, then order of adding.
     const std::vector<Node*>& getChildren() const;
@@ -176,6 +178,8 @@ public:
 private:
     friend class Scheduler;
     friend class ActionManager;
+    friend class Action;
+    friend class EventDispatcher;
     void sortChildren() const;
     void markTransformDirty();
     void setParent(Node* p) { parent_ = p; }
@@ -201,8 +205,13 @@ private:
     int localZ_ = 0;
     float globalZ_ = 0;
     void* userData_ = nullptr;
+    // Stopping everything on a node bumps its epoch instead of searching the global lists, so
+    // removing a large subtree costs the same as removing one node; stale entries are swept later.
     int timerCount_ = 0;
     int actionCount_ = 0;
+    unsigned timerEpoch_ = 0;
+    unsigned actionEpoch_ = 0;
+    int listenerCount_ = 0;  // input listeners registered on this node; they go when it is cleaned up
 };
 
 class Scene : public Node {

@@ -19,30 +19,35 @@ void Scheduler::add(Node* target, const std::string& key, Node::TimerFn fn, floa
     if (has(target, key)) return;
     target->retain();
     ++target->timerCount_;
-    timers_.push_back(Timer{target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay)});
+    timers_.push_back(Timer{target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay),
+                            target->timerEpoch_});
 }
 
 void Scheduler::kill(Timer& t) {
-    if (t.dead) return;
+    if (!live(t)) return;
     t.dead = true;
     anyDead_ = true;
     --t.target->timerCount_;
 }
 
 void Scheduler::remove(const Node* target, const std::string& key) {
+    if (!target->timerCount_) return;
     for (auto& t : timers_)
-        if (!t.dead && t.target == target && t.key == key) kill(t);
+        if (live(t) && t.target == target && t.key == key) kill(t);
 }
 
 void Scheduler::removeAllFrom(const Node* target) {
-    for (auto& t : timers_)
-        if (!t.dead && t.target == target) kill(t);
+    if (!target->timerCount_) return;
+    Node* n = const_cast<Node*>(target);
+    ++n->timerEpoch_;
+    n->timerCount_ = 0;
+    anyDead_ = true;
 }
 
 bool Scheduler::has(const Node* target, const std::string& key) const {
     if (!target->timerCount_) return false;
     for (auto& t : timers_)
-        if (!t.dead && t.target == target && t.key == key) return true;
+        if (live(t) && t.target == target && t.key == key) return true;
     return false;
 }
 
@@ -51,7 +56,7 @@ void Scheduler::update(float dt) {
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         // Index access: call-backs may append and reallocate.
-        if (timers_[i].dead || !timers_[i].target->running_) continue;
+        if (!live(timers_[i]) || !timers_[i].target->running_) continue;
         Timer& t = timers_[i];
         t.elapsed += dt;
         double due = t.started ? t.interval : (t.delay > 0 ? t.delay : t.interval);
@@ -73,8 +78,9 @@ void Scheduler::update(float dt) {
     if (anyDead_) {
         std::vector<Node*> drop;
         auto it = std::remove_if(timers_.begin(), timers_.end(), [&](Timer& t) {
-            if (t.dead) drop.push_back(t.target);
-            return t.dead;
+            if (live(t)) return false;
+            drop.push_back(t.target);
+            return true;
         });
         timers_.erase(it, timers_.end());
         anyDead_ = false;
@@ -86,7 +92,7 @@ void Scheduler::clear() {
     std::vector<Timer> old;
     old.swap(timers_);
     for (auto& t : old) {
-        if (!t.dead) --t.target->timerCount_;
+        if (live(t)) --t.target->timerCount_;
         t.target->release();
     }
     anyDead_ = false;

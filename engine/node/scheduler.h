@@ -28,11 +28,13 @@ private:
         float interval;
         unsigned repeatsLeft;  // further firings after the first; kRepeatForever never runs out
         float delay;
+        unsigned epoch = 0;
         double elapsed = 0;
         bool started = false;  // the first delay has passed
         bool dead = false;
     };
     void kill(Timer& t);
+    static bool live(const Timer& t) { return !t.dead && t.epoch == t.target->timerEpoch_; }
     std::vector<Timer> timers_;
     bool updating_ = false;
     bool anyDead_ = false;

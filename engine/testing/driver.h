@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/node/node.h"
 
 namespace eng {
@@ -44,6 +45,28 @@ public:
     // --- pictures --------------------------------------------------------------------------------
     // The headless renderer the frames draw through; capture() rasterises the screen on demand.
     Renderer& renderer() const { return *renderer_; }
+
+    // --- touches and keys ------------------------------------------------------------------------
+    // Each goes through the input queue as the runner's mouse does and steps one frame, so its effect
+    // is there when the call returns. Points are world points (design() turns design points into
+    // them); the id tells fingers apart.
+    void down(Vec2 p, int id = 0);
+    void move(Vec2 p, int id = 0);
+    void up(Vec2 p, int id = 0);
+    // Several fingers in one event.
+    void downAll(const std::vector<TouchPoint>& touches);
+    void moveAll(const std::vector<TouchPoint>& touches);
+    void upAll(const std::vector<TouchPoint>& touches);
+    // Down, one frame, up, one frame.
+    void tap(Vec2 p, int id = 0);
+    // Taps the node's world centre (the middle of its content rect); a null node is logged and
+    // nothing is tapped.
+    bool tap(const Node* n);
+    // Down at `from`, then `frames` evenly spaced moves ending at `to`, one a frame, then up at `to`.
+    void drag(Vec2 from, Vec2 to, int frames, int id = 0);
+    // The back key, released.
+    void back();
+    static Vec2 worldCenter(const Node* n);
 
 private:
     Size size_;

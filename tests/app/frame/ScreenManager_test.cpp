@@ -59,14 +59,16 @@ protected:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
         IMG_SavePNG(s, (dir / "unused.png").c_str());
         SDL_FreeSurface(s);
+        saved = FileUtils::get().getSearchPaths();
         FileUtils::get().addSearchPath(dir.string());
     }
     void TearDown() override {
-        FileUtils::get().setSearchPaths({});
+        FileUtils::get().setSearchPaths(saved);
         std::filesystem::remove_all(dir);
         EngineTest::TearDown();
     }
     std::filesystem::path dir;
+    std::vector<std::string> saved;
 };
 }  // namespace
 
@@ -79,7 +81,7 @@ TEST_P(Switcher, EntryCreatesItsScreenWithItsGlobalsAndTransition) {
     ASSERT_NE(TextureCache::get().addImage("unused.png"), nullptr);
 
     sw.call();
-    EXPECT_EQ(TextureCache::get().size(), 0u) << "unused textures are purged";
+    EXPECT_EQ(TextureCache::get().getTextureForKey("unused.png"), nullptr) << "unused textures are purged";
     EXPECT_EQ(indexScene, sw.indexScene < 0 ? 7 : sw.indexScene);
     EXPECT_EQ(LevelNumber, sw.levelNumber < 0 ? 42 : sw.levelNumber);
     driver->step(1);

@@ -1,0 +1,96 @@
+#pragma once
+// What every screen carries: layout factors, the top menu with its drawer, the sound toggle, home,
+// more games and (bath, doctor, care) Next, the input gate, the back key's exit page, the pop-up
+// hand-back and the lock resets. A scene derives from it, picks its variant in the style and
+// overrides the few operations its screen does differently.
+#include "engine/input/event_listener.h"
+#include "engine/node/node.h"
+#include "engine/ui/menu.h"
+
+class SceneFrame : public eng::Layer {
+public:
+    struct Style {
+        float rowY = 705;    // design y of the menu row (711 or 705)
+        float nextY = -1;    // design y of the Next button at x 956; negative: no Next button
+        float offsetK = 0;   // horizontal offset factor k: xo = (sx - s) * k
+    };
+
+    explicit SceneFrame(Style style) : style_(style) {}
+    explicit SceneFrame() : SceneFrame(Style{}) {}
+
+protected:
+    // --- layout ----------------------------------------------------------------------------------
+    void initLayout();
+    // Offset placement (props) and full placement (backgrounds, the frame's own items).
+    eng::Vec2 P(float x, float y) const { return {x * s + xo, y * sy}; }
+    eng::Vec2 F(float x, float y) const { return {x * sx, y * sy}; }
+    float sx = 1, sy = 1, s = 1, xo = 0;
+
+    // --- listeners -------------------------------------------------------------------------------
+    // The scene's touch listener, all touches at once or one by one; it becomes `touchListener`.
+    void addAllAtOnceTouchListener();
+    void addOneByOneTouchListener();
+    void addKeyboardListener();
+    virtual void onTouchesBegan(const eng::Touches&) {}
+    virtual void onTouchesMoved(const eng::Touches&) {}
+    virtual void onTouchesEnded(const eng::Touches&) {}
+    virtual bool onTouchBegan(eng::Touch*) { return false; }
+    virtual void onTouchMoved(eng::Touch*) {}
+    virtual void onTouchEnded(eng::Touch*) {}
+    // Any key released: the back key is the only one that reaches the game.
+    virtual void onKeyReleased();
+
+    // --- frame operations --------------------------------------------------------------------------
+    virtual void addMenuItem();
+    void SoundChecking();
+    virtual void onMenu(eng::Node* sender);
+    void enableMenu();
+    virtual void onSound(eng::Node* sender);
+    virtual void onHome(eng::Node* sender);
+    virtual void onMoreGame(eng::Node* sender);
+    virtual void onNextLevel(eng::Node*) {}
+    // The input gate: listener and menu together. While a pop-up that switched them off is open
+    // over the scene, switching on waits for that pop-up's hand-back.
+    void TouchStatus(bool on);
+    // Whether the gate moves the menu too (the bath keeps it off while its board is open).
+    virtual bool menuFollowsGate() const { return true; }
+    void changeSoundVarValue(float = 0) { voiceLock = 0; }
+    void changeSoundVarValue1(float = 0) { rubLock = 0; }
+    // The repeating 4 s voice-lock reset most scenes run from their set-up.
+    void scheduleVoiceLockReset();
+    // Takes the rubbing-sound lock and asks for its 1 s reset; false when the lock was taken.
+    bool takeRubLock();
+
+    // --- pop-ups ---------------------------------------------------------------------------------
+    // Input off, `AlertIndexEx` = page, the in-scene pop-up added over the scene.
+    void openPopup(int page, int z, int tag = -1);
+    // The poll's hand-back: a pop-up closed (`RingIndex` 20) -> reset it and switch input on.
+    bool handBackInput();
+    bool popupOpen() const;
+
+    // --- sounds ------------------------------------------------------------------------------------
+    static void playTapSound();
+    static unsigned playEffect(const char* file, bool loop = false);
+
+    // --- frame fields ------------------------------------------------------------------------------
+    eng::Menu* menu = nullptr;
+    eng::MenuItemImage* menuItem = nullptr;
+    eng::MenuItemImage* soundItem = nullptr;
+    eng::MenuItemImage* homeItem = nullptr;
+    eng::MenuItemImage* moreItem = nullptr;
+    eng::MenuItemImage* nextButton = nullptr;
+    bool drawerOpen = false;
+    eng::EventListener* touchListener = nullptr;
+    int voiceLock = 0;
+    bool voiceToggle = false;
+    int rubLock = 0;
+
+    const Style style_;
+
+    static constexpr float kDrawerY = 705;  // sound and home always slide to and from this row
+    static constexpr const char* kMusic = "bensound-buddy_bg.mp3";
+    static constexpr const char* kTapSound = "button_tap_new.mp3";
+
+private:
+    eng::Ptr<eng::EventListener> touchListenerRef_;
+};

@@ -1,0 +1,214 @@
+#include "engine/input/event_dispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/reset.h"
+#include "engine/director/director.h"
+#include "engine/node/node.h"
+
+namespace eng {
+namespace {
+
+// Numbers the nodes of the running scene in the order they are drawn.
+void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, long>& order, long& next) {
+    const std::vector<Node*>& kids = n->getChildren();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(kids[i], order, next);
+    order[n] = next++;
+    for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], order, next);
+}
+
+}  // namespace
+
+EventDispatcher& EventDispatcher::get() {
+    // Never destroyed: nodes may still unregister from static destructors at exit.
+    static EventDispatcher* d = [] {
+        auto* made = new EventDispatcher;
+        addResetHook([made] { made->reset(); });
+        return made;
+    }();
+    return *d;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->node_) return;
+    listener->node_ = node;
+    listener->serial_ = ++serial_;
+    ++node->listenerCount_;
+    listeners_.emplace_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->node_) return;
+    --listener->node_->listenerCount_;
+    listener->node_ = nullptr;
+    // The claim lists hold their own references, so a listener removed from inside its own call-back
+    // lives until that call returns.
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it != listeners_.end()) listeners_.erase(it);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node || node->listenerCount_ == 0) return;
+    std::vector<Ptr<EventListener>> keep;
+    std::vector<Ptr<EventListener>> gone;
+    for (auto& l : listeners_) (l->node_ == node ? gone : keep).push_back(l);
+    for (auto& l : gone) l->node_ = nullptr;
+    node->listenerCount_ = 0;
+    listeners_.swap(keep);
+}
+
+bool EventDispatcher::canReceive(const EventListener* l) {
+    return l->node_ && l->enabled_ && l->node_->isRunning();
+}
+
+std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kind) const {
+    std::vector<Ptr<EventListener>> out;
+    Scene* scene = Director::get().getRunningScene();
+    if (!scene) return out;
+    for (auto& l : listeners_)
+        if (l->kind_ == kind) out.push_back(l);
+    if (out.empty()) return out;
+    std::unordered_map<const Node*, long> order;
+    long next = 0;
+    numberInDrawOrder(scene, order, next);
+    // Listeners whose node is not in the running scene are paused.
+    std::erase_if(out, [&](const Ptr<EventListener>& l) { return !order.count(l->node_); });
+    std::stable_sort(out.begin(), out.end(), [&](const Ptr<EventListener>& a, const Ptr<EventListener>& b) {
+        float za = a->node_->getGlobalZOrder(), zb = b->node_->getGlobalZOrder();
+        if (za != zb) return za > zb;
+        long oa = order[a->node_], ob = order[b->node_];
+        if (oa != ob) return oa > ob;
+        return a->serial_ < b->serial_;
+    });
+    return out;
+}
+
+void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
+    std::vector<TouchState*> fresh;
+    for (const TouchPoint& p : points) {
+        if (touches_.count(p.id)) continue;  // a second down for a finger already down is noise
+        auto st = std::make_unique<TouchState>();
+        st->touch.id_ = p.id;
+        st->touch.location_ = st->touch.previous_ = st->touch.start_ = p.location;
+        fresh.push_back(st.get());
+        touches_[p.id] = std::move(st);
+    }
+    if (fresh.empty()) return;
+
+    std::vector<Ptr<EventListener>> single = ordered(EventListener::Kind::OneByOne);
+    for (TouchState* st : fresh) {
+        for (auto& l : single) {
+            auto* one = static_cast<OneByOneTouchListener*>(l.get());
+            if (!canReceive(one) || !one->onTouchBegan) continue;
+            Ptr<Node> hold(one->node_);
+            Event ev(one->node_);
+            bool claimed = one->onTouchBegan(&st->touch, &ev);
+            if (!claimed || !one->node_) continue;
+            st->claimedBy.push_back(l);
+            if (one->isSwallowTouches()) {
+                st->swallowed = true;
+                break;
+            }
+        }
+    }
+
+    Touches left;
+    for (TouchState* st : fresh)
+        if (!st->swallowed) left.push_back(&st->touch);
+    if (left.empty()) return;
+    for (auto& l : ordered(EventListener::Kind::AllAtOnce)) {
+        auto* all = static_cast<AllAtOnceTouchListener*>(l.get());
+        if (!canReceive(all) || !all->onTouchesBegan) continue;
+        Ptr<Node> hold(all->node_);
+        Event ev(all->node_);
+        all->onTouchesBegan(left, &ev);
+    }
+}
+
+void EventDispatcher::touchesMoved(const std::vector<TouchPoint>& points) { continueTouches(points, Phase::Moved); }
+void EventDispatcher::touchesEnded(const std::vector<TouchPoint>& points) { continueTouches(points, Phase::Ended); }
+void EventDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) {
+    continueTouches(points, Phase::Cancelled);
+}
+
+void EventDispatcher::continueTouches(const std::vector<TouchPoint>& points, Phase phase) {
+    // Each state is held here, so a call-back that resets the dispatcher cannot pull it away.
+    std::vector<std::unique_ptr<TouchState>> states;
+    std::vector<TouchState*> live;
+    for (const TouchPoint& p : points) {
+        auto it = touches_.find(p.id);
+        if (it == touches_.end()) continue;  // began during a fade, or never began
+        TouchState* st = it->second.get();
+        st->touch.previous_ = st->touch.location_;
+        st->touch.location_ = p.location;
+        live.push_back(st);
+        if (phase != Phase::Moved) {
+            states.push_back(std::move(it->second));
+            touches_.erase(it);
+        }
+    }
+    if (live.empty()) return;
+
+    for (TouchState* st : live) {
+        std::vector<Ptr<EventListener>> claimants = st->claimedBy;
+        for (auto& l : claimants) {
+            auto* one = static_cast<OneByOneTouchListener*>(l.get());
+            if (!canReceive(one)) continue;
+            const auto& fn = phase == Phase::Moved   ? one->onTouchMoved
+                             : phase == Phase::Ended ? one->onTouchEnded
+                                                     : one->onTouchCancelled;
+            if (!fn) continue;
+            Ptr<Node> hold(one->node_);
+            Event ev(one->node_);
+            fn(&st->touch, &ev);
+        }
+    }
+
+    Touches left;
+    for (TouchState* st : live)
+        if (!st->swallowed) left.push_back(&st->touch);
+    if (left.empty()) return;
+    for (auto& l : ordered(EventListener::Kind::AllAtOnce)) {
+        auto* all = static_cast<AllAtOnceTouchListener*>(l.get());
+        if (!canReceive(all)) continue;
+        const auto& fn = phase == Phase::Moved   ? all->onTouchesMoved
+                         : phase == Phase::Ended ? all->onTouchesEnded
+                                                 : all->onTouchesCancelled;
+        if (!fn) continue;
+        Ptr<Node> hold(all->node_);
+        Event ev(all->node_);
+        fn(left, &ev);
+    }
+}
+
+void EventDispatcher::keyPressed(KeyCode key) { keyEvent(key, false); }
+void EventDispatcher::keyReleased(KeyCode key) { keyEvent(key, true); }
+
+void EventDispatcher::keyEvent(KeyCode key, bool released) {
+    for (auto& l : ordered(EventListener::Kind::Keyboard)) {
+        auto* k = static_cast<KeyboardListener*>(l.get());
+        if (!canReceive(k)) continue;
+        const auto& fn = released ? k->onKeyReleased : k->onKeyPressed;
+        if (!fn) continue;
+        Ptr<Node> hold(k->node_);
+        Event ev(k->node_);
+        fn(key, &ev);
+    }
+}
+
+void EventDispatcher::forgetTouches() { touches_.clear(); }
+
+void EventDispatcher::reset() {
+    touches_.clear();
+    std::vector<Ptr<EventListener>> old;
+    old.swap(listeners_);
+    for (auto& l : old) {
+        if (l->node_) l->node_->listenerCount_ = 0;
+        l->node_ = nullptr;
+    }
+    serial_ = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// Hands touches and keys to the listeners of the running scene, front-most first.
+//
+// Order of asking: one-by-one listeners first, then all-at-once ones; within each kind by the draw
+// order of their nodes, reversed (higher global z first, then later in the tree walk first; for one
+// node, in the order of registration). A listener is asked only while it is enabled and its node is
+// in the running scene.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/input/event_listener.h"
+#include "engine/input/touch.h"
+#include "engine/math/geometry.h"
+
+namespace eng {
+
+class Node;
+
+struct TouchPoint {
+    int id = 0;
+    Vec2 location;
+};
+
+class EventDispatcher {
+public:
+    static EventDispatcher& get();
+
+    // Keeps the listener until it is removed or its node is cleaned up or destroyed. A listener is
+    // registered once; registering it again (anywhere) changes nothing.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    // Called by Node when it is cleaned up or destroyed.
+    void removeEventListenersForTarget(Node* node);
+    std::size_t getListenerCount() const { return listeners_.size(); }
+
+    // --- dispatch (the input queue calls these once per frame) --------------------------------------
+    void touchesBegan(const std::vector<TouchPoint>& points);
+    void touchesMoved(const std::vector<TouchPoint>& points);
+    void touchesEnded(const std::vector<TouchPoint>& points);
+    void touchesCancelled(const std::vector<TouchPoint>& points);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+    // Forgets every touch in progress without telling anyone (a fade started): their later moves and
+    // ends reach nobody.
+    void forgetTouches();
+    std::size_t getActiveTouchCount() const { return touches_.size(); }
+
+    void reset();
+
+private:
+    EventDispatcher() = default;
+    struct TouchState {
+        Touch touch;
+        std::vector<Ptr<EventListener>> claimedBy;
+        bool swallowed = false;
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+    std::vector<Ptr<EventListener>> ordered(EventListener::Kind kind) const;
+    static bool canReceive(const EventListener* l);
+    void continueTouches(const std::vector<TouchPoint>& points, Phase phase);
+    void keyEvent(KeyCode key, bool released);
+
+    std::vector<Ptr<EventListener>> listeners_;
+    std::map<int, std::unique_ptr<TouchState>> touches_;
+    unsigned serial_ = 0;
+};
+
+}  // namespace eng
