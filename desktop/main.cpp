@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "desktop/demo_scene.h"
 #include "desktop/input_bridge.h"
+#include "desktop/journal_bridge.h"
 #include "desktop/options.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
@@ -148,7 +149,11 @@ int main(int argc, char** argv) {
         if (!renderer) return 1;
     }
     eng::SceneWatcher scenes;
-    renderer->install([&scenes] { scenes.check(); });
+    JournalBridge services;
+    renderer->install([&] {
+        scenes.check();
+        services.poll();
+    });
     eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
                                        {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
 
@@ -183,6 +188,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    services.poll();
     if (!opt.screenshot.empty() && !director.hasEnded()) screenshot(*renderer, opt.screenshot);
     eng::log("ran %ld frames%s", director.getFrameCount(), opt.headless ? " headless" : "");
     eng::Journal::get().record("end", {{"frames", director.getFrameCount()}});

@@ -79,6 +79,8 @@ void Renderer::collectScreen(DrawContext& ctx) {
 void Renderer::rasterise() {
     raster_.clear(kBackdrop);
     raster_.draw(ctx_, Rasteriser::worldToPixels(Director::get().getVisibleSize(), pixels_));
+    // SDL may hold the commands back; a headless frame is only drawn once they have run.
+    if (!window_) SDL_RenderFlush(raster_.sdl());
 }
 
 void Renderer::drawFrame() {
@@ -103,6 +105,7 @@ SDL_Surface* Renderer::capture() {
         // The headless target is the picture: rasterise the scene as it stands and copy it out.
         raster_.clear(kBackdrop);
         raster_.draw(ctx, Rasteriser::worldToPixels(v, pixels_));
+        SDL_RenderFlush(raster_.sdl());
         return SDL_ConvertSurfaceFormat(target_.get(), SDL_PIXELFORMAT_RGBA32, 0);
     }
     // A window's pixels live on the GPU; the same picture is drawn in software instead, so every
@@ -113,6 +116,7 @@ SDL_Surface* Renderer::capture() {
         Rasteriser soft(SDL_CreateSoftwareRenderer(s));
         soft.clear(kBackdrop);
         soft.draw(ctx, Rasteriser::worldToPixels(v, pixels_));
+        SDL_RenderFlush(soft.sdl());
     }
     return s;
 }
