@@ -86,9 +86,16 @@ std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kin
 }
 
 void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
+    // A finger that goes down again without having been lifted (an up lost with the window's focus)
+    // ends its old touch as cancelled first, so nothing stays claimed for ever.
+    std::vector<TouchPoint> stale;
+    for (const TouchPoint& p : points)
+        if (auto it = touches_.find(p.id); it != touches_.end()) stale.push_back({p.id, it->second->touch.location_});
+    if (!stale.empty()) touchesCancelled(stale);
+
     std::vector<TouchState*> fresh;
     for (const TouchPoint& p : points) {
-        if (touches_.count(p.id)) continue;  // a second down for a finger already down is noise
+        if (touches_.count(p.id)) continue;  // the same finger twice in one event
         auto st = std::make_unique<TouchState>();
         st->touch.id_ = p.id;
         st->touch.location_ = st->touch.previous_ = st->touch.start_ = p.location;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
 
 namespace eng {
 namespace {
@@ -78,6 +79,7 @@ void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cle
 // --- touches ---------------------------------------------------------------------------------------
 
 bool ScrollView::onTouchBegan(Touch* t) {
+    if (tracking_ && !EventDispatcher::get().isTouchActive(touchId_)) tracking_ = dragging_ = false;
     if (!isEnabled() || !isTouchEnabled() || tracking_ || !hitTest(t->getLocation())) return false;
     startTracking(t);
     return true;
@@ -88,6 +90,7 @@ void ScrollView::onTouchEnded(Touch* t) { childTouchEnded(t); }
 void ScrollView::onTouchCancelled(Touch* t) { childTouchCancelled(t); }
 
 void ScrollView::childTouchBegan(Touch* t) {
+    if (tracking_ && !EventDispatcher::get().isTouchActive(touchId_)) tracking_ = dragging_ = false;
     if (!isEnabled() || !isTouchEnabled() || tracking_) return;
     startTracking(t);
 }
