@@ -132,7 +132,10 @@ MenuItem* Menu::itemAt(Vec2 world) const {
 }
 
 bool Menu::onTouchBegan(Touch* t) {
-    if (pressed_ && !EventDispatcher::get().isTouchActive(pressedTouch_)) onTouchCancelled();
+    // A press whose end never came (the menu was off the scene then) is over: the same finger is
+    // down anew, or that finger is gone.
+    if (pressed_ && (t->getId() == pressedTouch_ || !EventDispatcher::get().isTouchActive(pressedTouch_)))
+        onTouchCancelled();
     if (!enabled_ || pressed_ || !isShownInTree(this) || !insideClips(this, t->getLocation())) return false;
     MenuItem* item = itemAt(t->getLocation());
     if (!item) return false;

@@ -79,7 +79,7 @@ void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cle
 // --- touches ---------------------------------------------------------------------------------------
 
 bool ScrollView::onTouchBegan(Touch* t) {
-    if (tracking_ && !EventDispatcher::get().isTouchActive(touchId_)) tracking_ = dragging_ = false;
+    dropMissedTouch(t);
     if (!isEnabled() || !isTouchEnabled() || tracking_ || !hitTest(t->getLocation())) return false;
     startTracking(t);
     return true;
@@ -90,7 +90,7 @@ void ScrollView::onTouchEnded(Touch* t) { childTouchEnded(t); }
 void ScrollView::onTouchCancelled(Touch* t) { childTouchCancelled(t); }
 
 void ScrollView::childTouchBegan(Touch* t) {
-    if (tracking_ && !EventDispatcher::get().isTouchActive(touchId_)) tracking_ = dragging_ = false;
+    dropMissedTouch(t);
     if (!isEnabled() || !isTouchEnabled() || tracking_) return;
     startTracking(t);
 }
@@ -105,6 +105,13 @@ void ScrollView::childTouchEnded(Touch* t) {
 
 void ScrollView::childTouchCancelled(Touch* t) {
     if (tracking_ && t->getId() == touchId_) release();
+}
+
+// A tracked touch whose end never came (the view was off the scene then) is over once the same
+// finger is down anew or that finger is gone.
+void ScrollView::dropMissedTouch(Touch* t) {
+    if (tracking_ && (t->getId() == touchId_ || !EventDispatcher::get().isTouchActive(touchId_)))
+        tracking_ = dragging_ = false;
 }
 
 void ScrollView::startTracking(Touch* t) {

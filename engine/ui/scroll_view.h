@@ -77,6 +77,7 @@ protected:
 private:
     bool follow(Touch* t);
     void startTracking(Touch* t);
+    void dropMissedTouch(Touch* t);
     void release();
     void step(float dt);
     void stopMotion();
