@@ -1,15 +1,72 @@
 #include "app/AppDelegate.h"
 
+#include "app/frame/ScreenManager.h"
+#include "app/frame/globals.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "engine/settings/settings_store.h"
+
+namespace {
+constexpr const char* kMusic = "bensound-buddy_bg.mp3";
+}
+
+std::unique_ptr<AppDelegate>& AppDelegate::owner() {
+    static std::unique_ptr<AppDelegate> app;
+    return app;
+}
+
+AppDelegate& AppDelegate::create() {
+    eng::log("creating the application");
+    owner().reset(new AppDelegate);
+    return *owner();
+}
+
+AppDelegate* AppDelegate::instance() { return owner().get(); }
+void AppDelegate::destroy() { owner().reset(); }
+AppDelegate::~AppDelegate() = default;
+
+AppDelegate::SurfaceAttributes AppDelegate::initGLContextAttrs() const { return {8, 8, 8, 8, 24, 8, 0}; }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = eng::Director::get();
+    // The view exists already: the platform (host or runner) made it before launching us.
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / 60);
-    director.runWithScene(eng::Scene::create());
+
+    eng::Size size = director.getVisibleSize();
+    if (size.width / size.height > 1) {
+        deviceOrientation = 1;
+        eng::log("Landscape");
+    } else {
+        deviceOrientation = 2;
+        eng::log("Portrait");
+    }
+
+    auto& store = eng::SettingsStore::get();
+    if (!store.getBoolForKey("isFirstTime")) {
+        store.setIntegerForKey("getPosterTurnIndex", 1);
+        store.setBoolForKey("isSound", true);
+        store.setBoolForKey("isFirstTime", true);
+        store.setIntegerForKey("cc_total_coins", 0);
+    }
+
+    ScreenManager::onSplash();
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { eng::Director::get().stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::get().stopAnimation();
+    eng::AudioEngine::get().pauseBackgroundMusic();
+}
 
-void AppDelegate::applicationWillEnterForeground() { eng::Director::get().startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::get().startAnimation();
+    auto& audio = eng::AudioEngine::get();
+    if (eng::SettingsStore::get().getBoolForKey("isSound")) {
+        if (audio.isBackgroundMusicPlaying()) audio.resumeBackgroundMusic();
+        else audio.playBackgroundMusic(kMusic, true);
+    } else {
+        audio.pauseBackgroundMusic();
+    }
+}

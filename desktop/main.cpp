@@ -1,23 +1,196 @@
-// Headless smoke run: boots the game and plays a few seconds of frames.
+// The desktop runner: the game in a window played with the mouse, or headless for scripts, with a
+// journal of what happened and screenshots on request.
+#include <SDL.h>
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "app/AppDelegate.h"
+#include "desktop/demo_scene.h"
+#include "desktop/input_bridge.h"
+#include "desktop/options.h"
+#include "engine/base/journal.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/director/director.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/script.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+constexpr float kDefaultHeadlessSeconds = 2;
+constexpr int kExitBadInput = 2;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    bool quit = false;
+    bool fingerDown = false;
+    eng::Size visible;
+
+    // Window pixels (y down) to world points (y up).
+    eng::Vec2 toWorld(int x, int y) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        return {x * visible.width / float(w), visible.height - y * visible.height / float(h)};
+    }
+
+    // Only the mouse (as one finger), Escape and Backspace (the back key) and closing reach the game.
+    void pollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: quit = true; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
+                        fingerDown = true;
+                        deliverTouch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (fingerDown) deliverTouch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT && fingerDown) {
+                        fingerDown = false;
+                        deliverTouch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
+                        deliverBackKey();
+                    break;
+                default: break;
+            }
+        }
+    }
+};
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+void screenshot(eng::Renderer& r, const std::string& file) {
+    bool ok = r.saveScreenshot(file);
+    eng::Journal::get().record("screenshot", {{"path", file}, {"ok", ok}});
+    if (ok) eng::log("screenshot %s", file.c_str());
+}
+
+// Host, connectivity and globals belong to the game; until it registers handlers the command is
+// only recorded.
+void dispatchOther(const eng::ScriptCommand& c) {
+    std::vector<eng::Json> args(c.args.begin(), c.args.end());
+    std::string list = "[";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) list += ',';
+        args[i].write(list);
+    }
+    list += ']';
+    eng::Journal::get().record("script", {{"command", c.name}, {"args", eng::Json::raw(list)}});
+    if (!eng::runScriptCommandHandler(c.name, c.args))
+        eng::log("script line %d: nothing in the game answers `%s` yet", c.line, c.name.c_str());
+}
+}  // namespace
 
 int main(int argc, char** argv) {
-    float seconds = 2;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::strtof(argv[i + 1], nullptr);
-    AppDelegate app;
-    app.applicationDidFinishLaunching();
+    RunOptions opt;
+    std::string error;
+    if (!parseOptions(argc, argv, opt, error)) {
+        std::fprintf(stderr, "twins: %s\n%s", error.c_str(), usageText());
+        return kExitBadInput;
+    }
+    if (opt.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    std::vector<eng::ScriptCommand> script;
+    if (!opt.script.empty()) {
+        std::string text;
+        if (!readFile(opt.script, text)) {
+            std::fprintf(stderr, "twins: cannot read the script %s\n", opt.script.c_str());
+            return kExitBadInput;
+        }
+        eng::ScriptParse parsed = eng::parseScript(text);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "twins: %s: %s\n", opt.script.c_str(), parsed.error.c_str());
+            return kExitBadInput;
+        }
+        script = std::move(parsed.commands);
+    }
+
+    if (!opt.journal.empty() && !eng::Journal::get().openFile(opt.journal)) return 1;
+    if (opt.seed) eng::seedRandom(*opt.seed);
+    if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO) != 0) {
+        eng::logError("cannot start SDL: %s", SDL_GetError());
+        return 1;
+    }
     auto& director = eng::Director::get();
-    long frames = static_cast<long>(seconds * 60);
-    for (long i = 0; i < frames && director.mainLoop(1.0f / 60); ++i) {}
-    eng::log("ran %ld frames headless", director.getFrameCount());
+    director.setVisibleSize(opt.size);
+
+    Window win;
+    win.visible = opt.size;
+    std::unique_ptr<eng::Renderer> renderer;
+    if (opt.headless) {
+        renderer = eng::Renderer::createHeadless(opt.size);
+    } else {
+        win.window = SDL_CreateWindow("Twins care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      static_cast<int>(opt.size.width), static_cast<int>(opt.size.height), 0);
+        if (!win.window) {
+            eng::logError("cannot open a window: %s (try --headless)", SDL_GetError());
+            return 1;
+        }
+        renderer = eng::Renderer::createForWindow(win.window, script.empty());
+        if (!renderer) return 1;
+    }
+    eng::SceneWatcher scenes;
+    renderer->install([&scenes] { scenes.check(); });
+    eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
+                                       {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
+
+    AppDelegate& app = AppDelegate::create();
+    app.applicationDidFinishLaunching();
+    if (opt.demo) director.replaceScene(createDemoScene());
+
+    auto frame = [&] {
+        if (win.window) win.pollEvents();
+        return director.mainLoop(kFrame) && !win.quit;
+    };
+    if (!script.empty()) {
+        eng::ScriptHooks hooks;
+        hooks.step = [&] { frame(); };
+        hooks.touch = deliverTouch;
+        hooks.back = deliverBackKey;
+        hooks.screenshot = [&](const std::string& f) { screenshot(*renderer, f); };
+        hooks.other = dispatchOther;
+        eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !win.quit; });
+    } else if (opt.headless || opt.seconds >= 0) {
+        float seconds = opt.seconds >= 0 ? opt.seconds : kDefaultHeadlessSeconds;
+        long frames = std::lround(seconds / kFrame);
+        for (long i = 0; i < frames && frame(); ++i) {}
+    } else {
+        // Real time: one fixed step of game time per display frame, paced to 60 Hz.
+        Uint64 next = SDL_GetTicks64();
+        while (frame()) {
+            next += 16;
+            Uint64 now = SDL_GetTicks64();
+            if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
+            else next = now;
+        }
+    }
+
+    if (!opt.screenshot.empty() && !director.hasEnded()) screenshot(*renderer, opt.screenshot);
+    eng::log("ran %ld frames%s", director.getFrameCount(), opt.headless ? " headless" : "");
+    eng::Journal::get().record("end", {{"frames", director.getFrameCount()}});
     director.end();
     director.mainLoop(0);
+    renderer.reset();
+    eng::Journal::get().close();
+    if (win.window) SDL_DestroyWindow(win.window);
+    SDL_Quit();
     return 0;
 }

@@ -6,7 +6,7 @@ int loadingScreenTag = 0;
 int RingIndex = 0;
 int AlertIndexEx = 0;
 int AlertIndex = 0;
-int requestVideoItemIndex = 1;
+std::atomic<int> requestVideoItemIndex{1};
 bool isAvail = false;
 bool IsBannerShow = false;
 bool AdManage = false;

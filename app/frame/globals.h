@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // State shared between screens for the life of the process (never stored). Pages, card numbers,
 // item numbers and host answers travel through these; screens never pass arguments to each other.
 
@@ -8,7 +9,9 @@ extern int loadingScreenTag;       // activity chosen on the activity menu, 1..8
 extern int RingIndex;              // 20: a pop-up just closed, the screen below takes input back
 extern int AlertIndexEx;           // page of the in-scene pop-up: 3, 31, 51, 52; 0 closed
 extern int AlertIndex;             // page of the poster pop-up: 202; 0 closed
-extern int requestVideoItemIndex;  // item the pending rewarded video unlocks
+// Item the pending rewarded video unlocks; atomic because the host's callback reads it on its own
+// thread.
+extern std::atomic<int> requestVideoItemIndex;
 extern bool isAvail;               // the host has an interstitial ready
 extern bool IsBannerShow;          // true once the host reported its banner hidden
 extern bool AdManage;              // the running screen wants no network banner

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
 
@@ -18,6 +19,14 @@ FileUtils& FileUtils::get() {
         return u;
     }();
     return *f;
+}
+
+FileUtils::FileUtils() {
+#ifdef ENG_ASSET_DIR
+    // The build writes every asset here; a runner or test may add or replace search paths.
+    defaultSearchPaths_.push_back(ENG_ASSET_DIR);
+#endif
+    searchPaths_ = defaultSearchPaths_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& file) const {
@@ -54,8 +63,19 @@ void FileUtils::reportMissingAsset(const std::string& file) {
     if (std::find(missing_.begin(), missing_.end(), file) != missing_.end()) return;
     missing_.push_back(file);
     logError("missing asset: %s", file.c_str());
+    Journal::get().record("missing_asset", {{"file", file}});
 }
 
-void FileUtils::reset() { missing_.clear(); }
+bool FileUtils::forgetMissingAsset(const std::string& file) {
+    auto it = std::find(missing_.begin(), missing_.end(), file);
+    if (it == missing_.end()) return false;
+    missing_.erase(it);
+    return true;
+}
+
+void FileUtils::reset() {
+    missing_.clear();
+    searchPaths_ = defaultSearchPaths_;
+}
 
 }  // namespace eng

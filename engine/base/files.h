@@ -24,10 +24,15 @@ public:
     void reportMissingAsset(const std::string& file);
     const std::vector<std::string>& missingAssets() const { return missing_; }
     void clearMissingAssets() { missing_.clear(); }
+    // Takes one file off the list (a test that asked for it on purpose); whether it was there.
+    bool forgetMissingAsset(const std::string& file);
 
+    // Back to the build's asset folder as the one search path; the missing list is emptied.
     void reset();
 
 private:
+    FileUtils();
+    std::vector<std::string> defaultSearchPaths_;
     std::vector<std::string> searchPaths_;
     std::string writable_;
     std::vector<std::string> missing_;

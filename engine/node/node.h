@@ -169,6 +169,9 @@ public:
     // --- drawing --------------------------------------------------------------------------------
     // Emits this node's own quads; the renderer walks the tree and orders them.
     virtual void draw(DrawContext&, const Affine& /*world*/) {}
+    // A node that clips what its subtree draws (a scroll view) sets the world rect and says true;
+    // the renderer intersects it with any clip around it.
+    virtual bool clipRect(Rect& /*worldRect*/) const { return false; }
 
     static long liveNodes();
 

@@ -1,5 +1,8 @@
 #include "engine/render/draw_context.h"
 
+#include <algorithm>
+
+#include "engine/node/node.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -21,6 +24,58 @@ void DrawContext::addSprite(Texture* tex, const Rect& r, Size size, const Affine
     if (flipY) std::swap(q.v0, q.v1);
     q.color = color;
     addQuad(q);
+}
+
+void DrawContext::addRect(const Rect& r, Color4B color) {
+    Quad q;
+    q.corners[0] = {r.minX(), r.minY()};
+    q.corners[1] = {r.maxX(), r.minY()};
+    q.corners[2] = {r.minX(), r.maxY()};
+    q.corners[3] = {r.maxX(), r.maxY()};
+    q.color = color;
+    addQuad(q);
+}
+
+namespace {
+Rect intersection(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+void DrawContext::visit(Node* node, const Affine& parentWorld) {
+    if (!node->isVisible()) return;
+    Affine world = parentWorld * node->getNodeToParentTransform();
+
+    int outerClip = clip;
+    Rect r;
+    if (node->clipRect(r)) {
+        clips.push_back(outerClip >= 0 ? intersection(clips[static_cast<std::size_t>(outerClip)], r) : r);
+        clip = static_cast<int>(clips.size()) - 1;
+    }
+
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world);
+    globalZ = node->getGlobalZOrder();
+    node->draw(*this, world);
+    for (; i < children.size(); ++i) visit(children[i], world);
+
+    clip = outerClip;
+}
+
+void DrawContext::finish() {
+    bool layered = std::any_of(quads.begin(), quads.end(), [](const Quad& q) { return q.globalZ != 0; });
+    if (layered)
+        std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.globalZ < b.globalZ; });
+}
+
+void DrawContext::clear() {
+    quads.clear();
+    clips.clear();
+    globalZ = 0;
+    clip = -1;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 namespace eng {
 
+class Node;
 class Texture;
 
 struct Quad {
@@ -30,6 +31,15 @@ public:
     // space under the world transform.
     void addSprite(Texture* tex, const Rect& texRect, Size size, const Affine& world, Color4B color,
                    bool flipX = false, bool flipY = false);
+    // A flat colour over a world-space rect (fades, debug boxes).
+    void addRect(const Rect& world, Color4B color);
+
+    // Walks a visible subtree in draw order: children with negative local z, the node itself, the
+    // rest of its children. `parentWorld` places the node as its parent would.
+    void visit(Node* node, const Affine& parentWorld);
+    // Puts the quads in their final order: global z first, tree order among equals.
+    void finish();
+    void clear();
 
     std::vector<Quad> quads;
     std::vector<Rect> clips;  // world-space clip rects (scroll views)

@@ -41,6 +41,8 @@ void Sprite::setTexture(Texture* tex) {
     if (tex) tex->retain();
     if (texture_) texture_->release();
     texture_ = tex;
+    // A sprite that had nothing to show takes the whole image; one with a rect keeps it.
+    if (tex && rect_.size == Size()) setTextureRect(Rect(Vec2(), tex->getContentSize()));
 }
 
 void Sprite::setTextureResetRect(Texture* tex) {

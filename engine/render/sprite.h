@@ -18,7 +18,8 @@ public:
 
     // New image from a file: texture, rect, content size and so the hit box follow it.
     void setTexture(const std::string& file);
-    // Another texture under the current rect (the content size stays).
+    // Another texture under the current rect (the content size stays); a sprite without a rect
+    // yet takes the whole texture.
     void setTexture(Texture* tex);
     // Another texture, rect and content size reset to its full size.
     void setTextureResetRect(Texture* tex);

@@ -3,13 +3,23 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unordered_set>
+
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
 
 namespace eng {
+namespace {
+// Every live texture, so a renderer that goes away can take its copies back from all of them.
+std::unordered_set<Texture*>& liveTextures() {
+    static std::unordered_set<Texture*> all;
+    return all;
+}
+}  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string key) : surface_(surface), key_(std::move(key)) {
+    liveTextures().insert(this);
     if (surface_ && surface_->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface_);
@@ -19,8 +29,35 @@ Texture::Texture(SDL_Surface* surface, std::string key) : surface_(surface), key
 }
 
 Texture::~Texture() {
-    if (freeRendererData && rendererData) freeRendererData(rendererData);
+    liveTextures().erase(this);
+    for (auto& b : bindings_) SDL_DestroyTexture(b.texture);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Texture* Texture::bindingFor(SDL_Renderer* renderer) {
+    if (!surface_ || !renderer) return nullptr;
+    for (auto& b : bindings_) {
+        if (b.renderer != renderer) continue;
+        if (b.version != version_) {
+            SDL_UpdateTexture(b.texture, nullptr, surface_->pixels, surface_->pitch);
+            b.version = version_;
+        }
+        return b.texture;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    if (!t) {
+        logError("cannot make a renderer texture of %s (%dx%d): %s", key_.c_str(), width_, height_, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, surface_->pixels, surface_->pitch);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    bindings_.push_back({renderer, t, version_});
+    return t;
+}
+
+void Texture::forgetRenderer(SDL_Renderer* renderer) {
+    for (Texture* t : liveTextures())
+        std::erase_if(t->bindings_, [renderer](const Binding& b) { return b.renderer == renderer; });
 }
 
 TextureCache& TextureCache::get() {

@@ -3,11 +3,14 @@
 // display; the window renderer makes its GPU copy on first use.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/math/geometry.h"
 
 struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -21,18 +24,27 @@ public:
     Size getContentSize() const { return {float(width_), float(height_)}; }
     const std::string& getKey() const { return key_; }
     SDL_Surface* getSurface() const { return surface_; }
-    // Bumped whenever the pixels change (render textures), so GPU copies know to refresh.
+    // Bumped whenever the pixels change (render textures), so renderer copies know to refresh.
     unsigned getVersion() const { return version_; }
     void markChanged() { ++version_; }
-    // For the window renderer's GPU copy.
-    void* rendererData = nullptr;
-    void (*freeRendererData)(void*) = nullptr;
+
+    // This image as a texture of one SDL renderer: made on first use, refreshed when the pixels
+    // changed since. Null when the renderer cannot take it.
+    SDL_Texture* bindingFor(SDL_Renderer* renderer);
+    // A renderer about to be destroyed drops its copies here (SDL frees them with the renderer).
+    static void forgetRenderer(SDL_Renderer* renderer);
 
 private:
+    struct Binding {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        unsigned version;
+    };
     SDL_Surface* surface_;
     std::string key_;
     int width_ = 0, height_ = 0;
     unsigned version_ = 0;
+    std::vector<Binding> bindings_;  // one or two at most: the screen's and a canvas's
 };
 
 class TextureCache {

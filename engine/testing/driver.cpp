@@ -4,6 +4,7 @@
 
 #include "engine/base/random.h"
 #include "engine/base/reset.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 
@@ -11,9 +12,15 @@ Driver::Driver(Size visible, uint64_t seed) : size_(visible) {
     resetEngine();
     Director::get().setVisibleSize(visible);
     seedRandom(seed);
+    renderer_ = Renderer::createHeadless(visible);
+    renderer_->install();
 }
 
-Driver::~Driver() { resetEngine(); }
+// The engine goes first: its textures let go of their renderer copies while the renderer lives.
+Driver::~Driver() {
+    resetEngine();
+    renderer_.reset();
+}
 
 void Driver::step(int frames) {
     for (int i = 0; i < frames; ++i) Director::get().mainLoop(kFrame);

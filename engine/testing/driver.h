@@ -2,6 +2,7 @@
 // Drives the engine headless, frame by frame at a fixed 1/60 s, as a test or a script would.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/node/node.h"
 
 namespace eng {
+
+class Renderer;
 
 class Driver {
 public:
@@ -39,6 +42,10 @@ public:
     // A design point of the 1024 x 768 space scaled to the visible size (sx, sy).
     Vec2 design(float x, float y) const;
 
+    // --- pictures --------------------------------------------------------------------------------
+    // The headless renderer the frames draw through; capture() rasterises the screen on demand.
+    Renderer& renderer() const { return *renderer_; }
+
     // --- touches and keys ------------------------------------------------------------------------
     // Each goes through the input queue as the runner's mouse does and steps one frame, so its effect
     // is there when the call returns. Points are world points (design() turns design points into
@@ -63,6 +70,7 @@ public:
 
 private:
     Size size_;
+    std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace eng

@@ -1,0 +1,58 @@
+#include "app/host/HostCallbacks.h"
+
+#include <cstdio>
+
+#include "app/frame/globals.h"
+#include "app/host/AdIds.h"
+#include "app/host/AdmobHelper.h"
+#include "engine/director/director.h"
+#include "engine/platform/platform.h"
+#include "engine/settings/settings_store.h"
+
+namespace {
+void onFrameThread(std::function<void()> fn) { eng::Director::get().performInFrameThread(std::move(fn)); }
+}  // namespace
+
+namespace HostCallbacks {
+
+// Written at once, on the host's thread: the video plays while the game's frame loop is stopped in
+// the background, and a grant must survive the player closing the app before coming back. The
+// store is safe across threads and the item number is atomic.
+void myCppFunction() {
+    char key[40];
+    std::snprintf(key, sizeof key, "V4VC_PlayVideo%d", requestVideoItemIndex.load());
+    auto& store = eng::SettingsStore::get();
+    store.setBoolForKey(key, true);
+    store.setBoolForKey("V4VC_VideoAdd", true);
+}
+
+// Message boxes may be asked for from any thread.
+void myInternetMessage() { eng::Platform::get().showMessageBox("No Ad to show", ""); }
+
+void AvailAd() {
+    onFrameThread([] { isAvail = true; });
+}
+
+void NotAvailAd() {
+    onFrameThread([] { isAvail = false; });
+}
+
+void ShowBannerAd() {
+    onFrameThread([] { IsBannerShow = false; });
+}
+
+void HideBannerAd() {
+    onFrameThread([] { IsBannerShow = true; });
+}
+
+void initGameViaNative() {
+    onFrameThread([] {
+        const auto& id = adids::kIds;
+        AdmobHelper::loadApp(id[0], id[1], id[2], id[3], id[4], id[5]);
+    });
+}
+
+// Ending is already safe from any thread: the director honours it at its next frame.
+void endGame() { eng::Director::get().end(); }
+
+}  // namespace HostCallbacks

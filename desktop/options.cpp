@@ -1,0 +1,80 @@
+#include "desktop/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+const char* usageText() {
+    return "usage: twins [options]\n"
+           "  --size WxH         visible size in pixels (default 1024x768)\n"
+           "  --headless         no window: a software surface, nothing shown\n"
+           "  --seed N           seed the random source for a repeatable run\n"
+           "  --script FILE      play a script (one command a line; exits when it ends)\n"
+           "  --journal FILE     write the run's events as JSON lines\n"
+           "  --screenshot FILE  save the screen as PNG when the run ends\n"
+           "  --seconds N        stop after N seconds of game time (headless default 2)\n"
+           "  --demo             show the engine's test scene instead of the game\n"
+           "Script commands: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
+           "  back | screenshot FILE | host CALLBACK [ARG...] | online | offline | globals\n"
+           "  (points in the 1024x768 design space, y up; # starts a comment)\n"
+           "In the window: the mouse is one finger; Escape or Backspace is the back key.\n";
+}
+
+bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+                error = "--size wants WxH in pixels, got " + v;
+                return false;
+            }
+            out.size = {float(w), float(h)};
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end) {
+                error = "--seed wants a whole number, got " + v;
+                return false;
+            }
+            out.seed = s;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            float s = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end || !std::isfinite(s) || s < 0) {
+                error = "--seconds wants a time of 0 or more, got " + v;
+                return false;
+            }
+            out.seconds = s;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--journal") {
+            if (!value(out.journal)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}

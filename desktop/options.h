@@ -1,0 +1,21 @@
+#pragma once
+// The runner's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/math/geometry.h"
+
+struct RunOptions {
+    eng::Size size{1024, 768};
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    std::string script, journal, screenshot;
+    float seconds = -1;  // < 0: until the window closes (headless: a default)
+    bool demo = false;   // the engine's test scene instead of the game
+    bool help = false;
+};
+
+// Fills `out` or says what is wrong with the arguments.
+bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error);
+const char* usageText();

@@ -1,0 +1,76 @@
+#include "engine/host/in_process_host.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace eng {
+
+std::string HostCall::str() const {
+    std::string s = method + signature;
+    for (auto& a : args) s += " \"" + a + "\"";
+    return found ? s : s + " (missing)";
+}
+
+HostAnswer InProcessHost::call(const std::string& method, const std::string& signature,
+                               const std::vector<std::string>& args) {
+    HostSignature sig;
+    bool valid = checkHostCall(method, signature, args, &sig);
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = table_.find(method);
+        bool found = valid && it != table_.end() && (it->second.signature.empty() || it->second.signature == signature);
+        if (found) handler = it->second.handler;
+        calls_.push_back({method, signature, args, found});
+        if (!found) return {};
+    }
+    // Outside the lock: a handler may call back into the game, which may call the host again.
+    bool value = handler ? handler(args) : false;
+    return {true, sig.result == 'Z' && value};
+}
+
+bool InProcessHost::hasMethod(const std::string& method, const std::string& signature) {
+    if (!parseHostSignature(signature)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = table_.find(method);
+    return it != table_.end() && (it->second.signature.empty() || it->second.signature == signature);
+}
+
+void InProcessHost::define(const std::string& method, const std::string& signature, Handler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    table_[method] = {signature, std::move(handler)};
+}
+
+void InProcessHost::define(const std::string& method, const std::string& signature, bool value) {
+    define(method, signature, [value](const std::vector<std::string>&) { return value; });
+}
+
+void InProcessHost::remove(const std::string& method) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    table_.erase(method);
+}
+
+std::vector<HostCall> InProcessHost::calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
+int InProcessHost::count(const std::string& method) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(
+        std::count_if(calls_.begin(), calls_.end(), [&](const HostCall& c) { return c.method == method; }));
+}
+
+void InProcessHost::clearCalls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.clear();
+}
+
+void InProcessHost::deliver(const std::function<void()>& callback) { callback(); }
+
+void InProcessHost::deliverFromOtherThread(const std::function<void()>& callback) {
+    std::thread t(callback);
+    t.join();
+}
+
+}  // namespace eng

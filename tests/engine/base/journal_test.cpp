@@ -1,0 +1,54 @@
+#include "engine/base/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/render/sprite.h"
+#include "support/engine_test.h"
+
+using namespace eng;
+
+class Journals : public EngineTest {};
+
+TEST_F(Journals, EachEventIsOneJsonLineWithFrameTimeAndEscapedFields) {
+    Journal::get().setCapture(true);
+    driver->step(3);
+    Journal::get().record("effect", {{"file", "a\"b\\c\n.mp3"}, {"loop", true}, {"volume", 0.45f}, {"n", 3},
+                                     {"none", nullptr}, {"list", Json::raw("[1,2]")}});
+    auto lines = Journal::get().capturedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "{\"frame\":3,\"time\":0.05,\"event\":\"effect\",\"file\":\"a\\\"b\\\\c\\n.mp3\",\"loop\":true,"
+              "\"volume\":0.45,\"n\":3,\"none\":null,\"list\":[1,2]}");
+}
+
+TEST_F(Journals, AFileJournalKeepsLogLinesAndMissingAssets) {
+    std::string path = writableDir + "/run.jsonl";
+    ASSERT_TRUE(Journal::get().openFile(path));
+    log("hello %d", 7);
+    Sprite::create("not_made.png");
+    Journal::get().close();
+    log("after close");
+    EXPECT_TRUE(forgetMissingAsset("not_made.png"));
+
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    auto has = [&](const std::string& s) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(s) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("\"event\":\"log\",\"level\":\"info\",\"text\":\"hello 7\""));
+    EXPECT_TRUE(has("\"event\":\"missing_asset\",\"file\":\"not_made.png\""));
+    EXPECT_TRUE(has("\"level\":\"error\",\"text\":\"missing asset: not_made.png\""));
+    EXPECT_FALSE(has("after close"));
+}
+
+TEST_F(Journals, AJournalThatCannotBeOpenedIsLoggedAndRecordsNothing) {
+    LogCapture log;
+    EXPECT_FALSE(Journal::get().openFile(writableDir + "/no/such/dir/run.jsonl"));
+    EXPECT_TRUE(log.contains("cannot open the journal"));
+    EXPECT_FALSE(Journal::get().isActive());
+}
