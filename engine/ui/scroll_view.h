@@ -50,7 +50,7 @@ public:
     // The view's rect in world space (axis-aligned box of the transformed view).
     Rect getClipRectWorld() const;
     // For the renderer: everything under the view is clipped to this world rect.
-    bool clipRect(Rect& worldRect) const;
+    bool clipRect(Rect& worldRect) const override;
 
     // --- children live in the inner container ---------------------------------------------------
     using Node::addChild;
