@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/draw_context.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_test.h"
 
@@ -141,4 +143,19 @@ TEST_F(ScrollViews, HorizontalViewScrollsSidewaysOnlyAndStartsAtTheLeft) {
     EXPECT_EQ(strip->getInnerContainerPosition(), Vec2(0, -1));
     driver->drag({250, 560}, {100, 620}, 10);
     EXPECT_EQ(strip->getInnerContainerPosition(), Vec2(-150, -1));
+}
+
+TEST_F(ScrollViews, RendererClipsWhatTheViewHoldsToTheView) {
+    DrawContext ctx;
+    ctx.visit(scene, Affine::identity());
+    Sprite* img = static_cast<Button*>(list->getChildByTag(1))->getNormalImage();
+    Vec2 corner = img->convertToWorldSpace({0, 0});
+    int clipped = 0;
+    for (const Quad& q : ctx.quads) {
+        if (q.corners[0] != corner) continue;
+        ASSERT_GE(q.clip, 0);
+        EXPECT_EQ(ctx.clips[static_cast<std::size_t>(q.clip)], Rect(120, 110, 400, 200));
+        ++clipped;
+    }
+    EXPECT_EQ(clipped, 1);
 }
