@@ -18,13 +18,16 @@ find_package(Java 11 REQUIRED COMPONENTS Development)
 include(UseJava)
 add_jar(jni_test_host
     SOURCES tests/jni/java/org/twinscare/test/TestHost.java
+            tests/jni/java/org/twinscare/test/GameHost.java
+            tests/jni/java/org/twinscare/test/EmptyHost.java
+            tests/jni/java/com/tumblevik/orchidmallowpinwheelsy/Feedback.java
     OUTPUT_DIR ${CMAKE_BINARY_DIR}/java)
 get_target_property(_jni_test_jar jni_test_host JAR_FILE)
 
 file(GLOB_RECURSE _jni_test_sources CONFIGURE_DEPENDS tests/jni/*.cpp)
 add_executable(jni_tests ${_jni_test_sources})
 add_dependencies(jni_tests jni_test_host)
-target_link_libraries(jni_tests PRIVATE engine JNI::JVM GTest::gtest)
+target_link_libraries(jni_tests PRIVATE game JNI::JVM GTest::gtest)
 target_include_directories(jni_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(jni_tests PRIVATE JNI_TEST_JAR="${_jni_test_jar}")
 # The VM finds its own libraries next to libjvm.
