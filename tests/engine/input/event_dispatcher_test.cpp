@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/input/event_dispatcher.h"
@@ -309,4 +310,18 @@ TEST_F(Dispatch, FingerDownAgainWithoutAnUpCancelsItsOldTouch) {
     driver->down(p + Vec2(10, 0));  // the up was lost
     driver->up(p + Vec2(10, 0));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"one:began", "one:cancelled", "one:began", "one:ended"}));
+}
+
+TEST_F(Dispatch, QueueFedFromAnotherThreadIsDeliveredOnTheFrameThreadEvenAfterTheStageWasReplaced) {
+    Scene* s = runScene();
+    all(s, log, "scene");
+    Director::get().setInputStage(nullptr);  // someone else took the stage in between
+    std::thread([&] {
+        InputQueue::get().touchDown(0, p);
+        InputQueue::get().touchUp(0, p);
+    }).join();
+    EXPECT_TRUE(log.lines.empty()) << "nothing is delivered before the frame";
+    driver->step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"scene:began", "scene:ended"}));
+    EXPECT_EQ(InputQueue::get().pending(), 0u);
 }
