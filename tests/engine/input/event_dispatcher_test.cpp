@@ -241,15 +241,19 @@ TEST_F(Dispatch, NodeRemovingItselfFromItsOwnCallBacksIsSafe) {
     Node* popup = child(s);
     all(s, log, "scene");
     auto* l = OneByOneTouchListener::create();
+    l->setSwallowTouches(true);
     l->onTouchBegan = [&](Touch*, Event* e) {
+        log.add("popup:began");
         e->getCurrentTarget()->removeFromParent();
         return true;
     };
     l->onTouchEnded = [&](Touch*, Event*) { log.add("popup:ended"); };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, popup);
     driver->tap(p);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"scene:began", "scene:ended"}));
     EXPECT_EQ(s->getChildrenCount(), 0u);
+    driver->tap(p);
+    // The closing tap stays with the page that took it; the next one reaches the scene.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"popup:began", "scene:began", "scene:ended"}));
 }
 
 TEST_F(Dispatch, ListenerOfANodeOutsideTheRunningSceneIsPausedNotLost) {
