@@ -6,7 +6,7 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
                  "-DEXPECT=\"event\":\"demo_tap\"" -DCOUNT=1
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_journal.cmake)
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
-                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
 # The JNI test runs in a program of its own: it starts a real Java VM, which a process can do only
 # once and which needs its own sanitizer settings, so it stays out of unit_tests.
