@@ -68,6 +68,26 @@ protected:
     bool handBackInput();
     bool popupOpen() const;
 
+    // --- praise, voices and the hint hand (TwinLoops.cpp) --------------------------------------------
+    // A random spoken praise after a success; it takes no voice lock.
+    void onFeedBackSound();
+    void scheduleParticalEffect() { onFeedBackSound(); }
+    // At most one baby voice per lock period; the clip follows the toggle, not the baby.
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip);
+    void playCryVoice() { playVoiceUnderLock("boy_cry.mp3", "girl_cry.mp3"); }
+    void playHappyVoice() { playVoiceUnderLock("boy_smile.mp3", "girl_smile.mp3"); }
+    // A tear runs down from its top: stretches to twice its height in 1.3 s and fades in 0.1 s.
+    // The diaper-change and care scenes run it at 0.75 s wide, stretching from 0.75 s to 1.4 s.
+    void tearRun(eng::Node* tear, bool small = false);
+    // The hint hand at `point`, turned `angle` degrees: type 2 bobs up and down forever, any other
+    // type stands still (the bath's own hand has a type 1 sway; see handBobY/handSway).
+    void ArrowMove(eng::Node* hand, eng::Vec2 point, float angle, int type);
+    // The hand gliding forever between two points by 0.5 s moves, showing the drag to make.
+    void glideHand(eng::Node* hand, eng::Vec2 from, eng::Vec2 to, float angle = 180);
+    // The bath's hand bobs by 10 * sy instead of 10 and has the type 1 sway of 50 * s.
+    virtual float handBobY() const { return 10; }
+    virtual float handSway() const { return 0; }
+
     // --- sounds ------------------------------------------------------------------------------------
     static void playTapSound();
     static unsigned playEffect(const char* file, bool loop = false);

@@ -289,3 +289,24 @@ TEST_F(Dispatch, ResetBetweenTestsLeavesNoListenerOrTouch) {
     EXPECT_EQ(EventDispatcher::get().getActiveTouchCount(), 0u);
     driver = std::make_unique<Driver>();
 }
+
+TEST_F(Dispatch, NodeDroppedWithoutCleanupTakesItsListenersAlong) {
+    Scene* s = runScene();
+    Node* n = child(s);
+    single(n, log, "n", true, true);
+    std::size_t before = EventDispatcher::get().getListenerCount();
+    driver->step();
+    n->removeFromParent(false);  // nothing else holds it now: destroyed
+    EXPECT_EQ(EventDispatcher::get().getListenerCount(), before - 1);
+    driver->tap(p);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(Dispatch, FingerDownAgainWithoutAnUpCancelsItsOldTouch) {
+    Scene* s = runScene();
+    single(child(s), log, "one", true, true);
+    driver->down(p);
+    driver->down(p + Vec2(10, 0));  // the up was lost
+    driver->up(p + Vec2(10, 0));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"one:began", "one:cancelled", "one:began", "one:ended"}));
+}

@@ -1,0 +1,77 @@
+// The twins' voices, tears, praise and the hint hand: the parts of the scene frame that bring the
+// babies to life. Each scene decides when they run; these are the shared steps.
+#include "app/frame/SceneFrame.h"
+#include "engine/action/action.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/random.h"
+
+using namespace eng;
+
+namespace {
+// Indexed by a random number modulo 15: thirteen clips, two of them twice.
+constexpr const char* kPraise[15] = {
+    "awesome.mp3",   "fabuslous.mp3",  "fantastic.mp3",      "have_so_much_funn.mp3", "impressive.mp3",
+    "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3", "perfect-04.mp3",        "super.mp3",
+    "super.mp3",     "thank_kindly.mp3", "woderful.mp3",     "wow-01.mp3",            "fabuslous.mp3",
+};
+constexpr int kHandTag = 0x4a4d;  // the hand's motion, so a new hint replaces the old one
+}  // namespace
+
+void SceneFrame::onFeedBackSound() { playEffect(kPraise[random32() % 15]); }
+
+void SceneFrame::playVoiceUnderLock(const char* boyClip, const char* girlClip) {
+    if (voiceLock != 0) return;
+    voiceLock = 1;
+    if (voiceToggle) {
+        voiceToggle = false;
+        playEffect(girlClip);
+    } else {
+        voiceToggle = true;
+        playEffect(boyClip);
+    }
+}
+
+void SceneFrame::tearRun(Node* tear, bool small) {
+    if (!tear) return;
+    tear->stopAllActions();
+    tear->setOpacity(255);
+    if (small) {
+        tear->setScaleY(0.75f * s);
+        tear->runAction(Sequence::create(ScaleTo::create(1.3f, 0.75f * s, 1.4f * s), FadeTo::create(0.1f, 0)));
+    } else {
+        tear->setScaleY(1);
+        tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
+    }
+}
+
+void SceneFrame::ArrowMove(Node* hand, Vec2 point, float angle, int type) {
+    if (!hand) return;
+    hand->setVisible(true);
+    hand->stopAllActions();
+    hand->setPosition(point);
+    hand->setRotation(angle);
+    const float x = point.x, y = point.y;
+    Action* motion = nullptr;
+    if (type == 2) {
+        float d = handBobY();
+        motion = RepeatForever::create(Sequence::create(MoveTo::create(0.2f, {x, y - d}), MoveTo::create(0.2f, {x, y}),
+                                                        MoveTo::create(0.2f, {x, y + d})));
+    } else if (type == 1 && handSway() > 0) {
+        float d = handSway();
+        motion = RepeatForever::create(Sequence::create(MoveTo::create(0.3f, {x - d, y}), MoveTo::create(0.3f, {x, y}),
+                                                        MoveTo::create(0.3f, {x + d, y})));
+    }
+    if (motion) {
+        motion->setTag(kHandTag);
+        hand->runAction(motion);
+    }
+}
+
+void SceneFrame::glideHand(Node* hand, Vec2 from, Vec2 to, float angle) {
+    if (!hand) return;
+    hand->setVisible(true);
+    hand->stopAllActions();
+    hand->setPosition(from);
+    hand->setRotation(angle);
+    hand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(0.5f, to), MoveTo::create(0.5f, from))));
+}
