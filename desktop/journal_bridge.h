@@ -1,15 +1,11 @@
 #pragma once
-// Copies what the engine's services keep of their own (sound calls, host calls, message boxes,
-// addresses opened, settings written) into the run's journal, once a frame, so one file tells the
-// whole story of a scripted run.
-#include <cstddef>
-
+// Settings writes in the run's journal: the store counts its writes but records nothing itself, so
+// once a frame a new write puts the whole stored file into the journal. (Sound, host, message-box
+// and address calls record themselves.)
 class JournalBridge {
 public:
-    // Records everything new since the last call.
     void poll();
 
 private:
-    std::size_t audio_ = 0, host_ = 0, boxes_ = 0, urls_ = 0;
     long settingsWrites_ = 0;
 };
