@@ -2,6 +2,7 @@
 // journal of what happened and screenshots on request.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -190,16 +191,19 @@ int main(int argc, char** argv) {
         hooks.screenshot = [&](const std::string& f) { screenshot(*renderer, f); };
         hooks.other = dispatchOther;
         eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !win.quit; });
-    } else if (opt.headless || opt.seconds >= 0) {
+    } else if (opt.headless) {
+        // As fast as the machine goes: game time is counted in frames, not read from a clock.
         float seconds = opt.seconds >= 0 ? opt.seconds : kDefaultHeadlessSeconds;
-        long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames && frame(); ++i) {}
+        for (long i = std::lround(seconds / kFrame); i > 0 && frame(); --i) {}
     } else {
-        // Real time: one fixed step of game time per display frame, paced to 60 Hz.
-        Uint64 next = SDL_GetTicks64();
-        while (frame()) {
-            next += 16;
-            Uint64 now = SDL_GetTicks64();
+        // A window plays in real time: one fixed step of game time per frame, paced to 60 Hz (the
+        // display's vsync may pace it already), until closed or --seconds have passed.
+        long left = opt.seconds >= 0 ? std::lround(opt.seconds / kFrame) : -1;
+        double next = static_cast<double>(SDL_GetTicks64());
+        while (left != 0 && frame()) {
+            if (left > 0) --left;
+            next += 1000.0 * kFrame;
+            double now = static_cast<double>(SDL_GetTicks64());
             if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
             else next = now;
         }
