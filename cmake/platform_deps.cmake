@@ -10,3 +10,6 @@ find_package(JNI REQUIRED COMPONENTS JVM)
 target_link_libraries(engine PUBLIC JNI::JNI)
 set(HOST_CLASS_PATH "org/twinscare/engine/AppActivity" CACHE STRING "The host activity class, in JNI slash form")
 target_compile_definitions(engine PUBLIC ENG_HOST_CLASS_PATH="${HOST_CLASS_PATH}")
+
+find_package(pugixml REQUIRED)
+target_link_libraries(engine PUBLIC pugixml::pugixml)

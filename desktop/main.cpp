@@ -8,10 +8,14 @@
 #include <sstream>
 
 #include "app/AppDelegate.h"
+#include "app/host/DesktopHost.h"
 #include "desktop/demo_scene.h"
 #include "desktop/input_bridge.h"
 #include "desktop/journal_bridge.h"
 #include "desktop/options.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -43,6 +47,13 @@ struct Window {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: quit = true; break;
+                case SDL_WINDOWEVENT:
+                    // Minimising stands for the phone's app going to the background.
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && AppDelegate::instance())
+                        AppDelegate::instance()->applicationDidEnterBackground();
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED && AppDelegate::instance())
+                        AppDelegate::instance()->applicationWillEnterForeground();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
                         fingerDown = true;
@@ -158,12 +169,18 @@ int main(int argc, char** argv) {
     eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
                                        {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
 
+    // A window plays sound; headless runs keep the recording back end and never wait for audio.
+    if (!opt.headless) eng::AudioEngine::get().setBackend(eng::makeSdlMixerBackend());
+    DesktopHost& host = DesktopHost::install(eng::FileUtils::get().getWritablePath() + "pictures");
+    host.setOnline(!opt.offline);
     AppDelegate& app = AppDelegate::create();
     app.applicationDidFinishLaunching();
+    host.start();
     if (opt.demo) director.replaceScene(createDemoScene());
 
     auto frame = [&] {
         if (win.window) win.pollEvents();
+        host.tick();
         return director.mainLoop(kFrame) && !win.quit;
     };
     if (!script.empty()) {

@@ -6,7 +6,7 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
                  "-DEXPECT=\"event\":\"demo_tap\"" -DCOUNT=1
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_journal.cmake)
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
-                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
 add_test(NAME Runner.MalformedScriptStopsWithStatus2NamingTheLine
          COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>

@@ -4,6 +4,7 @@
 // hand-back and the lock resets. A scene derives from it, picks its variant in the style and
 // overrides the few operations its screen does differently.
 #include "engine/input/event_listener.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/node/node.h"
 #include "engine/ui/menu.h"
 
@@ -88,6 +89,51 @@ protected:
     virtual float handBobY() const { return 10; }
     virtual float handSway() const { return 0; }
 
+    // --- the twins' loops ---------------------------------------------------------------------------
+    // What a scene's babies do in its loops; animation names are the boy's, the girl's take "Girl"
+    // for "Boy".
+    struct TwinStyle {
+        const char* standingAnim = "Boy__Cry_Animation1";  // repeatBoySpine on the standing baby
+        bool standingIsBlink = false;  // the bath: eyes closed with happy voices, no tear
+        const char* chairCryAnim = "Boy_Eating_Cry_Animation";  // null: the skeleton is left alone
+        const char* blinkAnim = "Boy_Eye_Closed_Setting";
+        bool smallTears = false;       // diaper change and care scene
+        float blinkMusicVolume = 0.45f;
+    };
+    enum Baby { kBoy = 0, kGirl = 1 };
+    struct Twin {
+        eng::SkeletonAnimation* standing = nullptr;
+        eng::SkeletonAnimation* seated = nullptr;
+        eng::Node* tear = nullptr;
+        eng::Node* seatedTear = nullptr;
+    };
+    Twin twins[2];
+    TwinStyle twinStyle;
+
+    // Standing loop with voice (the bath's is the eyes-closed blink), every 3 s.
+    void repeatBoySpine(float = 0) { standingLoop(kBoy, true); }
+    void repeatGirlSpine(float = 0) { standingLoop(kGirl, true); }
+    // Standing crying without voice.
+    void repeat_Crying_boy(float = 0) { standingLoop(kBoy, false); }
+    void repeat_Crying_girl(float = 0) { standingLoop(kGirl, false); }
+    // Seated crying with voice.
+    virtual void repeat_Crying_Boy_on_Chair(float = 0) { chairCryLoop(kBoy); }
+    virtual void repeat_Crying_girl_on_Chair(float = 0) { chairCryLoop(kGirl); }
+    // Blinking with a happy voice.
+    void repeat_Boyeye_blinking(float = 0) { blinkLoop(kBoy); }
+    void repeat_Girleye_blinking(float = 0) { blinkLoop(kGirl); }
+    // After a success: the laugh, then 2.33 s later the eye-blink step.
+    virtual void BoySmileing_Animatiom() { smile(kBoy); }
+    virtual void GirlSmileing_Animatiom() { smile(kGirl); }
+    virtual void BoyEye_Bliking_animation(float = 0) { eyeBlinkStep(kBoy); }
+    virtual void GirlEye_Bliking_animation(float = 0) { eyeBlinkStep(kGirl); }
+    // The standard start: the girl's loop first after 2 s, the boy's after 3 s, both every 3 s.
+    void scheduleStandingLoops();
+    void scheduleStandingCryWithoutVoice();
+
+    static std::string forBaby(const char* boyName, Baby who);
+    static void playOnce(eng::SkeletonAnimation* sk, const std::string& anim);
+
     // --- sounds ------------------------------------------------------------------------------------
     static void playTapSound();
     static unsigned playEffect(const char* file, bool loop = false);
@@ -112,5 +158,11 @@ protected:
     static constexpr const char* kTapSound = "button_tap_new.mp3";
 
 private:
+    void standingLoop(Baby who, bool withVoice);
+    void chairCryLoop(Baby who);
+    void blinkLoop(Baby who);
+    void smile(Baby who);
+    void eyeBlinkStep(Baby who);
+
     eng::Ptr<eng::EventListener> touchListenerRef_;
 };

@@ -4,6 +4,7 @@
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/random.h"
+#include "engine/skeleton/skeleton_animation.h"
 
 using namespace eng;
 
@@ -43,6 +44,75 @@ void SceneFrame::tearRun(Node* tear, bool small) {
         tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
     }
 }
+
+// --- twin loops ----------------------------------------------------------------------------------
+
+std::string SceneFrame::forBaby(const char* boyName, Baby who) {
+    std::string name = boyName;
+    if (who == kGirl)
+        if (auto at = name.find("Boy"); at != std::string::npos) name.replace(at, 3, "Girl");
+    return name;
+}
+
+void SceneFrame::playOnce(SkeletonAnimation* sk, const std::string& anim) {
+    if (!sk) return;
+    sk->setToSetupPose();
+    sk->setAnimation(0, anim, false);
+}
+
+void SceneFrame::standingLoop(Baby who, bool withVoice) {
+    Twin& t = twins[who];
+    if (twinStyle.standingIsBlink) {
+        if (withVoice) playHappyVoice();
+        playOnce(t.standing, forBaby("Boy_Eye_Closed_Standing", who));
+        return;
+    }
+    if (withVoice) playCryVoice();
+    playOnce(t.standing, forBaby(twinStyle.standingAnim, who));
+    tearRun(t.tear, twinStyle.smallTears);
+}
+
+void SceneFrame::chairCryLoop(Baby who) {
+    Twin& t = twins[who];
+    playCryVoice();
+    if (twinStyle.chairCryAnim) playOnce(t.seated, forBaby(twinStyle.chairCryAnim, who));
+    tearRun(t.seatedTear, twinStyle.smallTears);
+}
+
+void SceneFrame::blinkLoop(Baby who) {
+    playHappyVoice();
+    playOnce(twins[who].seated, forBaby(twinStyle.blinkAnim, who));
+}
+
+void SceneFrame::smile(Baby who) {
+    TouchStatus(true);
+    AudioEngine::get().stopAllEffects();
+    playEffect("laugh1.mp3", true);
+    playOnce(twins[who].seated, forBaby("Boy_Smile_Seeting_Animation", who));
+    if (who == kBoy) scheduleOnce(&SceneFrame::BoyEye_Bliking_animation, 2.33f);
+    else scheduleOnce(&SceneFrame::GirlEye_Bliking_animation, 2.33f);
+}
+
+void SceneFrame::eyeBlinkStep(Baby who) {
+    AudioEngine::get().stopAllEffects();
+    AudioEngine::get().setBackgroundMusicVolume(twinStyle.blinkMusicVolume);
+    playOnce(twins[who].seated, forBaby(twinStyle.blinkAnim, who));
+    if (who == kBoy) schedule(&SceneFrame::repeat_Boyeye_blinking, 3.33f);
+    else schedule(&SceneFrame::repeat_Girleye_blinking, 3.33f);
+    TouchStatus(true);
+}
+
+void SceneFrame::scheduleStandingLoops() {
+    schedule(&SceneFrame::repeatGirlSpine, 3, Node::kRepeatForever, 2);
+    schedule(&SceneFrame::repeatBoySpine, 3, Node::kRepeatForever, 3);
+}
+
+void SceneFrame::scheduleStandingCryWithoutVoice() {
+    schedule(&SceneFrame::repeat_Crying_boy, 3);
+    schedule(&SceneFrame::repeat_Crying_girl, 3);
+}
+
+// --- the hint hand ------------------------------------------------------------------------------
 
 void SceneFrame::ArrowMove(Node* hand, Vec2 point, float angle, int type) {
     if (!hand) return;

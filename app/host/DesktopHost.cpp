@@ -7,6 +7,8 @@
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "engine/testing/script.h"
+#include "app/frame/globals.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +29,7 @@ DesktopHost& DesktopHost::install(const std::string& picturesDir) {
     h.host_ = channel.get();
     eng::HostChannel::set(std::move(channel));
     h.define();
+    h.registerScriptCommands();
     return h;
 }
 
@@ -34,15 +37,10 @@ DesktopHost* DesktopHost::instance() { return owner().get(); }
 void DesktopHost::uninstall() { owner().reset(); }
 
 void DesktopHost::define() {
+    // Every call is in the journal already, as the in-process host records it.
     using Args = std::vector<std::string>;
-    auto journal = [](const std::string& method, const Args& args) {
-        std::vector<eng::Journal::Field> fields{{"method", method}};
-        for (std::size_t i = 0; i < args.size(); ++i) fields.push_back({"arg" + std::to_string(i + 1), args[i]});
-        eng::Journal::get().record("host", fields);
-    };
-    auto voidMethod = [this, journal](const char* name, const char* sig, std::function<void(const Args&)> then) {
-        host_->define(name, sig, [name, journal, then](const Args& args) {
-            journal(name, args);
+    auto voidMethod = [this](const char* name, const char* sig, std::function<void(const Args&)> then) {
+        host_->define(name, sig, [then](const Args& args) {
             if (then) then(args);
             return false;
         });
@@ -62,9 +60,38 @@ void DesktopHost::define() {
     voidMethod("SaveImageAndroidJNI", kVoid, [this](const Args&) { copyPicture("saved"); });
     voidMethod("ShareImageJNI", kVoid, [this](const Args&) { copyPicture("shared"); });
     voidMethod("loadAdcolony_Reward", kVoid, [this](const Args&) { answerLater(kRewardFrames, HostCallbacks::myCppFunction); });
-    host_->define("isConnected", "()Z", [this, journal](const Args& args) {
-        journal("isConnected", args);
-        return online_;
+    host_->define("isConnected", "()Z", [this](const Args&) { return online_; });
+}
+
+// The runner's script speaks for the host: `host CALLBACK` delivers a native callback from a
+// thread of its own, `online`/`offline` set connectivity, `globals` writes the shared state.
+void DesktopHost::registerScriptCommands() {
+    static const std::pair<const char*, void (*)()> kCallbacks[] = {
+        {"myCppFunction", HostCallbacks::myCppFunction},   {"myInternetMessage", HostCallbacks::myInternetMessage},
+        {"AvailAd", HostCallbacks::AvailAd},               {"NotAvailAd", HostCallbacks::NotAvailAd},
+        {"ShowBannerAd", HostCallbacks::ShowBannerAd},     {"HideBannerAd", HostCallbacks::HideBannerAd},
+        {"initGameViaNative", HostCallbacks::initGameViaNative}, {"endGame", HostCallbacks::endGame},
+    };
+    eng::setScriptCommandHandler("host", [this](const std::vector<std::string>& args) {
+        const std::string name = args.empty() ? "" : args[0];
+        for (auto& [n, fn] : kCallbacks)
+            if (name == n) return host_->deliverFromOtherThread(fn);
+        eng::logError("no host callback named `%s`", name.c_str());
+    });
+    eng::setScriptCommandHandler("online", [this](const std::vector<std::string>&) { online_ = true; });
+    eng::setScriptCommandHandler("offline", [this](const std::vector<std::string>&) { online_ = false; });
+    eng::setScriptCommandHandler("globals", [](const std::vector<std::string>&) {
+        eng::Journal::get().record("globals", {{"indexScene", indexScene},
+                                               {"LevelNumber", LevelNumber},
+                                               {"loadingScreenTag", loadingScreenTag},
+                                               {"RingIndex", RingIndex},
+                                               {"AlertIndexEx", AlertIndexEx},
+                                               {"AlertIndex", AlertIndex},
+                                               {"requestVideoItemIndex", requestVideoItemIndex.load()},
+                                               {"isAvail", isAvail},
+                                               {"IsBannerShow", IsBannerShow},
+                                               {"AdManage", AdManage},
+                                               {"deviceOrientation", deviceOrientation}});
     });
 }
 

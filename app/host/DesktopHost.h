@@ -26,6 +26,7 @@ public:
 private:
     DesktopHost() = default;
     void define();
+    void registerScriptCommands();
     void answerLater(int frames, void (*callback)());
     void copyPicture(const char* method);
 

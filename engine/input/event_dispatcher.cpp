@@ -128,9 +128,10 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
             if (!canReceive(one) || !one->onTouchBegan) continue;
             Ptr<Node> hold(one->node_);
             Event ev(one->node_);
-            bool claimed = one->onTouchBegan(&st->touch, &ev);
-            if (!claimed || !one->node_) continue;
-            st->claimedBy.push_back(l);
+            if (!one->onTouchBegan(&st->touch, &ev)) continue;
+            // A listener that went away inside its own began still swallows what it took, so the
+            // tap that closed a page does not fall through to the screen below.
+            if (one->node_) st->claimedBy.push_back(l);
             if (one->isSwallowTouches()) {
                 st->swallowed = true;
                 break;
