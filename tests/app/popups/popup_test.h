@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame/SceneFrame.h"
+#include "app/popups/MyAds.h"
 #include "app/frame/globals.h"
 #include "app/popups/RingAlertExtra.h"
 #include "engine/audio/audio_engine.h"
