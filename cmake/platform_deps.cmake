@@ -3,3 +3,13 @@ find_package(nlohmann_json 3 REQUIRED)
 target_link_libraries(engine PUBLIC nlohmann_json::nlohmann_json)
 pkg_check_modules(PLATFORM_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
 target_link_libraries(engine PUBLIC PkgConfig::PLATFORM_SDL)
+
+# The engine only needs JNI's headers: on a phone the VM is the host's, and the desktop runner
+# talks to an in-process host. The JNI test links the VM itself.
+find_package(JNI REQUIRED COMPONENTS JVM)
+target_link_libraries(engine PUBLIC JNI::JNI)
+set(HOST_CLASS_PATH "org/twinscare/engine/AppActivity" CACHE STRING "The host activity class, in JNI slash form")
+target_compile_definitions(engine PUBLIC ENG_HOST_CLASS_PATH="${HOST_CLASS_PATH}")
+
+find_package(pugixml REQUIRED)
+target_link_libraries(engine PUBLIC pugixml::pugixml)

@@ -14,6 +14,7 @@ const char* usageText() {
            "  --screenshot FILE  save the screen as PNG when the run ends\n"
            "  --seconds N        stop after N seconds of game time (headless default 2)\n"
            "  --demo             show the engine's test scene instead of the game\n"
+           "  --offline          the host reports no connectivity (rewarded videos need it)\n"
            "Script commands: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
            "  back | screenshot FILE | host CALLBACK [ARG...] | online | offline | globals\n"
            "  (points in the 1024x768 design space, y up; # starts a comment)\n"
@@ -38,6 +39,8 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             out.headless = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--offline") {
+            out.offline = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;

@@ -13,6 +13,7 @@ struct RunOptions {
     std::string script, journal, screenshot;
     float seconds = -1;  // < 0: until the window closes (headless: a default)
     bool demo = false;   // the engine's test scene instead of the game
+    bool offline = false;  // the host reports no connectivity
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/recording_backend.h"
 #include "engine/base/files.h"
+#include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
 #include "engine/director/director.h"
@@ -78,7 +79,23 @@ void AudioEngine::reset() {
     nextId_ = 1;
 }
 
-void AudioEngine::record(AudioCall call) { journal_.push_back(std::move(call)); }
+void AudioEngine::record(AudioCall call) {
+    Journal& j = Journal::get();
+    if (j.isActive()) {
+        std::vector<Journal::Field> fields{{"op", call.op}};
+        if (!call.file.empty()) fields.emplace_back("file", call.file);
+        if (call.op == "playBackgroundMusic" || call.op == "playEffect") fields.emplace_back("loop", call.loop);
+        if (call.op == "playEffect") {
+            fields.emplace_back("pitch", call.pitch);
+            fields.emplace_back("pan", call.pan);
+            fields.emplace_back("gain", call.value);
+        }
+        if (call.op == "setBackgroundMusicVolume" || call.op == "setEffectsVolume") fields.emplace_back("volume", call.value);
+        if (call.id) fields.emplace_back("id", call.id);
+        j.record("audio", fields);
+    }
+    journal_.push_back(std::move(call));
+}
 
 int AudioEngine::count(const std::string& op, const std::string& file) const {
     return static_cast<int>(std::count_if(journal_.begin(), journal_.end(), [&](const AudioCall& c) {

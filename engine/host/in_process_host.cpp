@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/base/journal.h"
+
 namespace eng {
 
 std::string HostCall::str() const {
@@ -16,14 +18,24 @@ HostAnswer InProcessHost::call(const std::string& method, const std::string& sig
     HostSignature sig;
     bool valid = checkHostCall(method, signature, args, &sig);
     Handler handler;
+    bool found = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = table_.find(method);
-        bool found = valid && it != table_.end() && (it->second.signature.empty() || it->second.signature == signature);
+        found = valid && it != table_.end() && (it->second.signature.empty() || it->second.signature == signature);
         if (found) handler = it->second.handler;
         calls_.push_back({method, signature, args, found});
-        if (!found) return {};
     }
+    if (Journal::get().isActive()) {
+        std::string list = "[";
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (i) list += ',';
+            Json::writeString(list, args[i]);
+        }
+        Journal::get().record("host_call", {{"method", method}, {"signature", signature},
+                                            {"args", Json::raw(list + "]")}, {"found", found}});
+    }
+    if (!found) return {};
     // Outside the lock: a handler may call back into the game, which may call the host again.
     bool value = handler ? handler(args) : false;
     return {true, sig.result == 'Z' && value};

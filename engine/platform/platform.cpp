@@ -1,5 +1,6 @@
 #include "engine/platform/platform.h"
 
+#include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
 
@@ -22,6 +23,7 @@ void Platform::showMessageBox(const std::string& title, const std::string& messa
         handler = boxHandler_;
     }
     log("message box: \"%s\" \"%s\"", title.c_str(), message.c_str());
+    Journal::get().record("message_box", {{"title", title}, {"message", message}});
     // Called outside the lock so a handler may itself ask the platform for something.
     if (handler) handler({title, message});
 }
@@ -34,7 +36,9 @@ bool Platform::openURL(const std::string& url) {
         handler = urlHandler_;
     }
     log("open url: %s", url.c_str());
-    return handler && handler(url);
+    bool opened = handler && handler(url);
+    Journal::get().record("open_url", {{"url", url}, {"opened", opened}});
+    return opened;
 }
 
 void Platform::setMessageBoxHandler(MessageBoxHandler h) {

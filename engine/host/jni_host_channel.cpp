@@ -1,0 +1,168 @@
+#include "engine/host/jni_host_channel.h"
+
+#include <vector>
+
+#include "engine/base/log.h"
+
+namespace eng {
+
+namespace {
+
+// Detaches a thread that we attached, when the thread ends: a thread that exits attached keeps
+// the VM from shutting down cleanly.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread t_attached;
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Releases every local reference made during one call, whatever way the call leaves.
+class LocalRefs {
+public:
+    explicit LocalRefs(JNIEnv* env) : env_(env) {}
+    ~LocalRefs() {
+        for (jobject o : refs_) env_->DeleteLocalRef(o);
+    }
+    template <class T>
+    T keep(T o) {
+        if (o) refs_.push_back(o);
+        return o;
+    }
+
+private:
+    JNIEnv* env_;
+    std::vector<jobject> refs_;
+};
+
+// A lookup that failed leaves a NoClassDefFoundError or NoSuchMethodError pending.
+bool clearPending(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
+}  // namespace
+
+std::string toModifiedUtf8(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    std::size_t n = in.size(), i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        uint32_t cp = 0xFFFD;
+        std::size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 0x6 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F), len = 2;
+        } else if ((c >> 4) == 0xE && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+            cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F), len = 3;
+        } else if ((c >> 3) == 0x1E && i + 3 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80 &&
+                   (s[i + 3] & 0xC0) == 0x80) {
+            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            len = 4;
+        }
+        i += len;
+        if (cp == 0) {
+            out += "\xC0\x80";
+        } else if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            cp -= 0x10000;
+            appendUtf8(out, 0xD800 + (cp >> 10));
+            appendUtf8(out, 0xDC00 + (cp & 0x3FF));
+        } else {
+            appendUtf8(out, cp > 0x10FFFF ? 0xFFFD : cp);
+        }
+    }
+    return out;
+}
+
+JniHostChannel::JniHostChannel(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {}
+
+JNIEnv* JniHostChannel::env() {
+    if (!vm_) return nullptr;
+    JNIEnv* env = nullptr;
+    jint r = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (r == JNI_OK) return env;
+    if (r != JNI_EDETACHED) {
+        logError("host: the Java VM refused this thread (%d)", static_cast<int>(r));
+        return nullptr;
+    }
+    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        logError("host: cannot attach this thread to the Java VM");
+        return nullptr;
+    }
+    t_attached.vm = vm_;
+    return env;
+}
+
+bool JniHostChannel::hasMethod(const std::string& method, const std::string& signature) {
+    if (!parseHostSignature(signature)) return false;
+    JNIEnv* e = env();
+    if (!e) return false;
+    LocalRefs refs(e);
+    jclass cls = refs.keep(e->FindClass(classPath_.c_str()));
+    if (!cls) return clearPending(e), false;
+    jmethodID m = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
+    if (!m) return clearPending(e), false;
+    return true;
+}
+
+HostAnswer JniHostChannel::call(const std::string& method, const std::string& signature,
+                                const std::vector<std::string>& args) {
+    HostSignature sig;
+    if (!checkHostCall(method, signature, args, &sig)) return {};
+    JNIEnv* e = env();
+    if (!e) return {};
+    LocalRefs refs(e);
+
+    // 1. the class and the method, both looked up now
+    jclass cls = refs.keep(e->FindClass(classPath_.c_str()));
+    if (!cls) return clearPending(e), HostAnswer{};
+    jmethodID m = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
+    if (!m) return clearPending(e), HostAnswer{};
+
+    // 2. the arguments as Java strings
+    std::vector<jvalue> values(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        jstring s = refs.keep(e->NewStringUTF(toModifiedUtf8(args[i]).c_str()));
+        if (!s) {
+            clearPending(e);
+            logError("host: cannot make a Java string for %s", method.c_str());
+            return {};
+        }
+        values[i].l = s;
+    }
+
+    // 3. the call
+    HostAnswer answer{true, false};
+    if (sig.result == 'Z')
+        answer.value = e->CallStaticBooleanMethodA(cls, m, values.data()) == JNI_TRUE;
+    else
+        e->CallStaticVoidMethodA(cls, m, values.data());
+    if (e->ExceptionCheck()) {
+        // The host's own failure: the game goes on as if the call had been made.
+        e->ExceptionDescribe();
+        e->ExceptionClear();
+        logError("host: %s%s threw an exception", method.c_str(), signature.c_str());
+        answer.value = false;
+    }
+    return answer;
+}
+
+}  // namespace eng

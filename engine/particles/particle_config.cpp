@@ -1,0 +1,184 @@
+#include "engine/particles/particle_config.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <pugixml.hpp>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/reset.h"
+
+namespace eng {
+
+namespace {
+
+std::mutex g_cacheMutex;
+std::unordered_map<std::string, ParticleConfig>& cache() {
+    static auto* c = [] {
+        auto* m = new std::unordered_map<std::string, ParticleConfig>;
+        addResetHook([] { ParticleConfig::clearCache(); });
+        return m;
+    }();
+    return *c;
+}
+
+// A config that emits nothing and is over at once: what a broken file gives.
+ParticleConfig empty() {
+    ParticleConfig c;
+    c.maxParticles = 0;
+    c.duration = 0;
+    return c;
+}
+
+using Setter = std::function<void(ParticleConfig&, float)>;
+
+const std::map<std::string, Setter>& numericKeys() {
+    static const std::map<std::string, Setter> keys = {
+        {"emitterType", [](ParticleConfig& c, float v) { c.mode = v == 1 ? EmitterMode::Radius : EmitterMode::Gravity; }},
+        {"maxParticles", [](ParticleConfig& c, float v) { c.maxParticles = std::max(0, static_cast<int>(v)); }},
+        {"emissionRate", [](ParticleConfig& c, float v) { c.emissionRate = v; }},
+        {"duration", [](ParticleConfig& c, float v) { c.duration = v; }},
+        {"particleLifespan", [](ParticleConfig& c, float v) { c.life = v; }},
+        {"particleLifespanVariance", [](ParticleConfig& c, float v) { c.lifeVar = v; }},
+        {"angle", [](ParticleConfig& c, float v) { c.angle = v; }},
+        {"angleVariance", [](ParticleConfig& c, float v) { c.angleVar = v; }},
+        {"sourcePositionx", [](ParticleConfig& c, float v) { c.sourcePosition.x = v; }},
+        {"sourcePositiony", [](ParticleConfig& c, float v) { c.sourcePosition.y = v; }},
+        {"sourcePositionVariancex", [](ParticleConfig& c, float v) { c.sourcePositionVar.x = v; }},
+        {"sourcePositionVariancey", [](ParticleConfig& c, float v) { c.sourcePositionVar.y = v; }},
+        {"startParticleSize", [](ParticleConfig& c, float v) { c.startSize = v; }},
+        {"startParticleSizeVariance", [](ParticleConfig& c, float v) { c.startSizeVar = v; }},
+        {"finishParticleSize", [](ParticleConfig& c, float v) { c.endSize = v; }},
+        {"finishParticleSizeVariance", [](ParticleConfig& c, float v) { c.endSizeVar = v; }},
+        {"startColorRed", [](ParticleConfig& c, float v) { c.startColor.r = v; }},
+        {"startColorGreen", [](ParticleConfig& c, float v) { c.startColor.g = v; }},
+        {"startColorBlue", [](ParticleConfig& c, float v) { c.startColor.b = v; }},
+        {"startColorAlpha", [](ParticleConfig& c, float v) { c.startColor.a = v; }},
+        {"startColorVarianceRed", [](ParticleConfig& c, float v) { c.startColorVar.r = v; }},
+        {"startColorVarianceGreen", [](ParticleConfig& c, float v) { c.startColorVar.g = v; }},
+        {"startColorVarianceBlue", [](ParticleConfig& c, float v) { c.startColorVar.b = v; }},
+        {"startColorVarianceAlpha", [](ParticleConfig& c, float v) { c.startColorVar.a = v; }},
+        {"finishColorRed", [](ParticleConfig& c, float v) { c.endColor.r = v; }},
+        {"finishColorGreen", [](ParticleConfig& c, float v) { c.endColor.g = v; }},
+        {"finishColorBlue", [](ParticleConfig& c, float v) { c.endColor.b = v; }},
+        {"finishColorAlpha", [](ParticleConfig& c, float v) { c.endColor.a = v; }},
+        {"finishColorVarianceRed", [](ParticleConfig& c, float v) { c.endColorVar.r = v; }},
+        {"finishColorVarianceGreen", [](ParticleConfig& c, float v) { c.endColorVar.g = v; }},
+        {"finishColorVarianceBlue", [](ParticleConfig& c, float v) { c.endColorVar.b = v; }},
+        {"finishColorVarianceAlpha", [](ParticleConfig& c, float v) { c.endColorVar.a = v; }},
+        {"rotationStart", [](ParticleConfig& c, float v) { c.startSpin = v; }},
+        {"rotationStartVariance", [](ParticleConfig& c, float v) { c.startSpinVar = v; }},
+        {"rotationEnd", [](ParticleConfig& c, float v) { c.endSpin = v; }},
+        {"rotationEndVariance", [](ParticleConfig& c, float v) { c.endSpinVar = v; }},
+        {"speed", [](ParticleConfig& c, float v) { c.speed = v; }},
+        {"speedVariance", [](ParticleConfig& c, float v) { c.speedVar = v; }},
+        {"gravityx", [](ParticleConfig& c, float v) { c.gravity.x = v; }},
+        {"gravityy", [](ParticleConfig& c, float v) { c.gravity.y = v; }},
+        {"radialAcceleration", [](ParticleConfig& c, float v) { c.radialAccel = v; }},
+        {"radialAccelVariance", [](ParticleConfig& c, float v) { c.radialAccelVar = v; }},
+        {"tangentialAcceleration", [](ParticleConfig& c, float v) { c.tangentialAccel = v; }},
+        {"tangentialAccelVariance", [](ParticleConfig& c, float v) { c.tangentialAccelVar = v; }},
+        {"maxRadius", [](ParticleConfig& c, float v) { c.startRadius = v; }},
+        {"maxRadiusVariance", [](ParticleConfig& c, float v) { c.startRadiusVar = v; }},
+        {"minRadius", [](ParticleConfig& c, float v) { c.endRadius = v; }},
+        {"minRadiusVariance", [](ParticleConfig& c, float v) { c.endRadiusVar = v; }},
+        {"rotatePerSecond", [](ParticleConfig& c, float v) { c.rotatePerSecond = v; }},
+        {"rotatePerSecondVariance", [](ParticleConfig& c, float v) { c.rotatePerSecondVar = v; }},
+        {"blendFuncSource", [](ParticleConfig& c, float v) { c.blendSource = static_cast<int>(v); }},
+        {"blendFuncDestination", [](ParticleConfig& c, float v) { c.blendDestination = static_cast<int>(v); }},
+        {"positionType", [](ParticleConfig& c, float v) {
+             int t = static_cast<int>(v);
+             c.positionType = t == 1 ? ParticlePositionType::Relative
+                              : t == 2 ? ParticlePositionType::Grouped
+                                       : ParticlePositionType::Free;
+         }},
+    };
+    return keys;
+}
+
+}  // namespace
+
+float ParticleConfig::effectiveEmissionRate() const {
+    if (emissionRate >= 0) return emissionRate;
+    return life > 0 ? maxParticles / life : static_cast<float>(maxParticles);
+}
+
+ParticleConfig ParticleConfig::parse(const std::string& text, const std::string& name, bool* ok) {
+    if (ok) *ok = false;
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        logError("particles: %s is not a property list (%s at byte %td)", name.c_str(), parsed.description(),
+                 parsed.offset);
+        return empty();
+    }
+    pugi::xml_node dict = doc.child("plist").child("dict");
+    if (!dict) dict = doc.child("dict");
+    if (!dict) {
+        logError("particles: %s has no <dict> of emitter keys", name.c_str());
+        return empty();
+    }
+    ParticleConfig c;
+    const auto& keys = numericKeys();
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+        pugi::xml_node v = k.next_sibling();
+        if (!v) break;
+        std::string key = k.text().as_string();
+        std::string type = v.name();
+        if (key == "textureFileName") {
+            c.textureFile = v.text().as_string();
+            continue;
+        }
+        auto it = keys.find(key);
+        if (it == keys.end()) continue;
+        if (type == "real" || type == "integer")
+            it->second(c, v.text().as_float());
+        else if (type == "true" || type == "false")
+            it->second(c, type == "true" ? 1.0f : 0.0f);
+        else if (type == "string")  // some tools write numbers as strings
+            it->second(c, v.text().as_float());
+        else
+            logError("particles: %s: key %s holds a <%s>, not a number", name.c_str(), key.c_str(), type.c_str());
+    }
+    if (ok) *ok = true;
+    return c;
+}
+
+ParticleConfig ParticleConfig::load(const std::string& file, bool* ok) {
+    {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        auto it = cache().find(file);
+        if (it != cache().end()) {
+            if (ok) *ok = true;
+            return it->second;
+        }
+    }
+    std::string path = FileUtils::get().fullPathForFilename(file);
+    if (path.empty()) {
+        FileUtils::get().reportMissingAsset(file);
+        if (ok) *ok = false;
+        return empty();
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    bool good = false;
+    ParticleConfig c = parse(text.str(), file, &good);
+    if (ok) *ok = good;
+    if (good) {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        cache()[file] = c;
+    }
+    return c;
+}
+
+void ParticleConfig::clearCache() {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    cache().clear();
+}
+
+}  // namespace eng
