@@ -67,12 +67,12 @@ bool LevelSelect::init() {
     dust->setPosition(512, 384);
     bg->addChild(dust);
 
-    boy = Figure::create("Boy_Setting_Face_Animation.json", "Boy_Setting_Face_Animation.atlas");
+    boy = makeFigure("Boy_Setting_Face_Animation.json", "Boy_Setting_Face_Animation.atlas");
     boy->setPosition(F(456, 264));
     boy->setScale(0.75f * sx, 0.75f * sy);
     boy->setAnimation(0, "Boy_Smile_Seeting_Animation", true);
     addChild(boy);
-    girl = Figure::create("Girl_Setting_Face_Animation.json", "Girl_Setting_Face_Animation.atlas");
+    girl = makeFigure("Girl_Setting_Face_Animation.json", "Girl_Setting_Face_Animation.atlas");
     girl->setPosition(F(186, 216));
     girl->setScale(0.75f * sx, 0.75f * sy);
     addChild(girl);

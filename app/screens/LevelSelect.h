@@ -7,8 +7,8 @@
 
 namespace eng {
 class Sprite;
-}
-class Figure;
+class SkeletonAnimation;
+}  // namespace eng
 
 class LevelSelect : public SceneFrame {
 public:
@@ -35,8 +35,8 @@ private:
     void selectBubble(int k);
     void Next_Wait();
 
-    Figure* boy = nullptr;
-    Figure* girl = nullptr;
+    eng::SkeletonAnimation* boy = nullptr;
+    eng::SkeletonAnimation* girl = nullptr;
     std::array<eng::Sprite*, kBubbles> bubbles{};
     std::array<eng::Sprite*, kBubbles> fronts{};
 };

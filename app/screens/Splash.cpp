@@ -109,7 +109,7 @@ bool Splash::init() {
         else boyHand = sprite;
     }
 
-    mother = Figure::create("Mom_body_animation.json", "Mom_body_animation.atlas");
+    mother = makeFigure("Mom_body_animation.json", "Mom_body_animation.atlas");
     mother->setPosition(P(25, -25));
     mother->setScale(s);
     addChild(mother);  // still until the first milk throw
@@ -207,7 +207,7 @@ void Splash::onPlay(Node*) {
     playEffect("particle.mp3");
     if (playItem->getOpacity() <= 200) return;
     TouchStatus(false);
-    Node* hearts = makeParticles("kissHearts.plist");
+    ParticleSystem* hearts = makeParticles("kissHearts.plist");
     hearts->setPosition(84, 86);
     playItem->addChild(hearts);
     playItem->runAction(pulse(0.9f * s, s));

@@ -6,8 +6,8 @@
 
 namespace eng {
 class Sprite;
-}
-class Figure;
+class SkeletonAnimation;
+}  // namespace eng
 
 class Splash : public SceneFrame {
 public:
@@ -40,7 +40,7 @@ private:
     eng::Sprite* boy = nullptr;
     eng::Sprite* boyHand = nullptr;
     eng::Sprite* girl = nullptr;
-    Figure* mother = nullptr;
+    eng::SkeletonAnimation* mother = nullptr;
     eng::MenuItemImage* playItem = nullptr;
     eng::Sprite* moreAppsBadge = nullptr;
 };

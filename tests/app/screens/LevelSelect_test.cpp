@@ -38,7 +38,7 @@ protected:
         driver->step();
     }
     std::string screen() const { return sceneClassName(driver->scene()); }
-    Figure* figure(const char* json) const { return static_cast<Figure*>(driver->find(json)); }
+    SkeletonAnimation* figure(const char* json) const { return static_cast<SkeletonAnimation*>(driver->find(json)); }
 };
 }  // namespace
 
@@ -51,8 +51,8 @@ TEST_P(ActivityMenu, EachBubbleOpensItsActivityAfterTheTwinsHaveCried) {
         EXPECT_EQ(LevelNumber, c.k);
         EXPECT_EQ(sounds("particle.mp3"), 1);
         EXPECT_EQ(sounds("girl_cry.mp3"), 1);
-        EXPECT_EQ(figure("Boy_Setting_Face_Animation.json")->animation(), "Boy_Eating_Cry_Animation");
-        EXPECT_EQ(figure("Girl_Setting_Face_Animation.json")->animation(), "Girl_Eating_Cry_Animation");
+        EXPECT_EQ(figure("Boy_Setting_Face_Animation.json")->getCurrentAnimationName(), "Boy_Eating_Cry_Animation");
+        EXPECT_EQ(figure("Girl_Setting_Face_Animation.json")->getCurrentAnimationName(), "Girl_Eating_Cry_Animation");
 
         // Input is off during the wait: another bubble is not taken.
         tapImage(bubbleFile(c.k % 8 + 1));
@@ -162,7 +162,7 @@ TEST_P(ActivityMenu, TheTwinsSmileVoicesTakeTurnsUntilABubbleIsChosen) {
     EXPECT_EQ(sounds("girl_smile.mp3"), 0);
     driver->advance(5);
     EXPECT_EQ(sounds("girl_smile.mp3"), 1);
-    EXPECT_EQ(figure("Girl_Setting_Face_Animation.json")->animation(), "Girl_Smile_Seeting_Animation");
+    EXPECT_EQ(figure("Girl_Setting_Face_Animation.json")->getCurrentAnimationName(), "Girl_Smile_Seeting_Animation");
     driver->advance(4);
     tapImage(bubbleFile(5));  // a second before the boy's next turn
     driver->advance(2);

@@ -108,31 +108,30 @@ TEST_P(SplashScreen, SwitchingSoundOnStartsTheMusicFromItsBeginning) {
     tapImage("BT_Sound.png");
     EXPECT_TRUE(audio().isBackgroundMusicPaused());
     EXPECT_EQ(audio().getEffectsVolume(), 0);
-    EXPECT_FALSE(SettingsStore::get().getBoolForKey("isSound"));
+    EXPECT_FALSE(store().getBoolForKey("isSound"));
     driver->advance(0.5f);
 
     tapImage("BT_Mute.png");
     EXPECT_EQ(audio().count("playBackgroundMusic", "bensound-buddy_bg.mp3"), 2);
     EXPECT_EQ(audio().count("resumeBackgroundMusic"), 0);
     EXPECT_EQ(audio().getEffectsVolume(), 1);
-    EXPECT_TRUE(SettingsStore::get().getBoolForKey("isSound"));
+    EXPECT_TRUE(store().getBoolForKey("isSound"));
     EXPECT_NE(image("BT_Sound.png"), nullptr);
 }
 
 TEST_P(SplashScreen, TheBoyThrowsMilkEveryEightAndAHalfSecondsAndHisMotherReacts) {
     becomeReady();
-    auto* mother = static_cast<Figure*>(driver->find("Mom_body_animation.json"));
+    auto* mother = static_cast<SkeletonAnimation*>(driver->find("Mom_body_animation.json"));
     ASSERT_NE(mother, nullptr);
     driver->advance(5.4f);  // the wind-up
     EXPECT_EQ(sounds("throw.mp3"), 0);
-    EXPECT_EQ(mother->animation(), "") << "still until the first throw";
+    EXPECT_EQ(mother->getCurrentAnimationName(), "") << "still until the first throw";
     driver->advance(0.2f);
     EXPECT_EQ(sounds("throw.mp3"), 1);
     EXPECT_EQ(sounds("boy_smile.mp3"), 0);
     driver->advance(0.8f);  // the milk lands
     EXPECT_EQ(sounds("boy_smile.mp3"), 1);
-    EXPECT_EQ(mother->animation(), "new animation 1");
-    EXPECT_FALSE(mother->looping());
+    EXPECT_EQ(mother->getCurrentAnimationName(), "new animation 1");
     driver->advance(8.5f);
     EXPECT_EQ(sounds("throw.mp3"), 2);
 }

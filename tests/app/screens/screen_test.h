@@ -1,38 +1,28 @@
 #pragma once
-// A screen of the game, run headless at the sizes of real devices (4:3 and 16:9), with an
-// in-process host that records what the game asked of it and the sound switched on.
+// A screen of the game, run headless at the sizes of real devices (4:3 and 16:9), with the sound
+// switched on, and ways to find and tap its pictures by file.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/frame/globals.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/host/in_process_host.h"
 #include "engine/render/sprite.h"
-#include "engine/settings/settings_store.h"
-#include "support/engine_test.h"
+#include "support/game_test.h"
 
 namespace eng {
 inline void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 }  // namespace eng
 
-class ScreenTest : public EngineTest, public ::testing::WithParamInterface<eng::Size> {
+class ScreenTest : public GameTest, public ::testing::WithParamInterface<eng::Size> {
 protected:
     eng::Size size() const override { return GetParam(); }
 
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-        auto h = std::make_unique<eng::InProcessHost>();
-        host = h.get();
-        eng::HostChannel::set(std::move(h));
-        eng::SettingsStore::get().setBoolForKey("isSound", true);
+        GameTest::SetUp();
+        store().setBoolForKey("isSound", true);
     }
 
-    eng::AudioEngine& audio() { return eng::AudioEngine::get(); }
     int sounds(const std::string& file) { return audio().count("playEffect", file); }
 
     std::vector<std::string> hostMethods() const {
@@ -64,8 +54,6 @@ protected:
         EXPECT_NE(s, nullptr) << file << " is not on the screen";
         return driver->tap(s);
     }
-
-    eng::InProcessHost* host = nullptr;
 };
 
 inline const eng::Size kScreenSizes[] = {{1024, 768}, {1280, 720}};

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AppDelegate.h"
 #include "engine/base/journal.h"
 #include "engine/input/input_queue.h"
 #include "engine/testing/script.h"
@@ -17,7 +16,6 @@ class TitleToBathScript : public ScreenTest {
 protected:
     void TearDown() override {
         Journal::get().setCapture(false);
-        AppDelegate::destroy();
         ScreenTest::TearDown();
     }
 
@@ -29,7 +27,7 @@ protected:
         EXPECT_TRUE(script.ok()) << script.error;
 
         Journal::get().setCapture(true);
-        AppDelegate::create().applicationDidFinishLaunching();
+        launch();
         SceneWatcher scenes;
         ScriptHooks hooks;
         hooks.step = [&] {
