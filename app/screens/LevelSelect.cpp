@@ -197,10 +197,8 @@ void LevelSelect::selectBubble(int k) {
     bubble->addChild(burst);
     if (k == 3) burst->runAction(Sequence::create(DelayTime::create(1), RemoveSelf::create()));
     // 8. Both twins cry once.
-    boy->setToSetupPose();
-    boy->setAnimation(0, "Boy_Eating_Cry_Animation", false);
-    girl->setToSetupPose();
-    girl->setAnimation(0, "Girl_Eating_Cry_Animation", false);
+    playOnce(boy, "Boy_Eating_Cry_Animation");
+    playOnce(girl, "Girl_Eating_Cry_Animation");
 }
 
 void LevelSelect::Next_Wait() {
