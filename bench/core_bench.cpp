@@ -94,4 +94,3 @@ BENCHMARK(BM_Actions_Engine)->Arg(10000);
 BENCHMARK(BM_Actions_Floor)->Arg(10000);
 BENCHMARK(BM_Timers_Engine)->Arg(1000);
 BENCHMARK(BM_Timers_Floor)->Arg(1000);
-BENCHMARK_MAIN();

@@ -6,9 +6,10 @@ set(AD_ID_UNIT2 "ca-app-pub-0000000000000000/0000000002" CACHE STRING "ad unit 2
 set(AD_ID_UNIT3 "ca-app-pub-0000000000000000/0000000003" CACHE STRING "ad unit 3")
 set(AD_ID_SECOND_APP "000000000000000000000000 " CACHE STRING "second network's application id")
 set(AD_ID_SECOND_SIGNATURE "0000000000000000000000000000000000000000 " CACHE STRING "second network's signature")
-# The host activity class, in JNI slash form; the native callbacks are exported under its name.
-set(HOST_ACTIVITY_CLASS "org/enginelayer/app/AppActivity" CACHE STRING "host activity class")
+# The host activity class, in JNI slash form (the engine's channel calls it; the native callbacks
+# are exported under its name).
+set(HOST_CLASS_PATH "org/twinscare/engine/AppActivity" CACHE STRING "The host activity class, in JNI slash form")
 target_include_directories(game PUBLIC ${CMAKE_BINARY_DIR}/generated)
-string(REPLACE "_" "_1" HOST_JNI_PREFIX "${HOST_ACTIVITY_CLASS}")
+string(REPLACE "_" "_1" HOST_JNI_PREFIX "${HOST_CLASS_PATH}")
 string(REPLACE "/" "_" HOST_JNI_PREFIX "${HOST_JNI_PREFIX}")
 configure_file(${CMAKE_SOURCE_DIR}/app/host/AdIds.h.in ${CMAKE_BINARY_DIR}/generated/app/host/AdIds.h @ONLY)

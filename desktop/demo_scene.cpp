@@ -1,10 +1,13 @@
 #include "desktop/demo_scene.h"
 
 #include "engine/action/action.h"
+#include "engine/base/journal.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/render/animate.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/menu.h"
 
 using namespace eng;
 
@@ -67,5 +70,16 @@ Scene* createDemoScene() {
     }
     canvas->setPosition(760 * sx, 130 * sy);
     scene->addChild(canvas);
+
+    // A menu item that answers taps, so a script can show input reaching a scene.
+    auto* next = MenuItemImage::create("BT_Level_Next.png", "BT_Level_Next.png", [](Node* sender) {
+        Journal::get().record("demo_tap", {{"item", sender->getName()}});
+        log("demo: %s tapped", sender->getName().c_str());
+        sender->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1)));
+    });
+    next->setName("next");
+    next->setPosition(956 * sx, 100 * sy);
+    Menu* menu = Menu::create(next);
+    scene->addChild(menu, 10);
     return holder;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
+#include "engine/input/input_queue.h"
 
 namespace {
 const char* phaseName(eng::TouchPhase p) {
@@ -14,14 +15,20 @@ const char* phaseName(eng::TouchPhase p) {
 }
 }  // namespace
 
-// The engine has no input queue to hand these to yet: they are recorded and logged so a scripted
-// run shows what it would have touched.
+// The mouse is finger 0. Each event is also recorded, so a scripted run shows what it touched.
 void deliverTouch(eng::TouchPhase phase, eng::Vec2 world) {
     eng::Journal::get().record("touch", {{"phase", phaseName(phase)}, {"x", world.x}, {"y", world.y}});
     if (phase != eng::TouchPhase::Moved) eng::log("touch %s at (%.1f, %.1f)", phaseName(phase), world.x, world.y);
+    auto& q = eng::InputQueue::get();
+    switch (phase) {
+        case eng::TouchPhase::Began: q.touchDown(0, world); break;
+        case eng::TouchPhase::Moved: q.touchMove(0, world); break;
+        case eng::TouchPhase::Ended: q.touchUp(0, world); break;
+    }
 }
 
 void deliverBackKey() {
     eng::Journal::get().record("back_key");
     eng::log("back key");
+    eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
 }

@@ -2,16 +2,20 @@
 // journal of what happened and screenshots on request.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/AppDelegate.h"
+#include "app/host/DesktopHost.h"
 #include "desktop/demo_scene.h"
 #include "desktop/input_bridge.h"
+#include "desktop/journal_bridge.h"
 #include "desktop/options.h"
 #include "desktop/platform_demo.h"
 #include "desktop/platform_setup.h"
+#include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -43,6 +47,13 @@ struct Window {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: quit = true; break;
+                case SDL_WINDOWEVENT:
+                    // Minimising stands for the phone's app going to the background.
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && AppDelegate::instance())
+                        AppDelegate::instance()->applicationDidEnterBackground();
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED && AppDelegate::instance())
+                        AppDelegate::instance()->applicationWillEnterForeground();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
                         fingerDown = true;
@@ -151,17 +162,25 @@ int main(int argc, char** argv) {
         if (!renderer) return 1;
     }
     eng::SceneWatcher scenes;
-    renderer->install([&scenes] { scenes.check(); });
+    JournalBridge services;
+    renderer->install([&] {
+        scenes.check();
+        services.poll();
+    });
     eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
                                        {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
 
+    DesktopHost& host = DesktopHost::install(eng::FileUtils::get().getWritablePath() + "pictures");
+    host.setOnline(!opt.offline);
     AppDelegate& app = AppDelegate::create();
     app.applicationDidFinishLaunching();
+    host.start();
     if (opt.demo) director.replaceScene(createDemoScene());
     if (opt.platformDemo) director.replaceScene(createPlatformDemoScene());
 
     auto frame = [&] {
         if (win.window) win.pollEvents();
+        host.tick();
         return director.mainLoop(kFrame) && !win.quit;
     };
     if (!script.empty()) {
@@ -172,21 +191,25 @@ int main(int argc, char** argv) {
         hooks.screenshot = [&](const std::string& f) { screenshot(*renderer, f); };
         hooks.other = dispatchOther;
         eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !win.quit; });
-    } else if (opt.headless || opt.seconds >= 0) {
+    } else if (opt.headless) {
+        // As fast as the machine goes: game time is counted in frames, not read from a clock.
         float seconds = opt.seconds >= 0 ? opt.seconds : kDefaultHeadlessSeconds;
-        long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames && frame(); ++i) {}
+        for (long i = std::lround(seconds / kFrame); i > 0 && frame(); --i) {}
     } else {
-        // Real time: one fixed step of game time per display frame, paced to 60 Hz.
-        Uint64 next = SDL_GetTicks64();
-        while (frame()) {
-            next += 16;
-            Uint64 now = SDL_GetTicks64();
+        // A window plays in real time: one fixed step of game time per frame, paced to 60 Hz (the
+        // display's vsync may pace it already), until closed or --seconds have passed.
+        long left = opt.seconds >= 0 ? std::lround(opt.seconds / kFrame) : -1;
+        double next = static_cast<double>(SDL_GetTicks64());
+        while (left != 0 && frame()) {
+            if (left > 0) --left;
+            next += 1000.0 * kFrame;
+            double now = static_cast<double>(SDL_GetTicks64());
             if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
             else next = now;
         }
     }
 
+    services.poll();
     if (!opt.screenshot.empty() && !director.hasEnded()) screenshot(*renderer, opt.screenshot);
     eng::log("ran %ld frames%s", director.getFrameCount(), opt.headless ? " headless" : "");
     eng::Journal::get().record("end", {{"frames", director.getFrameCount()}});

@@ -14,6 +14,7 @@ const char* usageText() {
            "  --screenshot FILE  save the screen as PNG when the run ends\n"
            "  --seconds N        stop after N seconds of game time (headless default 2)\n"
            "  --demo             show the engine's test scene instead of the game\n"
+           "  --offline          the host reports no connectivity (rewarded videos need it)\n"
            "  --platform-demo    show the skeletons, particles and sound test scene\n"
            "  --mute             no sound, even in a window\n"
            "  --open-urls        open the web addresses the game asks for (else only logged)\n"
@@ -41,6 +42,8 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             out.headless = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--offline") {
+            out.offline = true;
         } else if (a == "--platform-demo") {
             out.platformDemo = true;
         } else if (a == "--mute") {

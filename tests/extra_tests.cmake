@@ -1,3 +1,37 @@
+# Tests that run the desktop runner itself.
+add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> -DARGS=--demo
+                 -DSCRIPT=${CMAKE_SOURCE_DIR}/tests/runner/tap_demo_menu.script
+                 -DJOURNAL=${CMAKE_BINARY_DIR}/runner_tap_demo_menu.jsonl
+                 "-DEXPECT=\"event\":\"demo_tap\"" -DCOUNT=1
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_journal.cmake)
+set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
+add_test(NAME Runner.MalformedScriptStopsWithStatus2NamingTheLine
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/malformed.script"
+                 -DSTATUS=2 "-DSTDERR=malformed.script: line 3: expected `tap X Y`"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+add_test(NAME Runner.HeadlessScriptWritesItsJournalAndScreenshots
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --seed 3 --script ${CMAKE_SOURCE_DIR}/tests/runner/screenshots.script --journal runner_screens.jsonl --screenshot runner_end.png"
+                 -DSTATUS=0 "-DFILES=runner_mid.png|runner_end.png" -DJOURNAL=runner_screens.jsonl
+                 "-DEXPECT=\"event\":\"scene\",\"class\":\"Splash\"|\"event\":\"screenshot\",\"path\":\"runner_mid.png\",\"ok\":true"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+# The road from the title screen through the activity menu into the bath (a placeholder for now).
+add_test(NAME Runner.ScriptPlaysFromTheTitleIntoTheBath
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/title_to_bath.txt --journal runner_title_to_bath.jsonl"
+                 -DSTATUS=0 -DJOURNAL=runner_title_to_bath.jsonl
+                 "-DEXPECT=\"class\":\"Splash\"|\"class\":\"LevelSelect\"|\"class\":\"Bath\"|\"method\":\"loadAdmob\"|\"file\":\"girl_cry.mp3\""
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.ScriptPlaysFromTheTitleIntoTheBath PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
+                     Runner.HeadlessScriptWritesItsJournalAndScreenshots
+                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
 # The JNI test runs in a program of its own: it starts a real Java VM, which a process can do only
 # once and which needs its own sanitizer settings, so it stays out of unit_tests.
 get_target_property(_unit_sources unit_tests SOURCES)
@@ -8,13 +42,16 @@ find_package(Java 11 REQUIRED COMPONENTS Development)
 include(UseJava)
 add_jar(jni_test_host
     SOURCES tests/jni/java/org/twinscare/test/TestHost.java
+            tests/jni/java/org/twinscare/test/GameHost.java
+            tests/jni/java/org/twinscare/test/EmptyHost.java
+            tests/jni/java/com/tumblevik/orchidmallowpinwheelsy/Feedback.java
     OUTPUT_DIR ${CMAKE_BINARY_DIR}/java)
 get_target_property(_jni_test_jar jni_test_host JAR_FILE)
 
 file(GLOB_RECURSE _jni_test_sources CONFIGURE_DEPENDS tests/jni/*.cpp)
 add_executable(jni_tests ${_jni_test_sources})
 add_dependencies(jni_tests jni_test_host)
-target_link_libraries(jni_tests PRIVATE engine JNI::JVM GTest::gtest)
+target_link_libraries(jni_tests PRIVATE game JNI::JVM GTest::gtest)
 target_include_directories(jni_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(jni_tests PRIVATE JNI_TEST_JAR="${_jni_test_jar}")
 # The VM finds its own libraries next to libjvm.

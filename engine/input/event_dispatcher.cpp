@@ -1,7 +1,6 @@
 #include "engine/input/event_dispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/base/reset.h"
 #include "engine/director/director.h"
@@ -10,13 +9,28 @@
 namespace eng {
 namespace {
 
-// Numbers the nodes of the running scene in the order they are drawn.
-void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, long>& order, long& next) {
-    const std::vector<Node*>& kids = n->getChildren();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(kids[i], order, next);
-    order[n] = next++;
-    for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], order, next);
+// A node's place in the draw order as a path of positions from the scene down: at each level, the
+// position of the next node in its parent's draw sequence (children with negative z, the parent
+// itself, the other children), and last the node's own position in its own sequence. Comparing
+// paths lexicographically compares draw order without walking the whole scene. Empty when the
+// node is not in `scene`.
+std::vector<int> drawPath(const Node* n, const Scene* scene) {
+    std::vector<int> path;
+    int negatives = 0;
+    for (const Node* c : n->getChildren()) {
+        if (c->getLocalZOrder() >= 0) break;  // children are sorted by z
+        ++negatives;
+    }
+    path.push_back(negatives);
+    for (const Node* c = n; c != scene; c = c->getParent()) {
+        const Node* p = c->getParent();
+        if (!p) return {};
+        const std::vector<Node*>& kids = p->getChildren();
+        int i = static_cast<int>(std::find(kids.begin(), kids.end(), c) - kids.begin());
+        path.push_back(c->getLocalZOrder() < 0 ? i : i + 1);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 }  // namespace
@@ -67,28 +81,38 @@ std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kin
     std::vector<Ptr<EventListener>> out;
     Scene* scene = Director::get().getRunningScene();
     if (!scene) return out;
-    for (auto& l : listeners_)
-        if (l->kind_ == kind) out.push_back(l);
-    if (out.empty()) return out;
-    std::unordered_map<const Node*, long> order;
-    long next = 0;
-    numberInDrawOrder(scene, order, next);
-    // Listeners whose node is not in the running scene are paused.
-    std::erase_if(out, [&](const Ptr<EventListener>& l) { return !order.count(l->node_); });
-    std::stable_sort(out.begin(), out.end(), [&](const Ptr<EventListener>& a, const Ptr<EventListener>& b) {
-        float za = a->node_->getGlobalZOrder(), zb = b->node_->getGlobalZOrder();
+    struct Entry {
+        Ptr<EventListener> listener;
+        std::vector<int> path;
+    };
+    std::vector<Entry> entries;
+    for (auto& l : listeners_) {
+        if (l->kind_ != kind || !l->node_->isRunning()) continue;
+        std::vector<int> path = drawPath(l->node_, scene);
+        if (!path.empty()) entries.push_back({l, std::move(path)});  // elsewhere: paused
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        float za = a.listener->node_->getGlobalZOrder(), zb = b.listener->node_->getGlobalZOrder();
         if (za != zb) return za > zb;
-        long oa = order[a->node_], ob = order[b->node_];
-        if (oa != ob) return oa > ob;
-        return a->serial_ < b->serial_;
+        if (a.path != b.path) return a.path > b.path;
+        return a.listener->serial_ < b.listener->serial_;
     });
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(std::move(e.listener));
     return out;
 }
 
 void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
+    // A finger that goes down again without having been lifted (an up lost with the window's focus)
+    // ends its old touch as cancelled first, so nothing stays claimed for ever.
+    std::vector<TouchPoint> stale;
+    for (const TouchPoint& p : points)
+        if (auto it = touches_.find(p.id); it != touches_.end()) stale.push_back({p.id, it->second->touch.location_});
+    if (!stale.empty()) touchesCancelled(stale);
+
     std::vector<TouchState*> fresh;
     for (const TouchPoint& p : points) {
-        if (touches_.count(p.id)) continue;  // a second down for a finger already down is noise
+        if (touches_.count(p.id)) continue;  // the same finger twice in one event
         auto st = std::make_unique<TouchState>();
         st->touch.id_ = p.id;
         st->touch.location_ = st->touch.previous_ = st->touch.start_ = p.location;
@@ -104,9 +128,10 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
             if (!canReceive(one) || !one->onTouchBegan) continue;
             Ptr<Node> hold(one->node_);
             Event ev(one->node_);
-            bool claimed = one->onTouchBegan(&st->touch, &ev);
-            if (!claimed || !one->node_) continue;
-            st->claimedBy.push_back(l);
+            if (!one->onTouchBegan(&st->touch, &ev)) continue;
+            // A listener that went away inside its own began still swallows what it took, so the
+            // tap that closed a page does not fall through to the screen below.
+            if (one->node_) st->claimedBy.push_back(l);
             if (one->isSwallowTouches()) {
                 st->swallowed = true;
                 break;

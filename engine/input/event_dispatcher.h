@@ -45,6 +45,9 @@ public:
     // ends reach nobody.
     void forgetTouches();
     std::size_t getActiveTouchCount() const { return touches_.size(); }
+    // The finger is down and its touch still reaches listeners (a control that lost the end of its
+    // touch, e.g. while its node was off the scene, uses this to let go).
+    bool isTouchActive(int id) const { return touches_.count(id) != 0; }
 
     void reset();
 

@@ -164,13 +164,18 @@ void Node::setLocalZOrder(int z) {
 Affine Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
     // translate(position) * rotate * skew * scale * translate(-anchor)
-    float r = degToRad(rotation_);
-    float cr = std::cos(r), sr = std::sin(r);
-    Affine rot{cr, -sr, sr, cr, 0, 0};  // clockwise in a y-up space
-    Affine skew{1, std::tan(degToRad(skewY_)), std::tan(degToRad(skewX_)), 1, 0, 0};
     Affine scale{scaleX_, 0, 0, scaleY_, 0, 0};
+    Affine m = scale;
+    // Most nodes never turn or lean: they skip the trigonometry, which is most of the cost of a
+    // moving sprite.
+    if (rotation_ != 0 || skewX_ != 0 || skewY_ != 0) {
+        float r = degToRad(rotation_);
+        float cr = std::cos(r), sr = std::sin(r);
+        Affine rot{cr, -sr, sr, cr, 0, 0};  // clockwise in a y-up space
+        Affine skew{1, std::tan(degToRad(skewY_)), std::tan(degToRad(skewX_)), 1, 0, 0};
+        m = rot * skew * scale;
+    }
     Vec2 ap = getAnchorPointInPoints();
-    Affine m = rot * skew * scale;
     m.tx = position_.x - (m.a * ap.x + m.c * ap.y);
     m.ty = position_.y - (m.b * ap.x + m.d * ap.y);
     transform_ = m;

@@ -9,6 +9,9 @@ namespace eng {
 class Node;
 class Texture;
 
+// How a quad mixes with what is under it: straight alpha, or added light (sparks, glows).
+enum class Blend : uint8_t { Alpha, Add };
+
 struct Quad {
     Texture* texture = nullptr;  // null: a flat coloured quad
     Vec2 corners[4];             // world space: bottom-left, bottom-right, top-left, top-right
@@ -18,6 +21,7 @@ struct Quad {
     Color4B color;               // tint and opacity
     float globalZ = 0;
     int clip = -1;               // index into DrawContext::clips, -1 for none
+    Blend blend = Blend::Alpha;
 };
 
 class DrawContext {

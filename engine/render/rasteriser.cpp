@@ -39,19 +39,24 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
     vertices_.clear();
     vertices_.reserve(quads.size() * 4);
 
-    SDL_Texture* batchTex = nullptr;
-    int batchClip = -1;
+    Batch batch;
     std::size_t batchStart = 0, inBatch = 0;
+    Texture* lastTexture = nullptr;  // runs of one texture look their binding up once
+    SDL_Texture* lastBinding = nullptr;
     for (const Quad& q : quads) {
         if (q.texture && q.texture == skip) continue;
         if (q.color.a == 0) continue;
-        SDL_Texture* tex = q.texture ? q.texture->bindingFor(renderer_) : nullptr;
-        if (q.texture && !tex) continue;
-        if (inBatch && (tex != batchTex || q.clip != batchClip)) {
-            flush(batchTex, batchClip, ctx, toPixels, batchStart, inBatch);
+        if (q.texture != lastTexture) {
+            lastTexture = q.texture;
+            lastBinding = q.texture ? q.texture->bindingFor(renderer_) : nullptr;
+        }
+        if (q.texture && !lastBinding) continue;
+        Batch b{lastBinding, q.clip, q.blend == Blend::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND};
+        if (inBatch && !(b == batch)) {
+            flush(batch, ctx, toPixels, batchStart, inBatch);
             batchStart = vertices_.size() / 4, inBatch = 0;
         }
-        batchTex = tex, batchClip = q.clip;
+        batch = b;
         SDL_Color col{q.color.r, q.color.g, q.color.b, q.color.a};
         const float us[4] = {q.u0, q.u1, q.u0, q.u1};
         const float vs[4] = {q.v1, q.v1, q.v0, q.v0};
@@ -61,12 +66,14 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
         }
         ++inBatch;
     }
-    if (inBatch) flush(batchTex, batchClip, ctx, toPixels, batchStart, inBatch);
+    if (inBatch) flush(batch, ctx, toPixels, batchStart, inBatch);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void Rasteriser::flush(SDL_Texture* tex, int clip, const DrawContext& ctx, const Affine& toPixels, std::size_t first,
+void Rasteriser::flush(const Batch& b, const DrawContext& ctx, const Affine& toPixels, std::size_t first,
                        std::size_t count) {
+    const int clip = b.clip;
     // The index pattern is the same for every quad run, so it grows once and is shared.
     if (indices_.size() < count * 6) {
         std::size_t have = indices_.size() / 6;
@@ -87,7 +94,10 @@ void Rasteriser::flush(SDL_Texture* tex, int clip, const DrawContext& ctx, const
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    SDL_RenderGeometry(renderer_, tex, &vertices_[first * 4], static_cast<int>(count * 4), indices_.data(),
+    // Textures share their blend mode between batches, flat quads take the renderer's.
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
+    else SDL_SetRenderDrawBlendMode(renderer_, b.blend);
+    SDL_RenderGeometry(renderer_, b.texture, &vertices_[first * 4], static_cast<int>(count * 4), indices_.data(),
                        static_cast<int>(count * 6));
     ++batches_;
 }

@@ -31,8 +31,13 @@ public:
     static Affine worldToPixels(Size world, Size pixels);
 
 private:
-    void flush(SDL_Texture* tex, int clip, const DrawContext& ctx, const Affine& toPixels, std::size_t first,
-               std::size_t count);
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        int clip = -1;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        bool operator==(const Batch&) const = default;
+    };
+    void flush(const Batch& b, const DrawContext& ctx, const Affine& toPixels, std::size_t first, std::size_t count);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> vertices_;

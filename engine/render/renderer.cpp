@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -45,8 +46,9 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
     return std::unique_ptr<Renderer>(new Renderer(r, window, nullptr, {float(w), float(h)}));
 }
 
+// Only the renderer that is the draw stage now takes it down; an older one leaves its successor be.
 Renderer::~Renderer() {
-    if (installed_) Director::get().setDrawStage(nullptr);
+    if (installed_ && g_current == this) Director::get().setDrawStage(nullptr);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -79,6 +81,8 @@ void Renderer::collectScreen(DrawContext& ctx) {
 void Renderer::rasterise() {
     raster_.clear(kBackdrop);
     raster_.draw(ctx_, Rasteriser::worldToPixels(Director::get().getVisibleSize(), pixels_));
+    // SDL may hold the commands back; a headless frame is only drawn once they have run.
+    if (!window_) SDL_RenderFlush(raster_.sdl());
 }
 
 void Renderer::drawFrame() {
@@ -103,6 +107,7 @@ SDL_Surface* Renderer::capture() {
         // The headless target is the picture: rasterise the scene as it stands and copy it out.
         raster_.clear(kBackdrop);
         raster_.draw(ctx, Rasteriser::worldToPixels(v, pixels_));
+        SDL_RenderFlush(raster_.sdl());
         return SDL_ConvertSurfaceFormat(target_.get(), SDL_PIXELFORMAT_RGBA32, 0);
     }
     // A window's pixels live on the GPU; the same picture is drawn in software instead, so every
@@ -113,6 +118,7 @@ SDL_Surface* Renderer::capture() {
         Rasteriser soft(SDL_CreateSoftwareRenderer(s));
         soft.clear(kBackdrop);
         soft.draw(ctx, Rasteriser::worldToPixels(v, pixels_));
+        SDL_RenderFlush(soft.sdl());
     }
     return s;
 }
@@ -124,7 +130,8 @@ bool Renderer::saveScreenshot(const std::string& path) {
         return false;
     }
     std::string ext = std::filesystem::path(path).extension().string();
-    bool ok = writeImageFile(s, path, ext == ".jpg" || ext == ".jpeg" || ext == ".JPG");
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool ok = writeImageFile(s, path, ext == ".jpg" || ext == ".jpeg");
     SDL_FreeSurface(s);
     return ok;
 }

@@ -40,6 +40,7 @@ public:
     void setRasteriseEveryFrame(bool on) { everyFrame_ = on; }
     bool isHeadless() const { return window_ == nullptr; }
     Size getPixelSize() const { return pixels_; }
+    SDL_Renderer* sdlRenderer() const { return raster_.sdl(); }
 
     // The screen as it is now: a new RGBA32 surface of the pixel size (the caller frees it).
     SDL_Surface* capture();

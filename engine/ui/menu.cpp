@@ -9,7 +9,12 @@ namespace eng {
 
 // --- items ---------------------------------------------------------------------------------------
 
-MenuItem::MenuItem() { setAnchorPoint({0.5f, 0.5f}); }
+// Cascading, so fading or tinting an item fades or tints its images.
+MenuItem::MenuItem() {
+    setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+}
 
 void MenuItem::setEnabled(bool on) {
     enabled_ = on;
@@ -105,7 +110,9 @@ Menu::Menu() : listener_(OneByOneTouchListener::create()) {
     listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
     listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
+    listener_->onTouchCancelled = [this](Touch* t, Event*) {
+        if (t->getId() == pressedTouch_) onTouchCancelled();
+    };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(listener_.get(), this);
 }
 
@@ -125,22 +132,27 @@ MenuItem* Menu::itemAt(Vec2 world) const {
 }
 
 bool Menu::onTouchBegan(Touch* t) {
+    // A press whose end never came (the menu was off the scene then) is over: the same finger is
+    // down anew, or that finger is gone.
+    if (pressed_ && (t->getId() == pressedTouch_ || !EventDispatcher::get().isTouchActive(pressedTouch_)))
+        onTouchCancelled();
     if (!enabled_ || pressed_ || !isShownInTree(this) || !insideClips(this, t->getLocation())) return false;
     MenuItem* item = itemAt(t->getLocation());
     if (!item) return false;
     pressed_ = item;
+    pressedTouch_ = t->getId();
     item->selected();
     return true;
 }
 
 void Menu::onTouchMoved(Touch* t) {
-    if (!pressed_) return;
+    if (!pressed_ || t->getId() != pressedTouch_) return;
     bool on = owns(pressed_.get()) && hitsContent(pressed_.get(), t->getLocation());
     if (on != pressed_->isSelected()) on ? pressed_->selected() : pressed_->unselected();
 }
 
 void Menu::onTouchEnded(Touch* t) {
-    if (!pressed_) return;
+    if (!pressed_ || t->getId() != pressedTouch_) return;
     Ptr<MenuItem> item = std::move(pressed_);
     pressed_.reset();
     item->unselected();

@@ -109,6 +109,7 @@ private:
 
     Ptr<OneByOneTouchListener> listener_;
     Ptr<MenuItem> pressed_;
+    int pressedTouch_ = -1;
     bool enabled_ = true;
 };
 

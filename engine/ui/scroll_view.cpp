@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/ui/modal.h"
 
 namespace eng {
@@ -79,6 +80,7 @@ void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cle
 // --- touches ---------------------------------------------------------------------------------------
 
 bool ScrollView::onTouchBegan(Touch* t) {
+    dropMissedTouch(t);
     if (!isEnabled() || !isTouchEnabled() || tracking_ || ModalLayer::blocks(this) || !hitTest(t->getLocation()))
         return false;
     startTracking(t);
@@ -90,6 +92,7 @@ void ScrollView::onTouchEnded(Touch* t) { childTouchEnded(t); }
 void ScrollView::onTouchCancelled(Touch* t) { childTouchCancelled(t); }
 
 void ScrollView::childTouchBegan(Touch* t) {
+    dropMissedTouch(t);
     if (!isEnabled() || !isTouchEnabled() || tracking_) return;
     startTracking(t);
 }
@@ -104,6 +107,13 @@ void ScrollView::childTouchEnded(Touch* t) {
 
 void ScrollView::childTouchCancelled(Touch* t) {
     if (tracking_ && t->getId() == touchId_) release();
+}
+
+// A tracked touch whose end never came (the view was off the scene then) is over once the same
+// finger is down anew or that finger is gone.
+void ScrollView::dropMissedTouch(Touch* t) {
+    if (tracking_ && (t->getId() == touchId_ || !EventDispatcher::get().isTouchActive(touchId_)))
+        tracking_ = dragging_ = false;
 }
 
 void ScrollView::startTracking(Touch* t) {

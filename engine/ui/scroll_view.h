@@ -50,7 +50,7 @@ public:
     // The view's rect in world space (axis-aligned box of the transformed view).
     Rect getClipRectWorld() const;
     // For the renderer: everything under the view is clipped to this world rect.
-    bool clipRect(Rect& worldRect) const;
+    bool clipRect(Rect& worldRect) const override;
 
     // --- children live in the inner container ---------------------------------------------------
     using Node::addChild;
@@ -77,6 +77,7 @@ protected:
 private:
     bool follow(Touch* t);
     void startTracking(Touch* t);
+    void dropMissedTouch(Touch* t);
     void release();
     void step(float dt);
     void stopMotion();

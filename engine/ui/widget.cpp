@@ -7,8 +7,11 @@
 
 namespace eng {
 
+// Cascading, so fading or tinting a control fades or tints its images.
 Widget::Widget() : listener_(OneByOneTouchListener::create()) {
     setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };

@@ -85,14 +85,16 @@ private:
     SDL_Surface* s_;
 };
 
-// The name in as few lines and as large as fit, centred.
-void writeName(Canvas& cv, const std::string& name, Rgba ink, Rgba backing, bool atTop) {
+// The name in as few lines and as large as fit, centred; on art too small for all of it, as much
+// of its start as fits.
+void writeName(Canvas& cv, const std::string& fullName, Rgba ink, Rgba backing, bool atTop) {
     int margin = cv.w() >= 24 ? 3 : 0;
-    int perLine = std::max(1, (cv.w() - 2 * margin) / kAdvanceX);
+    int perLine = (cv.w() - 2 * margin) / kAdvanceX;
+    int maxLines = (cv.h() - 2 * margin + 2) / kAdvanceY;
+    if (perLine < 1 || maxLines < 1) return;  // too small for any text
+    std::size_t room = static_cast<std::size_t>(perLine * maxLines);
+    std::string name = fullName.size() > room ? fullName.substr(0, room) : fullName;
     int lines = static_cast<int>((name.size() + static_cast<std::size_t>(perLine) - 1) / static_cast<std::size_t>(perLine));
-    if (lines * kAdvanceY > cv.h() - 2 * margin && cv.h() < kGlyphH) return;  // too small for any text
-    int maxLines = std::max(1, (cv.h() - 2 * margin + 2) / kAdvanceY);
-    lines = std::min(lines, maxLines);
     perLine = static_cast<int>((name.size() + static_cast<std::size_t>(lines) - 1) / static_cast<std::size_t>(lines));
     int scale = 1;
     while (scale < 6 && perLine * kAdvanceX * (scale + 1) <= (cv.w() - 2 * margin) * 4 / 5 &&

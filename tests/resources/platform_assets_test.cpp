@@ -53,9 +53,9 @@ std::string stem(const std::string& file) { return file.substr(0, file.rfind('.'
 
 }  // namespace
 
-class GeneratedAssets : public EngineTest {};
+class GeneratedFiguresAndEffects : public EngineTest {};
 
-TEST_F(GeneratedAssets, EveryParticleFileLoadsAndBurstsEndWhileStreamsRun) {
+TEST_F(GeneratedFiguresAndEffects, EveryParticleFileLoadsAndBurstsEndWhileStreamsRun) {
     auto lines = manifest(".plist");
     ASSERT_GE(lines.size(), 40u);
     Scene* scene = runScene();
@@ -78,7 +78,7 @@ TEST_F(GeneratedAssets, EveryParticleFileLoadsAndBurstsEndWhileStreamsRun) {
     }
 }
 
-TEST_F(GeneratedAssets, EverySkeletonLoadsWithTheAnimationsItsLineNames) {
+TEST_F(GeneratedFiguresAndEffects, EverySkeletonLoadsWithTheAnimationsItsLineNames) {
     auto lines = manifest(".json");
     ASSERT_EQ(lines.size(), 12u);
     for (const Line& l : lines) {
@@ -97,7 +97,7 @@ TEST_F(GeneratedAssets, EverySkeletonLoadsWithTheAnimationsItsLineNames) {
 }
 
 // The names the scenes use, spelled as they use them (misspellings and double underscores too).
-TEST_F(GeneratedAssets, TheBabiesCryBlinkAndLaughUnderTheNamesTheScenesUse) {
+TEST_F(GeneratedFiguresAndEffects, TheBabiesCryBlinkAndLaughUnderTheNamesTheScenesUse) {
     runScene();
     const struct {
         const char* skeleton;
@@ -133,7 +133,7 @@ TEST_F(GeneratedAssets, TheBabiesCryBlinkAndLaughUnderTheNamesTheScenesUse) {
     }
 }
 
-TEST_F(GeneratedAssets, AStandingBabyIsAbout480By650FromItsLowerLeft) {
+TEST_F(GeneratedFiguresAndEffects, AStandingBabyIsAbout480By650FromItsLowerLeft) {
     auto* s = SkeletonAnimation::createWithFile("Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas");
     Rect box = s->getPoseBounds();
     EXPECT_NEAR(box.minY(), 0, 5);

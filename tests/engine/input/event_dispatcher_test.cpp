@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/input/event_dispatcher.h"
@@ -240,15 +241,19 @@ TEST_F(Dispatch, NodeRemovingItselfFromItsOwnCallBacksIsSafe) {
     Node* popup = child(s);
     all(s, log, "scene");
     auto* l = OneByOneTouchListener::create();
+    l->setSwallowTouches(true);
     l->onTouchBegan = [&](Touch*, Event* e) {
+        log.add("popup:began");
         e->getCurrentTarget()->removeFromParent();
         return true;
     };
     l->onTouchEnded = [&](Touch*, Event*) { log.add("popup:ended"); };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, popup);
     driver->tap(p);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"scene:began", "scene:ended"}));
     EXPECT_EQ(s->getChildrenCount(), 0u);
+    driver->tap(p);
+    // The closing tap stays with the page that took it; the next one reaches the scene.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"popup:began", "scene:began", "scene:ended"}));
 }
 
 TEST_F(Dispatch, ListenerOfANodeOutsideTheRunningSceneIsPausedNotLost) {
@@ -288,4 +293,39 @@ TEST_F(Dispatch, ResetBetweenTestsLeavesNoListenerOrTouch) {
     EXPECT_EQ(EventDispatcher::get().getListenerCount(), 0u);
     EXPECT_EQ(EventDispatcher::get().getActiveTouchCount(), 0u);
     driver = std::make_unique<Driver>();
+}
+
+TEST_F(Dispatch, NodeDroppedWithoutCleanupTakesItsListenersAlong) {
+    Scene* s = runScene();
+    Node* n = child(s);
+    single(n, log, "n", true, true);
+    std::size_t before = EventDispatcher::get().getListenerCount();
+    driver->step();
+    n->removeFromParent(false);  // nothing else holds it now: destroyed
+    EXPECT_EQ(EventDispatcher::get().getListenerCount(), before - 1);
+    driver->tap(p);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(Dispatch, FingerDownAgainWithoutAnUpCancelsItsOldTouch) {
+    Scene* s = runScene();
+    single(child(s), log, "one", true, true);
+    driver->down(p);
+    driver->down(p + Vec2(10, 0));  // the up was lost
+    driver->up(p + Vec2(10, 0));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"one:began", "one:cancelled", "one:began", "one:ended"}));
+}
+
+TEST_F(Dispatch, QueueFedFromAnotherThreadIsDeliveredOnTheFrameThreadEvenAfterTheStageWasReplaced) {
+    Scene* s = runScene();
+    all(s, log, "scene");
+    Director::get().setInputStage(nullptr);  // someone else took the stage in between
+    std::thread([&] {
+        InputQueue::get().touchDown(0, p);
+        InputQueue::get().touchUp(0, p);
+    }).join();
+    EXPECT_TRUE(log.lines.empty()) << "nothing is delivered before the frame";
+    driver->step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"scene:began", "scene:ended"}));
+    EXPECT_EQ(InputQueue::get().pending(), 0u);
 }

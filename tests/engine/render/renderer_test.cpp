@@ -125,6 +125,39 @@ TEST_F(Rendering, TintAndOpacityGoThroughVertexColourWithStraightAlpha) {
     EXPECT_TRUE(near(c.at(150, 50), {128, 0, 0, 255})) << c.at(150, 50);
 }
 
+// Quads a particle system might emit: the same texture once mixed by alpha, once added as light.
+class Glow : public Node {
+public:
+    Glow(Texture* t, Blend b) : t_(t), b_(b) {}
+    void draw(DrawContext& ctx, const Affine& world) override {
+        std::size_t at = ctx.quads.size();
+        ctx.addSprite(t_, Rect(0, 0, 10, 10), {10, 10}, world, {255, 255, 255, 128});
+        ctx.quads[at].blend = b_;
+    }
+
+private:
+    Texture* t_;
+    Blend b_;
+};
+
+TEST_F(Rendering, AddedLightBrightensWhatIsUnderItWhereAlphaMixes) {
+    Scene* scene = runScene();
+    Sprite* red = Sprite::createWithTexture(solid(100, 20, kRed));
+    red->setPosition(50, 10);
+    scene->addChild(red);
+    Texture* green = solid(10, 10, kGreen);
+    auto* mixed = make<Glow>(green, Blend::Alpha);
+    mixed->setPosition(10, 5);
+    auto* added = make<Glow>(green, Blend::Add);
+    added->setPosition(60, 5);
+    scene->addChild(mixed);
+    scene->addChild(added);
+    Capture c(driver->renderer());
+    EXPECT_TRUE(near(c.at(15, 10), {127, 128, 0, 255})) << c.at(15, 10);
+    EXPECT_TRUE(near(c.at(65, 10), {255, 128, 0, 255})) << c.at(65, 10);
+    EXPECT_EQ(driver->renderer().lastBatchCount(), 3);
+}
+
 TEST_F(Rendering, ClipRectsNestAndCutWhatTheSubtreeDraws) {
     Scene* scene = runScene();
     auto* outer = make<Clipper>(Rect(0, 0, 200, 200));
@@ -182,4 +215,22 @@ TEST_F(Rendering, AMissingImageDrawsNothingAndIsReported) {
     Capture c(driver->renderer());
     EXPECT_TRUE(near(c.at(100, 100), kBlack));
     EXPECT_TRUE(forgetMissingAsset("no_such_picture.png"));
+}
+
+TEST_F(Rendering, ATextureMayOutliveTheRenderersThatDrewIt) {
+    Ptr<Texture> kept = solid(8, 8, kRed);
+    for (int round = 0; round < 2; ++round) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        {
+            Rasteriser r(SDL_CreateSoftwareRenderer(target));
+            DrawContext ctx;
+            ctx.addSprite(kept.get(), Rect(0, 0, 8, 8), {8, 8}, Affine::identity(), {255, 255, 255, 255});
+            r.draw(ctx, Rasteriser::worldToPixels({16, 16}, {16, 16}));
+            SDL_RenderFlush(r.sdl());
+        }
+        EXPECT_TRUE(near(pixel(target, 2, 2), kRed));
+        SDL_FreeSurface(target);
+    }
+    driver->step();
+    EXPECT_EQ(kept->referenceCount(), 1);  // only ours; its copies went with each renderer
 }

@@ -84,6 +84,19 @@ TEST_F(Sprites, AnImageByAbsolutePathIsReadAfreshEveryTime) {
     EXPECT_TRUE(log.contains("webPoster0.png"));
 }
 
+TEST_F(Sprites, AFileThatIsNoImageIsLoggedAndReportedAndDrawsNothing) {
+    std::FILE* f = std::fopen((writableDir + "/broken.png").c_str(), "w");
+    std::fputs("not a png at all", f);
+    std::fclose(f);
+    FileUtils::get().addSearchPath(writableDir);
+    LogCapture log;
+    Sprite* s = Sprite::create("broken.png");
+    EXPECT_EQ(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getContentSize(), Size());
+    EXPECT_TRUE(log.contains("cannot read image"));
+    EXPECT_TRUE(forgetMissingAsset("broken.png"));
+}
+
 TEST_F(Sprites, AFrameAnimationShowsEachFileForItsDelayOnceOrForever) {
     std::vector<std::string> files;
     for (int i = 1; i <= 3; ++i) files.push_back("splash_boyl_expression" + std::to_string(i) + ".png");

@@ -203,3 +203,17 @@ TEST_F(Menus, CreateTakesItemsWithOrWithoutATrailingNull) {
     EXPECT_EQ(m->getChildrenCount(), 2u);
     EXPECT_EQ(a->getParent(), m);
 }
+
+TEST_F(Menus, PressWhoseEndWasMissedOffTheSceneDoesNotBlockTheNextTap) {
+    Ptr<Menu> m = Menu::create();
+    scene->addChild(m.get());
+    MenuItem* it = item(300, 200, m.get());
+    driver->down({300, 200});
+    m->removeFromParent(false);  // off the scene while the finger is down: it misses the end
+    driver->up({300, 200});
+    scene->addChild(m.get());
+    EXPECT_EQ(fired, 0);
+    driver->tap({300, 200});
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(it->isSelected());
+}

@@ -1,0 +1,127 @@
+#include "app/host/DesktopHost.h"
+
+#include <filesystem>
+
+#include "app/host/HostCallbacks.h"
+#include "engine/base/files.h"
+#include "engine/base/journal.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/testing/script.h"
+#include "app/frame/globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::unique_ptr<DesktopHost>& owner() {
+    static std::unique_ptr<DesktopHost> h;
+    return h;
+}
+// A watched video takes the phone's host about a second to report.
+constexpr int kRewardFrames = 60;
+}  // namespace
+
+DesktopHost& DesktopHost::install(const std::string& picturesDir) {
+    owner().reset(new DesktopHost);
+    DesktopHost& h = *owner();
+    h.picturesDir_ = picturesDir;
+    auto channel = std::make_unique<eng::InProcessHost>();
+    h.host_ = channel.get();
+    eng::HostChannel::set(std::move(channel));
+    h.define();
+    h.registerScriptCommands();
+    return h;
+}
+
+DesktopHost* DesktopHost::instance() { return owner().get(); }
+void DesktopHost::uninstall() { owner().reset(); }
+
+void DesktopHost::define() {
+    // Every call is in the journal already, as the in-process host records it.
+    using Args = std::vector<std::string>;
+    auto voidMethod = [this](const char* name, const char* sig, std::function<void(const Args&)> then) {
+        host_->define(name, sig, [then](const Args& args) {
+            if (then) then(args);
+            return false;
+        });
+    };
+    const char* kVoid = "()V";
+    const char* kOne = "(Ljava/lang/String;)V";
+    voidMethod("hideAd", kVoid, [](const Args&) { HostCallbacks::HideBannerAd(); });
+    voidMethod("showAd", kVoid, [](const Args&) { HostCallbacks::ShowBannerAd(); });
+    voidMethod("isAvailAd", kVoid, [](const Args&) { HostCallbacks::AvailAd(); });
+    voidMethod("loadAdmob", kVoid, nullptr);
+    voidMethod("setValueForCheckScreen", kOne, [](const Args&) { HostCallbacks::endGame(); });
+    voidMethod("showMoreApps", kOne, [](const Args& a) { eng::log("store page: %s", a.empty() ? "" : a[0].c_str()); });
+    voidMethod("loadApp",
+               "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+               "Ljava/lang/String;)V",
+               nullptr);
+    voidMethod("SaveImageAndroidJNI", kVoid, [this](const Args&) { copyPicture("saved"); });
+    voidMethod("ShareImageJNI", kVoid, [this](const Args&) { copyPicture("shared"); });
+    voidMethod("loadAdcolony_Reward", kVoid, [this](const Args&) { answerLater(kRewardFrames, HostCallbacks::myCppFunction); });
+    host_->define("isConnected", "()Z", [this](const Args&) { return online_; });
+}
+
+// The runner's script speaks for the host: `host CALLBACK` delivers a native callback from a
+// thread of its own, `online`/`offline` set connectivity, `globals` writes the shared state.
+void DesktopHost::registerScriptCommands() {
+    static const std::pair<const char*, void (*)()> kCallbacks[] = {
+        {"myCppFunction", HostCallbacks::myCppFunction},   {"myInternetMessage", HostCallbacks::myInternetMessage},
+        {"AvailAd", HostCallbacks::AvailAd},               {"NotAvailAd", HostCallbacks::NotAvailAd},
+        {"ShowBannerAd", HostCallbacks::ShowBannerAd},     {"HideBannerAd", HostCallbacks::HideBannerAd},
+        {"initGameViaNative", HostCallbacks::initGameViaNative}, {"endGame", HostCallbacks::endGame},
+    };
+    eng::setScriptCommandHandler("host", [this](const std::vector<std::string>& args) {
+        const std::string name = args.empty() ? "" : args[0];
+        for (auto& [n, fn] : kCallbacks)
+            if (name == n) return host_->deliverFromOtherThread(fn);
+        eng::logError("no host callback named `%s`", name.c_str());
+    });
+    eng::setScriptCommandHandler("online", [this](const std::vector<std::string>&) { online_ = true; });
+    eng::setScriptCommandHandler("offline", [this](const std::vector<std::string>&) { online_ = false; });
+    eng::setScriptCommandHandler("globals", [](const std::vector<std::string>&) {
+        eng::Journal::get().record("globals", {{"indexScene", indexScene},
+                                               {"LevelNumber", LevelNumber},
+                                               {"loadingScreenTag", loadingScreenTag},
+                                               {"RingIndex", RingIndex},
+                                               {"AlertIndexEx", AlertIndexEx},
+                                               {"AlertIndex", AlertIndex},
+                                               {"requestVideoItemIndex", requestVideoItemIndex.load()},
+                                               {"isAvail", isAvail},
+                                               {"IsBannerShow", IsBannerShow},
+                                               {"AdManage", AdManage},
+                                               {"deviceOrientation", deviceOrientation}});
+    });
+}
+
+void DesktopHost::start() { HostCallbacks::initGameViaNative(); }
+
+void DesktopHost::answerLater(int frames, void (*callback)()) {
+    pending_.push_back({eng::Director::get().getFrameCount() + frames, callback});
+}
+
+void DesktopHost::tick() {
+    long now = eng::Director::get().getFrameCount();
+    for (std::size_t i = 0; i < pending_.size();) {
+        if (pending_[i].dueFrame > now) {
+            ++i;
+            continue;
+        }
+        auto cb = pending_[i].callback;
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        // As on a phone, the answer comes from a thread of the host's own.
+        host_->deliverFromOtherThread(cb);
+    }
+}
+
+void DesktopHost::copyPicture(const char* what) {
+    fs::path from = fs::path(eng::FileUtils::get().getWritablePath()) / "RenderedImage.jpg";
+    std::error_code ec;
+    fs::create_directories(picturesDir_, ec);
+    fs::path to = fs::path(picturesDir_) / "RenderedImage.jpg";
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) eng::logError("cannot copy %s to %s: %s", from.c_str(), to.c_str(), ec.message().c_str());
+    else eng::log("picture %s: %s", what, to.c_str());
+    eng::Journal::get().record("picture", {{"action", what}, {"path", to.string()}, {"ok", !ec}});
+}

@@ -1,0 +1,55 @@
+// Runs every benchmark, then prints how far each engine path is from its floor: for every pair
+// BM_X_Engine/args and BM_X_Floor/args, the engine's time divided by the floor's.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the fastest stands for the benchmark (the least disturbed by a busy
+        // machine), else the median; without repetitions, its one run does.
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min") {
+                times_[name] = r.GetAdjustedRealTime(), aggregated_[name] = 2;
+            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && aggregated_[name] < 2) {
+                times_[name] = r.GetAdjustedRealTime(), aggregated_[name] = 1;
+            } else if (r.run_type == Run::RT_Iteration && !aggregated_[name]) {
+                times_[name] = r.GetAdjustedRealTime();
+            }
+        }
+    }
+    void printRatios() const {
+        bool header = false;
+        for (const auto& [name, engine] : times_) {
+            auto at = name.find("_Engine");
+            if (at == std::string::npos) continue;
+            std::string floorName = name.substr(0, at) + "_Floor" + name.substr(at + 7);
+            auto f = times_.find(floorName);
+            if (f == times_.end() || f->second <= 0) continue;
+            if (!header) std::printf("\nengine / floor\n"), header = true;
+            std::printf("  %-44s %6.2fx\n", (name.substr(3, at - 3) + name.substr(at + 7)).c_str(), engine / f->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::map<std::string, int> aggregated_;  // 2: min seen, 1: median seen
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
