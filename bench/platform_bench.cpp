@@ -51,6 +51,17 @@ void BM_Settings_DurableWrite(benchmark::State& state) {
     resetEngine();
 }
 
+// Timers (particles and skeletons update there) and the walk that emits the quads, once a frame.
+void runFrames(benchmark::State& state, Scene* scene) {
+    DrawContext ctx;
+    for (auto _ : state) {
+        Scheduler::get().update(kDt);
+        ctx.clear();
+        ctx.visit(scene, Affine::identity());
+        benchmark::DoNotOptimize(ctx.quads.data());
+    }
+}
+
 // A frame of n particle systems of 40 particles each: update and the walk that emits their quads.
 void BM_Particles_Frame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -69,13 +80,7 @@ void BM_Particles_Frame(benchmark::State& state) {
     }
     AutoreleasePool::drain();
     for (int i = 0; i < 90; ++i) Scheduler::get().update(kDt);  // full of particles
-    DrawContext ctx;
-    for (auto _ : state) {
-        Scheduler::get().update(kDt);
-        ctx.clear();
-        ctx.visit(scene, Affine::identity());
-        benchmark::DoNotOptimize(ctx.quads.data());
-    }
+    runFrames(state, scene);
     state.SetItemsProcessed(state.iterations() * n * 40);
     resetEngine();
 }
@@ -92,13 +97,7 @@ void BM_Skeletons_Frame(benchmark::State& state) {
         scene->addChild(s);
     }
     AutoreleasePool::drain();
-    DrawContext ctx;
-    for (auto _ : state) {
-        Scheduler::get().update(kDt);
-        ctx.clear();
-        ctx.visit(scene, Affine::identity());
-        benchmark::DoNotOptimize(ctx.quads.data());
-    }
+    runFrames(state, scene);
     state.SetItemsProcessed(state.iterations() * n);
     resetEngine();
 }
