@@ -6,17 +6,11 @@
 #include "app/host/StoreLinks.h"
 #include "engine/base/log.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/testing/script.h"
 #include "popup_test.h"
 
 using namespace eng;
 
-namespace {
-const char* screenOf(Scene* scene) {
-    if (!scene || scene->getChildrenCount() == 0) return "";
-    auto* p = dynamic_cast<PlaceholderScreen*>(scene->getChildren()[0]);
-    return p ? p->screenName() : "?";
-}
-}  // namespace
 
 // --- story and completion cards ------------------------------------------------------------------
 
@@ -155,7 +149,7 @@ TEST_F(ExitPage, NotNowStopsTheEffectsAndLeavesForTheActivityMenu) {
     EXPECT_EQ(j[1].file, "button_tap_new.mp3");
     EXPECT_EQ(AlertIndexEx, 0);
     driver->step(1);
-    EXPECT_STREQ(screenOf(driver->scene()), "LevelSelect");
+    EXPECT_EQ(sceneClassName(driver->scene()), "LevelSelect");
     EXPECT_EQ(LevelNumber, 0);
 }
 
