@@ -228,7 +228,7 @@ void RingAlertExtra::onTouchesBegan(const Touches& touches) {
     Vec2 p = board->convertToNodeSpace(touches[0]->getLocation());
     for (const Placed& b : buttons_) {
         if (b.sprite->getBoundingBox().contains(p)) {
-            (this->*b.spec->tap)(b.sprite, b.spec->code);
+            (this->*b.def->tap)(b.sprite, b.def->code);
             return;
         }
     }

@@ -69,7 +69,7 @@ private:
     eng::Sprite* card = nullptr;
     struct Placed {
         eng::Sprite* sprite;
-        const PageButton* spec;
+        const PageButton* def;
     };
     std::vector<Placed> buttons_;  // in test order
     eng::Ptr<eng::AllAtOnceTouchListener> listener_;
