@@ -15,10 +15,10 @@
 using namespace eng;
 
 namespace {
-constexpr float kBubbleScale = 1.25f;     // times s
-constexpr float kBubblePulse = 1.3f;      // times s
-constexpr float kSelectWait = 2.5f;       // the twins cry before the activity opens
-constexpr float kMusicVolume = 0.45f;     // quieter under the babies' voices, here and after
+constexpr float kBubbleScale = 1.25f;  // times s
+constexpr float kBubblePulse = 1.3f;   // times s
+constexpr float kSelectWait = 2.5f;    // the twins cry before the activity opens
+constexpr float kMusicVolume = 0.45f;  // quieter under the babies' voices, here and after
 constexpr int kBannerStripTag = 500;
 
 // Bubble k (1-based, in this order) stands at its design point and opens its activity.
