@@ -13,8 +13,8 @@
 #include "desktop/input_bridge.h"
 #include "desktop/journal_bridge.h"
 #include "desktop/options.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/audio/sdl_mixer_backend.h"
+#include "desktop/platform_demo.h"
+#include "desktop/platform_setup.h"
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     }
     auto& director = eng::Director::get();
     director.setVisibleSize(opt.size);
+    setUpPlatform(opt);
 
     Window win;
     win.visible = opt.size;
@@ -169,14 +170,13 @@ int main(int argc, char** argv) {
     eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
                                        {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
 
-    // A window plays sound; headless runs keep the recording back end and never wait for audio.
-    if (!opt.headless) eng::AudioEngine::get().setBackend(eng::makeSdlMixerBackend());
     DesktopHost& host = DesktopHost::install(eng::FileUtils::get().getWritablePath() + "pictures");
     host.setOnline(!opt.offline);
     AppDelegate& app = AppDelegate::create();
     app.applicationDidFinishLaunching();
     host.start();
     if (opt.demo) director.replaceScene(createDemoScene());
+    if (opt.platformDemo) director.replaceScene(createPlatformDemoScene());
 
     auto frame = [&] {
         if (win.window) win.pollEvents();
@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
     director.end();
     director.mainLoop(0);
     renderer.reset();
+    tearDownPlatform();
     eng::Journal::get().close();
     if (win.window) SDL_DestroyWindow(win.window);
     SDL_Quit();

@@ -34,8 +34,6 @@ std::unique_ptr<Renderer> Renderer::createHeadless(Size pixels) {
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
-    // Turned and scaled art looks smoother filtered; pictures captured stay on the software path.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) r = SDL_CreateRenderer(window, -1, 0);
