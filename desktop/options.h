@@ -15,6 +15,7 @@ struct RunOptions {
     bool demo = false;   // the engine's test scene instead of the game
     bool offline = false;  // the host reports no connectivity
     bool help = false;
+    long monkey = 0;  // > 0: a monkey run of this many events instead of the game
 };
 
 // Fills `out` or says what is wrong with the arguments.
