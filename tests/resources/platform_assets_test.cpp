@@ -2,6 +2,7 @@
 // and streams do not, and every skeleton carries the animations the scenes ask it for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -49,17 +50,6 @@ std::vector<std::string> split(const std::string& list) {
     return out;
 }
 
-// The "WxH" word of a line, or 0 x 0.
-Size sizeOf(const Line& l) {
-    for (const std::string& w : l.words) {
-        int width = 0, height = 0;
-        char x = 0;
-        std::istringstream in(w);
-        if (in >> width >> x >> height && x == 'x' && in.peek() == EOF) return Size(float(width), float(height));
-    }
-    return {};
-}
-
 std::string stem(const std::string& file) { return file.substr(0, file.rfind('.')); }
 
 }  // namespace
@@ -100,18 +90,15 @@ TEST_F(GeneratedFiguresAndEffects, EverySkeletonLoadsWithTheAnimationsItsLineNam
             EXPECT_TRUE(s->hasAnimation(name)) << name;
             EXPECT_TRUE(s->setAnimation(0, name, false));
         }
-        // A figure as drawn, or stretched to the size its line gives (the arms may reach out).
+        // The figure fills the size its line states, from the origin up.
+        int w = 0, h = 0;
+        for (auto& word : l.words) std::sscanf(word.c_str(), "%dx%d", &w, &h);
+        s->setToSetupPose();
         Rect box = s->getPoseBounds();
-        Size want = sizeOf(l);
-        if (want.width > 0) {
-            EXPECT_GT(box.size.width, want.width / 2);
-            EXPECT_LT(box.size.width, want.width * 1.2f);
-            EXPECT_GT(box.size.height, want.height / 2);
-            EXPECT_LT(box.size.height, want.height * 1.2f);
-        } else {
-            EXPECT_GT(box.size.width, 300);
-            EXPECT_GT(box.size.height, 500);
-        }
+        EXPECT_NEAR(box.minY(), 0, 5);
+        EXPECT_NEAR(box.maxY(), h, 15);
+        EXPECT_GT(box.minX(), 0);
+        EXPECT_LT(box.maxX(), w);
         EXPECT_TRUE(logged.lines().empty()) << logged.lines().front();
     }
 }
