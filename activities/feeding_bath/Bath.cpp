@@ -31,6 +31,15 @@ constexpr DetectorSpot kDetectorFor[] = {
     {Bath::kGirlOut, 711, 257},   {Bath::kGirlTowel, 711, 257},   // the girl's
 };
 
+// Places that more than one step uses (offset placement).
+constexpr Bath::DesignPoint kBelowScreen{540, -100};   // the tray, the panel and the held items wait here
+constexpr Bath::DesignPoint kTrayUp{540, 190};
+constexpr Bath::DesignPoint kBoyToTubHint{450, 515};
+constexpr Bath::DesignPoint kGirlToTubHint{770, 520};
+constexpr Bath::DesignPoint kSoapThumbHint{330, 265};
+constexpr Bath::DesignPoint kShampooThumbHint{450, 295};
+constexpr Bath::DesignPoint kItemThumbsHint{610, 295};  // swayed over the sticker and toy thumbs
+
 // The numbered bursts: the sound that goes with each, and its file.
 struct ParticleType {
     int type;
@@ -146,13 +155,13 @@ bool Bath::init() {
     LevelNumber = 5;
     openPopup(31, 55);  // the story card, over every prop
 
-    tray = prop("tray", "bath_grid.png", P(540, -100), s, s, 3, false);
+    tray = prop("tray", "bath_grid.png", P(kBelowScreen), s, s, 3, false);
     soapThumb = prop("soapThumb", "bath_soap_thumb.png", {96, 76}, 1, 1, 0, true, tray);
     shampooThumb = prop("shampooThumb", "bath_shampoo_thumb.png", {216, 76}, 1, 1, 0, true, tray);
     stickerThumb = prop("stickerThumb", "bath_sticker_thumb.png", {336, 76}, 1, 1, 0, true, tray);
     toyThumb = prop("toyThumb", "bath_toy_thumb.png", {456, 76}, 1, 1, 0, true, tray);
-    soap = prop("soap", "bath_soap.png", P(540, -100), s, s, 3, false);
-    shampoo = prop("shampoo", "bath_shampoo.png", P(540, -100), s, s, 3, false);
+    soap = prop("soap", "bath_soap.png", P(kBelowScreen), s, s, 3, false);
+    shampoo = prop("shampoo", "bath_shampoo.png", P(kBelowScreen), s, s, 3, false);
     shampooMark[kBoy] = prop("boyShampooMark", "bath_shampoo.png", P(471, 631), s, s, 3, false);
     shampooMark[kGirl] = prop("girlShampooMark", "bath_shampoo.png", P(797, 637), s, s, 3, false);
     for (Sprite* mark : shampooMark) {
@@ -212,7 +221,7 @@ void Bath::addBabies() {
 }
 
 void Bath::addItemPanel() {
-    panel = prop("panel", "bath_grid.png", P(540, -100), s, s, 4, false);
+    panel = prop("panel", "bath_grid.png", P(kBelowScreen), s, s, 4, false);
     panelClose = prop("panelClose", "BT_right_grid.png", {528, 135}, 1, 1, 5, true, panel);
     itemScroll = ScrollView::create();
     itemScroll->setName("itemScroll");
@@ -617,7 +626,7 @@ void Bath::drop() {
         boy->runAction(Sequence::create(MoveTo::create(0.25f, P(219, 206)), then([this] {
                                             DelayParticle(3, boy, {165, 219});
                                             DelayTask(2);
-                                            hint(P(770, 520));
+                                            hint(P(kGirlToTubHint));
                                             TouchStatus(true);
                                         })));
         splash->setScale(0.5f * s);
@@ -635,8 +644,8 @@ void Bath::drop() {
                                          }),
                                          DelayTime::create(0.5f), then([this] { TouchStatus(true); })));
         tray->setVisible(true);
-        tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(540, 190))),
-                                         then([this] { hint(P(330, 265)); })));
+        tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
+                                         then([this] { hint(P(kSoapThumbHint)); })));
         phase = 6;
         break;
     case kSoap: rub(); return;
@@ -795,8 +804,8 @@ void Bath::rinse() {
     const bool soapRinsed = phase == 7;
     shower->runAction(Sequence::create(MoveTo::create(0.5f, homePosition), then([this, soapRinsed] {
                                            TouchStatus(true);
-                                           if (soapRinsed) hint(P(450, 295));
-                                           else hint(P(610, 295), 180, 1);
+                                           if (soapRinsed) hint(P(kShampooThumbHint));
+                                           else hint(P(kItemThumbsHint), 180, 1);
                                        })));
     phase = soapRinsed ? 8 : 10;
     dragItem = kNothing;
@@ -833,8 +842,8 @@ void Bath::release() {
         soapBottle->runAction(RotateTo::create(0.5f, 0));
         back(soapBottle, 0.5f, nullptr);
         break;
-    case kBoyIn: back(boy, 0.5f, [this] { hint(P(450, 515)); }); break;
-    case kGirlIn: back(girl, 0.5f, [this] { hint(P(770, 520)); }); break;
+    case kBoyIn: back(boy, 0.5f, [this] { hint(P(kBoyToTubHint)); }); break;
+    case kGirlIn: back(girl, 0.5f, [this] { hint(P(kGirlToTubHint)); }); break;
     case kSoap:
         mainHand->setVisible(false);
         secondHand->setVisible(false);
@@ -843,7 +852,7 @@ void Bath::release() {
             soapThumb->setVisible(true);
             const bool soaped = soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone;
             if (soaped) hint(showerHint(), 0);
-            else hint(P(330, 265));
+            else hint(P(kSoapThumbHint));
         });
         break;
     case kShampoo:
@@ -853,7 +862,7 @@ void Bath::release() {
         back(shampoo, 0.5f, [this] {
             shampoo->setVisible(false);
             shampooThumb->setVisible(true);
-            hint(P(450, 295));
+            hint(P(kShampooThumbHint));
         });
         break;
     case kShower:
@@ -911,9 +920,9 @@ void Bath::openPanel(bool stickers) {
 void Bath::closePanel() {
     playTapSound();
     panel->setVisible(false);
-    panel->setPosition(P(540, -100));
+    panel->setPosition(P(kBelowScreen));
     // Nothing chosen yet: the hand sways over the sticker and toy thumbs.
-    if (!wallSticker->isVisible() && !bathToy->isVisible()) hint(P(610, 295), 180, 1);
+    if (!wallSticker->isVisible() && !bathToy->isVisible()) hint(P(kItemThumbsHint), 180, 1);
 }
 
 // A locked item offers its video (online) or says the device is offline; a free one is true.
@@ -1010,7 +1019,7 @@ void Bath::DelaySound(int code) {
     TouchStatus(false);
     boy->runAction(Sequence::create(MoveTo::create(0.5f, P(315, 38)), then([this] {
                                         TouchStatus(true);
-                                        hint(P(450, 515));
+                                        hint(P(kBoyToTubHint));
                                     })));
     girl->runAction(MoveTo::create(0.5f, P(648, 37)));
 }
@@ -1031,7 +1040,7 @@ void Bath::dropCreate(float) {
                                         Hide::create(), then([this, bothHeads] {
                                             TouchStatus(true);
                                             if (bothHeads) hint(showerHint(), 0);
-                                            else hint(P(450, 295));
+                                            else hint(P(kShampooThumbHint));
                                         })));
     shampooThumb->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
 }

@@ -34,6 +34,11 @@ public:
         kGirlTowel = 10,
     };
 
+    // A design point as the steps write it, placed with the offset placement P.
+    struct DesignPoint {
+        float x, y;
+    };
+
 private:
     // --- set-up -----------------------------------------------------------------------------------
     // One prop of the scene: a named sprite at its place, scale, z and start visibility.
@@ -81,6 +86,9 @@ private:
     void dropCreate(float dt);
     void onNextLevel(eng::Node* sender) override;
     void changeSoundVarValueOrignal(float = 0) { rubLock = 0; }
+
+    using SceneFrame::P;
+    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
 
     // --- frame hooks ----------------------------------------------------------------------------------
     bool menuFollowsGate() const override { return !boardOpen; }
