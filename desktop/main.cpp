@@ -12,6 +12,7 @@
 #include "desktop/demo_scene.h"
 #include "desktop/input_bridge.h"
 #include "desktop/journal_bridge.h"
+#include "desktop/monkey_mode.h"
 #include "desktop/options.h"
 #include "desktop/platform_demo.h"
 #include "desktop/platform_setup.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (opt.monkey > 0) return runMonkeyMode(opt);
     std::vector<eng::ScriptCommand> script;
     if (!opt.script.empty()) {
         std::string text;

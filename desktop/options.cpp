@@ -18,6 +18,7 @@ const char* usageText() {
            "  --platform-demo    show the skeletons, particles and sound test scene\n"
            "  --mute             no sound, even in a window\n"
            "  --open-urls        open the web addresses the game asks for (else only logged)\n"
+           "  --monkey N         play N seeded random events headless and check the game (--seed S)\n"
            "Script commands: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
            "  back | screenshot FILE | host CALLBACK [ARG...] | online | offline | globals\n"
            "  (points in the 1024x768 design space, y up; # starts a comment)\n"
@@ -77,6 +78,15 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.seconds = s;
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n <= 0) {
+                error = "--monkey wants a number of events, got " + v;
+                return false;
+            }
+            out.monkey = n;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--journal") {

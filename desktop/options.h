@@ -18,6 +18,7 @@ struct RunOptions {
     bool mute = false;          // no sound device even in a window
     bool openUrls = false;      // web addresses the game opens really open (else only logged)
     bool help = false;
+    long monkey = 0;  // > 0: a monkey run of this many events instead of the game
 };
 
 // Fills `out` or says what is wrong with the arguments.

@@ -78,3 +78,5 @@ if(SANITIZE)
         "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1:abort_on_error=1"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/jni/lsan_jvm.supp")
 endif()
+
+include(${CMAKE_SOURCE_DIR}/tests/monkey/monkey.cmake)

@@ -151,10 +151,7 @@ void RingAlertExtra::buildStoryCard() {
     const bool completion = level == kCompletionCard;
 
     // 1. The mother, off to the side, and her card, folded away.
-    // TODO: the mother's skeleton ("mom_character_animation") with "animation", or
-    // "Smile_Animation" on the completion card, once the skeleton runtime is in the engine; until
-    // then a plain node carries the card along her path.
-    mother = Node::create();
+    mother = SkeletonAnimation::createWithFile("mom_character_animation.json", "mom_character_animation.atlas", 1);
     mother->setPosition(F(kMotherOut.x, kMotherOut.y));
     mother->setScale(s);
     addChild(mother);
@@ -167,6 +164,9 @@ void RingAlertExtra::buildStoryCard() {
     } else {
         logError("in-scene pop-up: no story card %d", level);
     }
+
+    // 2. She talks through a story and smiles over a finished activity, once.
+    mother->setAnimation(0, completion ? "Smile_Animation" : "animation", false);
 
     // 3. She slides in, waits while the card is up, slides out and the page closes.
     mother->runAction(Sequence::create(MoveTo::create(0.5f, F(kMotherIn.x, kMotherIn.y)), DelayTime::create(5.5f),
@@ -228,7 +228,7 @@ void RingAlertExtra::onTouchesBegan(const Touches& touches) {
     Vec2 p = board->convertToNodeSpace(touches[0]->getLocation());
     for (const Placed& b : buttons_) {
         if (b.sprite->getBoundingBox().contains(p)) {
-            (this->*b.spec->tap)(b.sprite, b.spec->code);
+            (this->*b.def->tap)(b.sprite, b.def->code);
             return;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "engine/input/event_listener.h"
 #include "engine/render/sprite.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/modal.h"
 
 class RingAlertExtra : public eng::ModalLayer {
@@ -64,11 +65,11 @@ private:
     float sx = 1, sy = 1, s = 1;
     Layout layout_ = Layout::None;
     eng::Sprite* board = nullptr;
-    eng::Node* mother = nullptr;
+    eng::SkeletonAnimation* mother = nullptr;
     eng::Sprite* card = nullptr;
     struct Placed {
         eng::Sprite* sprite;
-        const PageButton* spec;
+        const PageButton* def;
     };
     std::vector<Placed> buttons_;  // in test order
     eng::Ptr<eng::AllAtOnceTouchListener> listener_;

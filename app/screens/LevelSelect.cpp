@@ -6,19 +6,20 @@
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
 #include "app/host/StoreLinks.h"
-#include "app/screens/Figures.h"
+#include "app/popups/MyAds.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/random.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 
 using namespace eng;
 
 namespace {
-constexpr float kBubbleScale = 1.25f;     // times s
-constexpr float kBubblePulse = 1.3f;      // times s
-constexpr float kSelectWait = 2.5f;       // the twins cry before the activity opens
-constexpr float kMusicVolume = 0.45f;     // quieter under the babies' voices, here and after
+constexpr float kBubbleScale = 1.25f;  // times s
+constexpr float kBubblePulse = 1.3f;   // times s
+constexpr float kSelectWait = 2.5f;    // the twins cry before the activity opens
+constexpr float kMusicVolume = 0.45f;  // quieter under the babies' voices, here and after
 constexpr int kBannerStripTag = 500;
 
 // Bubble k (1-based, in this order) stands at its design point and opens its activity.
@@ -48,11 +49,10 @@ bool LevelSelect::init() {
     // 1. Listener.
     addAllAtOnceTouchListener();
 
-    // 2. No banner of any kind on this screen. Until the house-banner strip is built, a plain layer
-    //    holds its place and tag.
+    // 2. No banner of any kind on this screen: the strip sees `AdManage` and stays hidden.
     AdmobHelper::hideAd();
     AdManage = true;
-    addChild(Layer::create(), 105, kBannerStripTag);
+    addChild(MyAds::create(), 105, kBannerStripTag);
 
     // 3. An interstitial is asked for on every arrival, the return from an activity included.
     AdmobHelper::loadAdmob();
@@ -63,16 +63,16 @@ bool LevelSelect::init() {
     bg->setPosition(F(512, 384));
     bg->setScale(sx, sy);
     addChild(bg);
-    Node* dust = makeParticles("backDustyParticles.plist");
+    ParticleSystem* dust = ParticleSystem::create("backDustyParticles.plist");
     dust->setPosition(512, 384);
     bg->addChild(dust);
 
-    boy = makeFigure("Boy_Setting_Face_Animation.json", "Boy_Setting_Face_Animation.atlas");
+    boy = SkeletonAnimation::createWithFile("Boy_Setting_Face_Animation.json", "Boy_Setting_Face_Animation.atlas");
     boy->setPosition(F(456, 264));
     boy->setScale(0.75f * sx, 0.75f * sy);
     boy->setAnimation(0, "Boy_Smile_Seeting_Animation", true);
     addChild(boy);
-    girl = makeFigure("Girl_Setting_Face_Animation.json", "Girl_Setting_Face_Animation.atlas");
+    girl = SkeletonAnimation::createWithFile("Girl_Setting_Face_Animation.json", "Girl_Setting_Face_Animation.atlas");
     girl->setPosition(F(186, 216));
     girl->setScale(0.75f * sx, 0.75f * sy);
     addChild(girl);
@@ -192,7 +192,7 @@ void LevelSelect::selectBubble(int k) {
     runAction(Sequence::create(DelayTime::create(kSelectWait), CallFunc::create([this] { Next_Wait(); })));
     // 7. A burst on the bubble; the diaper change's hearts go after a second.
     Size size = bubble->getContentSize();
-    Node* burst = makeParticles(k == 3 ? "kissHearts.plist" : "activitySelection.plist");
+    ParticleSystem* burst = ParticleSystem::create(k == 3 ? "kissHearts.plist" : "activitySelection.plist");
     burst->setPosition(size.width / 2, size.height / 2);
     bubble->addChild(burst);
     if (k == 3) burst->runAction(Sequence::create(DelayTime::create(1), RemoveSelf::create()));

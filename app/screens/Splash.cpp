@@ -4,9 +4,9 @@
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
 #include "app/host/StoreLinks.h"
-#include "app/screens/Figures.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/particles/particle_system.h"
 #include "engine/render/animate.h"
 #include "engine/render/sprite.h"
 #include "engine/settings/settings_store.h"
@@ -17,6 +17,7 @@ namespace {
 constexpr int kQuitPageTag = 999;  // the quit page is open while a child has this tag
 constexpr float kStartUp = 0.01f;  // the screen takes input only after its first frame
 constexpr float kPlayWait = 1.5f;  // Play's hearts burst before the activity menu comes
+constexpr float kSmellSeconds = 2.5f;  // the gag's smell, well inside the girl's 6 s cycle
 
 // Forever: to +deg, 0, -deg, 0, `step` seconds each.
 Action* rock(float deg, float step) {
@@ -109,7 +110,7 @@ bool Splash::init() {
         else boyHand = sprite;
     }
 
-    mother = makeFigure("Mom_body_animation.json", "Mom_body_animation.atlas");
+    mother = SkeletonAnimation::createWithFile("Mom_body_animation.json", "Mom_body_animation.atlas");
     mother->setPosition(P(25, -25));
     mother->setScale(s);
     addChild(mother);  // still until the first milk throw
@@ -207,7 +208,7 @@ void Splash::onPlay(Node*) {
     playEffect("particle.mp3");
     if (playItem->getOpacity() <= 200) return;
     TouchStatus(false);
-    ParticleSystem* hearts = makeParticles("kissHearts.plist");
+    ParticleSystem* hearts = ParticleSystem::create("kissHearts.plist");
     hearts->setPosition(84, 86);
     playItem->addChild(hearts);
     playItem->runAction(pulse(0.9f * s, s));
@@ -254,20 +255,23 @@ void Splash::onKeyReleased() {
 
 // --- steps ---------------------------------------------------------------------------------------
 
-// The girl's gag: three effects at her middle, the first behind her.
+// The girl's gag: three effects at her middle, the first behind her. The cloud behind her would
+// stay for good and a new one comes every cycle, so its emission is cut to the smell's time and
+// it goes by itself once its last particle has died.
 void Splash::babyAnimation() {
     const Vec2 at(142, 50);
-    Node* object = makeParticles("fartObject.plist");
+    ParticleSystem* object = ParticleSystem::create("fartObject.plist");
+    if (object->getDuration() < 0 || object->getDuration() > kSmellSeconds) object->setDuration(kSmellSeconds);
     object->setPosition(at);
     girl->addChild(object, -1);
-    Node* bubbles = makeParticles("fartBubbleMap.plist");
+    ParticleSystem* bubbles = ParticleSystem::create("fartBubbleMap.plist");
     bubbles->setPosition(at);
     girl->addChild(bubbles);
     bubbles->runAction(Sequence::create(DelayTime::create(1.5f), RemoveSelf::create()));
-    Node* smell = makeParticles("smellyParts.plist");
+    ParticleSystem* smell = ParticleSystem::create("smellyParts.plist");
     smell->setPosition(at);
     girl->addChild(smell);
-    smell->runAction(Sequence::create(DelayTime::create(2.5f), RemoveSelf::create()));
+    smell->runAction(Sequence::create(DelayTime::create(kSmellSeconds), RemoveSelf::create()));
 }
 
 // The milk throw: the splash flies onto the mother, she reacts, it fades.
@@ -296,7 +300,7 @@ void Splash::DelaySound() { playEffect("boy_smile.mp3"); }
 void Splash::startAnimation() { mother->setAnimation(0, "new animation 1", false); }
 
 void Splash::repeatSpine1() {
-    Node* splash = makeParticles("milkSplash.plist");
+    ParticleSystem* splash = ParticleSystem::create("milkSplash.plist");
     splash->setPosition(P(185, 319));
     splash->setScale(0.5f * s);
     addChild(splash);

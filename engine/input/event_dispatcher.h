@@ -5,6 +5,7 @@
 // order of their nodes, reversed (higher global z first, then later in the tree walk first; for one
 // node, in the order of registration). A listener is asked only while it is enabled and its node is
 // in the running scene.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     // Called by Node when it is cleaned up or destroyed.
     void removeEventListenersForTarget(Node* node);
     std::size_t getListenerCount() const { return listeners_.size(); }
+    // Every registered listener, in order of registration (tools that ask what would take input).
+    void forEachListener(const std::function<void(EventListener*)>& fn) const {
+        for (const auto& l : listeners_) fn(l.get());
+    }
 
     // --- dispatch (the input queue calls these once per frame) --------------------------------------
     void touchesBegan(const std::vector<TouchPoint>& points);

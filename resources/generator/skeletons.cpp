@@ -1,8 +1,8 @@
 // Skeletons (".json" + ".atlas" with its page "<name>.png") of simple figures: a baby (body, arms,
 // legs, head with hair or a bow, eyes that open and close, a mouth that smiles, laughs, chews or
 // cries) or the twins' mother. Manifest lines, one per file of the pair:
-//   Boy_Standing_Animation.json   figure=standing baby=boy animations=Boy__Cry_Animation1,...
-//   Boy_Standing_Animation.atlas  figure=standing baby=boy
+//   Boy_Standing_Animation.json   480x650  figure=standing baby=boy animations=Boy__Cry_Animation1,...
+//   Boy_Standing_Animation.atlas  480x650  figure=standing baby=boy
 // figure: standing | seated | mother; baby: boy | girl (the mother ignores it). Each animation's
 // motion follows its name: Cry, Eye_Closed, Smile, Eating, and for the mother "new animation 1"
 // (a throw) and "animation" (talking); any other name is a calm breathing loop. A standing baby is
@@ -154,8 +154,8 @@ Figure baby(bool girl, bool seated) {
     Colour cloth = girl ? Colour{240, 122, 170, 255} : Colour{92, 150, 232, 255};
     Colour clothEdge = girl ? Colour{196, 80, 130, 255} : Colour{56, 104, 184, 255};
     Colour hair = girl ? Colour{196, 138, 64, 255} : Colour{122, 80, 44, 255};
-    f.bones = {{"root", "", 0, 0},        {"body", "root", 240, 0},      {"leg_left", "body", -62, seated ? 150.f : 180.f},
-               {"leg_right", "body", 62, seated ? 150.f : 180.f}, {"arm_left", "body", -128, 372, -15},
+    f.bones = {{"root", "", 0, 0},        {"body", "root", 240, 0},      {"leg_left", "body", -62, seated ? 130.f : 180.f},
+               {"leg_right", "body", 62, seated ? 130.f : 180.f}, {"arm_left", "body", -128, 372, -15},
                {"arm_right", "body", 128, 372, 15}, {"head", "body", 0, 340}};
     f.slots = {{"leg_left", "leg_left"}, {"leg_right", "leg_right"}, {"arm_left", "arm_left"}, {"arm_right", "arm_right"},
                {"torso", "body"},        {"head", "head"},           {"hair", "head"},         {"eyes", "head"},
@@ -177,26 +177,28 @@ Figure baby(bool girl, bool seated) {
     return f;
 }
 
+// About 420 x 710: she fits a 768 high screen at scale 1, as the title screen and the story cards
+// show her whole.
 Figure mother() {
     Figure f;
     f.mother = true;
-    f.width = 420, f.height = 900;
+    f.width = 420, f.height = 710;
     Colour dress{150, 110, 210, 255}, dressEdge{104, 70, 160, 255}, hair{92, 56, 36, 255};
-    f.bones = {{"root", "", 0, 0},         {"body", "root", 210, 0},      {"leg_left", "body", -50, 300},
-               {"leg_right", "body", 50, 300}, {"arm_left", "body", -150, 620, -10}, {"arm_right", "body", 150, 620, 10},
-               {"head", "body", 0, 650}};
+    f.bones = {{"root", "", 0, 0},         {"body", "root", 210, 0},      {"leg_left", "body", -50, 210},
+               {"leg_right", "body", 50, 210}, {"arm_left", "body", -130, 465, -8}, {"arm_right", "body", 130, 465, 8},
+               {"head", "body", 0, 480}};
     f.slots = {{"leg_left", "leg_left"}, {"leg_right", "leg_right"}, {"arm_left", "arm_left"}, {"arm_right", "arm_right"},
                {"torso", "body"},        {"head", "head"},           {"eyes", "head"},         {"mouth", "head"}};
     f.parts = {
-        {"leg_left", "leg_left", 0, -150, 80, 300, limb({250, 220, 200, 255}, {70, 50, 60, 255})},
-        {"leg_right", "leg_right", 0, -150, 80, 300, limb({250, 220, 200, 255}, {70, 50, 60, 255})},
-        {"arm_left", "arm_left", 0, -130, 64, 270, limb(dress, kSkin)},
-        {"arm_right", "arm_right", 0, -130, 64, 270, limb(dress, kSkin)},
-        {"torso", "torso", 0, 470, 300, 380, blob(dress, dressEdge)},
-        {"head", "head", 0, 120, 230, 240, head(hair, true)},
+        {"leg_left", "leg_left", 0, -105, 76, 210, limb({250, 220, 200, 255}, {70, 50, 60, 255})},
+        {"leg_right", "leg_right", 0, -105, 76, 210, limb({250, 220, 200, 255}, {70, 50, 60, 255})},
+        {"arm_left", "arm_left", 0, -115, 60, 240, limb(dress, kSkin)},
+        {"arm_right", "arm_right", 0, -115, 60, 240, limb(dress, kSkin)},
+        {"torso", "torso", 0, 340, 290, 310, blob(dress, dressEdge)},
+        {"head", "head", 0, 112, 214, 224, head(hair, true)},
     };
     for (const char* s : {"leg_left", "leg_right", "arm_left", "arm_right", "torso", "head"}) f.setup[s] = s;
-    addFace(f, 120, 60, 150, 80);
+    addFace(f, 112, 56, 140, 76);
     return f;
 }
 
@@ -209,6 +211,17 @@ Figure figureFor(const Entry& e, bool& ok) {
                  e.file.c_str(), kind.c_str());
     ok = false;
     return {};
+}
+
+// The manifest states each figure's size, so scenes can be checked against it; it must be true.
+Figure checkedFigure(const Entry& e, bool& ok) {
+    Figure f = figureFor(e, ok);
+    if (ok && (e.width != int(f.width) || e.height != int(f.height))) {
+        std::fprintf(stderr, "%s: %s: the %s figure is %gx%g, not %dx%d\n", e.source.c_str(), e.file.c_str(),
+                     e.value("figure").c_str(), f.width, f.height, e.width, e.height);
+        ok = false;
+    }
+    return f;
 }
 
 // --- animations ------------------------------------------------------------------------------
@@ -293,7 +306,7 @@ std::string unescape(std::string n) {
 
 bool writeSkeleton(const Entry& e, const std::string& path) {
     bool ok;
-    Figure f = figureFor(e, ok);
+    Figure f = checkedFigure(e, ok);
     if (!ok) return false;
     json doc;
     doc["skeleton"] = {{"name", std::filesystem::path(e.file).stem().string()}, {"width", f.width}, {"height", f.height}};
@@ -319,7 +332,7 @@ bool writeSkeleton(const Entry& e, const std::string& path) {
 
 bool writeAtlas(const Entry& e, const std::string& path) {
     bool ok;
-    Figure f = figureFor(e, ok);
+    Figure f = checkedFigure(e, ok);
     if (!ok) return false;
     // Shelves of pictures, tallest first, 2 pixels apart so no picture bleeds into the next.
     constexpr int kPageW = 1024, kPad = 2;

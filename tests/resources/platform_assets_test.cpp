@@ -2,6 +2,7 @@
 // and streams do not, and every skeleton carries the animations the scenes ask it for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -89,9 +90,15 @@ TEST_F(GeneratedFiguresAndEffects, EverySkeletonLoadsWithTheAnimationsItsLineNam
             EXPECT_TRUE(s->hasAnimation(name)) << name;
             EXPECT_TRUE(s->setAnimation(0, name, false));
         }
+        // The figure fills the size its line states, from the origin up.
+        int w = 0, h = 0;
+        for (auto& word : l.words) std::sscanf(word.c_str(), "%dx%d", &w, &h);
+        s->setToSetupPose();
         Rect box = s->getPoseBounds();
-        EXPECT_GT(box.size.width, 300);
-        EXPECT_GT(box.size.height, 500);
+        EXPECT_NEAR(box.minY(), 0, 5);
+        EXPECT_NEAR(box.maxY(), h, 15);
+        EXPECT_GT(box.minX(), 0);
+        EXPECT_LT(box.maxX(), w);
         EXPECT_TRUE(logged.lines().empty()) << logged.lines().front();
     }
 }

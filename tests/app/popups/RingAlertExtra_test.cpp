@@ -5,6 +5,7 @@
 #include "app/frame/Screens.h"
 #include "app/host/StoreLinks.h"
 #include "engine/base/log.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/testing/script.h"
 #include "popup_test.h"
 
@@ -17,14 +18,15 @@ namespace {
 struct Card {
     const char* name;
     int level;
+    const char* animation;
     int tag;
     int ringIndexAfter;
     int pageAfter;
     bool inputBackAfter;
 };
 const Card kCards[] = {
-    {"StoryCard", 5, -1, 20, 0, true},
-    {"CompletionCard", 9, 555, 0, 31, false},
+    {"StoryCard", 5, "animation", -1, 20, 0, true},
+    {"CompletionCard", 9, "Smile_Animation", 555, 0, 31, false},
 };
 void PrintTo(const Card& c, std::ostream* os) { *os << c.name; }
 
@@ -54,7 +56,9 @@ TEST_P(Cards, FollowTheirTimelineForSixAndAHalfSecondsThenCloseAsTheirKindDoes) 
     const double t0 = driver->time();
     Sprite* card = art("story_" + std::to_string(c.level) + ".png");
     ASSERT_NE(card, nullptr);
-    Node* mother = card->getParent();
+    auto* mother = dynamic_cast<SkeletonAnimation*>(card->getParent());
+    ASSERT_NE(mother, nullptr);
+    EXPECT_EQ(mother->getCurrentAnimationName(0), c.animation);
     for (const Moment& m : kTimeline) {
         driver->advance(m.at - static_cast<float>(driver->time() - t0));
         SCOPED_TRACE(testing::Message() << "at " << m.at << " s");

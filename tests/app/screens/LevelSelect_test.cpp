@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/frame/ScreenManager.h"
 #include "app/host/StoreLinks.h"
-#include "app/screens/Figures.h"
 #include "engine/base/log.h"
 #include "engine/testing/script.h"
 #include "screen_test.h"
@@ -38,7 +38,12 @@ protected:
         driver->step();
     }
     std::string screen() const { return sceneClassName(driver->scene()); }
-    SkeletonAnimation* figure(const char* json) const { return static_cast<SkeletonAnimation*>(driver->find(json)); }
+    // The screen's own calls as it starts; the banner strip goes on asking for "hideAd" after.
+    std::vector<std::string> arrivalCalls() const {
+        std::vector<std::string> calls = hostMethods();
+        calls.resize(std::min<std::size_t>(calls.size(), 2));
+        return calls;
+    }
 };
 }  // namespace
 
@@ -51,8 +56,8 @@ TEST_P(ActivityMenu, EachBubbleOpensItsActivityAfterTheTwinsHaveCried) {
         EXPECT_EQ(LevelNumber, c.k);
         EXPECT_EQ(sounds("particle.mp3"), 1);
         EXPECT_EQ(sounds("girl_cry.mp3"), 1);
-        EXPECT_EQ(figure("Boy_Setting_Face_Animation.json")->getCurrentAnimationName(), "Boy_Eating_Cry_Animation");
-        EXPECT_EQ(figure("Girl_Setting_Face_Animation.json")->getCurrentAnimationName(), "Girl_Eating_Cry_Animation");
+        EXPECT_EQ(skeleton("Boy_Setting_Face_Animation")->getCurrentAnimationName(), "Boy_Eating_Cry_Animation");
+        EXPECT_EQ(skeleton("Girl_Setting_Face_Animation")->getCurrentAnimationName(), "Girl_Eating_Cry_Animation");
 
         // Input is off during the wait: another bubble is not taken.
         tapImage(bubbleFile(c.k % 8 + 1));
@@ -99,7 +104,7 @@ TEST_P(ActivityMenu, BackKeyDuringTheWaitOnlyPlaysTheTapSound) {
 }
 
 TEST_P(ActivityMenu, EveryArrivalHidesTheBannerAsksForAnInterstitialAndLowersTheMusic) {
-    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"hideAd", "loadAdmob"}));
+    EXPECT_EQ(arrivalCalls(), (std::vector<std::string>{"hideAd", "loadAdmob"}));
     EXPECT_TRUE(AdManage);
     Node* strip = driver->scene()->getChildren()[0]->getChildByTag(500);
     ASSERT_NE(strip, nullptr);
@@ -113,7 +118,8 @@ TEST_P(ActivityMenu, EveryArrivalHidesTheBannerAsksForAnInterstitialAndLowersThe
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 1);
     host->clearCalls();
     arrive();
-    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"hideAd", "loadAdmob"}));
+    EXPECT_EQ(arrivalCalls(), (std::vector<std::string>{"hideAd", "loadAdmob"}));
+    EXPECT_EQ(host->count("loadAdmob"), 1);
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.45f);
 }
 
@@ -159,7 +165,7 @@ TEST_P(ActivityMenu, TheTwinsSmileVoicesTakeTurnsUntilABubbleIsChosen) {
     EXPECT_EQ(sounds("girl_smile.mp3"), 0);
     driver->advance(5);
     EXPECT_EQ(sounds("girl_smile.mp3"), 1);
-    EXPECT_EQ(figure("Girl_Setting_Face_Animation.json")->getCurrentAnimationName(), "Girl_Smile_Seeting_Animation");
+    EXPECT_EQ(skeleton("Girl_Setting_Face_Animation")->getCurrentAnimationName(), "Girl_Smile_Seeting_Animation");
     driver->advance(4);
     tapImage(bubbleFile(5));  // a second before the boy's next turn
     driver->advance(2);

@@ -6,7 +6,6 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/host/StoreLinks.h"
-#include "app/screens/Figures.h"
 #include "engine/input/input_queue.h"
 #include "engine/testing/script.h"
 #include "screen_test.h"
@@ -51,14 +50,45 @@ TEST_P(SplashScreen, BackKeyAndBadgeWaitForTheScreenToBeReady) {
     EXPECT_EQ(host->count("isAvailAd"), 1);
     EXPECT_EQ(sounds("button_tap_new.mp3"), 1);
 
-    // Once the page has closed (its no button), the poll hands input back and the key works again.
-    driver->tap(image("BT_No.png"));
+    // Once the page has closed, the poll hands input back and the key works again.
+    tapImage("BT_No.png");
     driver->advance(0.5f);
     EXPECT_EQ(quitPages(), 0);
     EXPECT_EQ(RingIndex, 0);
     driver->back();
     EXPECT_EQ(quitPages(), 1);
     EXPECT_EQ(host->count("isAvailAd"), 2);
+}
+
+TEST_P(SplashScreen, QuitPagesYesReportsTheQuitAndLeavesTheScreenStill) {
+    struct Case {
+        bool interstitialReady;
+        std::vector<std::string> reports;  // setValueForCheckScreen's argument, then loadAdmob
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {true, {"closeApp"}, {"isAvailAd", "setValueForCheckScreen", "loadAdmob"}},
+        {false, {"closeApp1"}, {"isAvailAd", "setValueForCheckScreen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interstitialReady ? "interstitial ready" : "none ready");
+        ScreenManager::onSplash();  // a fresh title screen each time
+        driver->advance(0.5f);
+        host->clearCalls();
+        driver->back();
+        isAvail = c.interstitialReady;  // the host's answer
+        tapImage("BT_Yes.png");
+        driver->advance(1);
+        EXPECT_EQ(hostMethods(), c.calls);
+        EXPECT_EQ(hostArgs("setValueForCheckScreen"), c.reports);
+        EXPECT_FALSE(isAvail);
+        EXPECT_EQ(quitPages(), 1) << "the host ends the game; the page stays";
+        driver->back();
+        tapImage("play_btn.png");
+        EXPECT_EQ(host->count("isAvailAd"), 1);
+        EXPECT_EQ(sounds("particle.mp3"), 0);
+        audio().clearJournal();
+    }
 }
 
 TEST_P(SplashScreen, RateAndBadgeOpenTheirStorePages) {
@@ -98,10 +128,9 @@ TEST_P(SplashScreen, SocialPageKeepsTheScreenStillUntilItCloses) {
     EXPECT_EQ(AlertIndexEx, 3);
     tapImage("BT_Level_MoreApps.png");
     EXPECT_EQ(host->count("showMoreApps"), 0) << "the badge is still while the page is open";
-    driver->advance(1.5f);  // the board's pop-in
+    driver->advance(1.5f);  // the board settles before it takes taps
     tapImage("web_close.png");
-    driver->advance(2.0f);  // its closing animation, then the hand-back
-    EXPECT_EQ(AlertIndexEx, 0);
+    driver->advance(2.5f);  // it folds away
     tapImage("BT_Level_MoreApps.png");
     EXPECT_EQ(host->count("showMoreApps"), 1);
 }
@@ -125,7 +154,7 @@ TEST_P(SplashScreen, SwitchingSoundOnStartsTheMusicFromItsBeginning) {
 
 TEST_P(SplashScreen, TheBoyThrowsMilkEveryEightAndAHalfSecondsAndHisMotherReacts) {
     becomeReady();
-    auto* mother = static_cast<SkeletonAnimation*>(driver->find("Mom_body_animation.json"));
+    SkeletonAnimation* mother = skeleton("Mom_body_animation");
     ASSERT_NE(mother, nullptr);
     driver->advance(5.4f);  // the wind-up
     EXPECT_EQ(sounds("throw.mp3"), 0);

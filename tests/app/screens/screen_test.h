@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "support/game_test.h"
 
 namespace eng {
@@ -47,6 +48,13 @@ protected:
         return static_cast<eng::Sprite*>(driver->findIf([&](eng::Node* n) {
             auto* sprite = dynamic_cast<eng::Sprite*>(n);
             return sprite && sprite->getFileName() == file;
+        }));
+    }
+    // The skeleton of the running scene that carries this name in its file.
+    eng::SkeletonAnimation* skeleton(const std::string& name) const {
+        return static_cast<eng::SkeletonAnimation*>(driver->findIf([&](eng::Node* n) {
+            auto* sk = dynamic_cast<eng::SkeletonAnimation*>(n);
+            return sk && sk->getData().name == name;
         }));
     }
     bool tapImage(const std::string& file) {

@@ -1,0 +1,660 @@
+#include "app/testing/Monkey.h"
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "app/frame/ScreenManager.h"
+#include "app/frame/Screens.h"
+#include "app/frame/globals.h"
+#include "app/host/DesktopHost.h"
+#include "app/host/HostCallbacks.h"
+#include "engine/base/files.h"
+#include "engine/base/journal.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/input_queue.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/settings/settings_store.h"
+#include "engine/testing/driver.h"
+#include "engine/testing/script.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/modal.h"
+#include "engine/ui/widget.h"
+
+namespace fs = std::filesystem;
+using eng::Vec2;
+
+namespace {
+
+constexpr float kFrame = eng::Driver::kFrame;
+constexpr eng::Size kScreen{1024, 768};
+constexpr std::size_t kRecentEvents = 16;
+constexpr std::size_t kMaxErrorLines = 64;
+// A tour stays long enough on each screen for its set-up steps to run and its pop-up to open.
+constexpr int kTourFramesPerScreen = 180;
+constexpr int kTourSettleFrames = 120;
+
+// Keys the game writes; the store is also asked about every key its file holds.
+const char* const kKnownKeys[] = {"isSound",      "isFirstTime",   "getPosterTurnIndex",
+                                  "cc_total_coins", "V4VC_VideoAdd", "lastPosterWas"};
+constexpr int kVideoItems = 32;
+
+struct StoredValue {
+    bool present = false;
+    bool b = false;
+    int i = 0;
+    bool operator==(const StoredValue&) const = default;
+};
+
+// The screens the tour walks through, every one the switcher can reach and the two it cannot.
+struct Entry {
+    const char* name;
+    void (*go)();
+};
+const Entry kTour[] = {
+    {"LevelSelect", ScreenManager::onLevelSelect},
+    {"Bath", ScreenManager::onBath},
+    {"feeding", ScreenManager::onFeeding},
+    {"Sleeping", ScreenManager::onSleeping},
+    {"Sleeping_care", [] { eng::Director::get().replaceSceneWithFade(Sleeping_care::createScene(), 0.01f); }},
+    {"Dressup", ScreenManager::onDressup},
+    {"Certificate", ScreenManager::onPhoto},
+    {"BabyPlay", ScreenManager::onBabyPlay},
+    {"Alphabet_Puzzle", ScreenManager::onAlphabetPuzzle},
+    {"Painting", ScreenManager::onPainting},
+    {"RoomSorting", ScreenManager::onRoomSorting},
+    {"RoomDecore", [] { eng::Director::get().replaceSceneWithFade(RoomDecore::createScene(), 0.5f); }},
+    {"Garden", ScreenManager::onGarden},
+    {"Trampoline", ScreenManager::onTrampoline},
+    {"Doctor", ScreenManager::onDoctor},
+    {"Splash", ScreenManager::onSplash},
+};
+
+long residentKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+
+std::string fmtPoint(Vec2 p) {
+    char b[48];
+    std::snprintf(b, sizeof b, "(%.0f, %.0f)", p.x, p.y);
+    return b;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Monkey::screenNames() {
+    static const std::vector<std::string> names = {
+        "Splash",  "LevelSelect", "Certificate", "Bath",   "feeding", "Sleeping",        "Sleeping_care", "Dressup",
+        "BabyPlay", "RoomSorting", "RoomDecore",  "Garden", "Doctor",  "Alphabet_Puzzle", "Painting",      "Trampoline",
+    };
+    return names;
+}
+
+// --- the run --------------------------------------------------------------------------------------
+
+struct Monkey::Impl {
+    Options opt;
+    Report rep;
+    std::mt19937_64 rng;
+    std::function<void(long)> afterEvent;
+
+    std::unique_ptr<eng::Driver> driver;
+    std::string dataDir;
+    bool ownDataDir = false;
+    int logSink = -1;
+    std::mutex errorMutex;
+
+    long event = 0;
+    long framesBeforeLaunch = 0;
+    std::deque<std::string> recent;
+    std::vector<int> fingersDown;  // ids down and never lifted
+    bool inBackground = false;
+    bool online = true;
+    int closeRequestsAtLaunch = 0;
+    const eng::Scene* lastScene = nullptr;
+    std::set<std::string> granted;  // rewarded-video keys that must stay true for good
+
+    explicit Impl(Options o) : opt(std::move(o)), rng(opt.seed) {
+        rep.seed = opt.seed;
+        rep.requested = opt.events;
+    }
+
+    // --- random choices ---------------------------------------------------------------------------
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float unit() { return std::uniform_real_distribution<float>(0, 1)(rng); }
+    bool chance(float p) { return unit() < p; }
+    Vec2 anywhere() { return {unit() * kScreen.width, unit() * kScreen.height}; }
+    template <class T>
+    const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(uniform(0, int(v.size()) - 1))]; }
+
+    // --- failing ------------------------------------------------------------------------------------
+    bool fail(const std::string& what) {
+        if (!rep.ok) return false;
+        rep.ok = false;
+        rep.failedEvent = event;
+        rep.failure = what;
+        rep.recentEvents.assign(recent.begin(), recent.end());
+        return false;
+    }
+    void note(const std::string& what) {
+        recent.push_back(std::to_string(event) + ": " + what);
+        if (recent.size() > kRecentEvents) recent.pop_front();
+        ++rep.eventCounts[what.substr(0, what.find(' '))];
+        eng::Journal::get().record("monkey", {{"event", event}, {"what", what}});
+    }
+
+    // --- the game's life ----------------------------------------------------------------------------
+    DesktopHost& host() { return *DesktopHost::instance(); }
+
+    // Everything the game had goes; nothing of it may stay alive.
+    bool shutDown() {
+        if (!driver) return true;
+        framesBeforeLaunch += eng::Director::get().getFrameCount();
+        if (!checkSettingsReadBack()) return false;
+        DesktopHost::uninstall();
+        AppDelegate::destroy();
+        driver.reset();
+        lastScene = nullptr;
+        fingersDown.clear();
+        inBackground = false;
+        if (long left = eng::Node::liveNodes(); left != 0)
+            return fail(std::to_string(left) + " nodes still alive after the game ended");
+        return true;
+    }
+
+    bool launch() {
+        if (!shutDown()) return false;
+        // The game's own random stream is seeded too, differently at each launch.
+        driver = std::make_unique<eng::Driver>(kScreen, opt.seed * 7919 + static_cast<uint64_t>(rep.launches));
+        eng::FileUtils::get().setWritablePath(dataDir);
+        eng::SettingsStore::get().reload();
+        resetGlobals();
+        DesktopHost& h = DesktopHost::install(dataDir + "pictures");
+        h.setOnline(online);
+        AppDelegate::create().applicationDidFinishLaunching();
+        h.start();
+        ++rep.launches;
+        closeRequestsAtLaunch = h.channel().count("setValueForCheckScreen");
+        for (const std::string& key : granted)
+            if (!eng::SettingsStore::get().getBoolForKey(key))
+                return fail("the rewarded item " + key + " was lost across a restart");
+        return true;
+    }
+
+    // --- frames -------------------------------------------------------------------------------------
+    bool frame() {
+        auto& director = eng::Director::get();
+        if (director.hasEnded()) return true;
+        host().tick();
+        director.mainLoop(kFrame);
+        return checkScene();
+    }
+
+    bool frames(int n) {
+        for (int i = 0; i < n && rep.ok; ++i)
+            if (!frame()) return false;
+        return rep.ok;
+    }
+
+    // The running scene is one of the game's screens; a new arrival is counted.
+    bool checkScene() {
+        const eng::Scene* now = eng::Director::get().getRunningScene();
+        if (!now || now == lastScene) return true;
+        lastScene = now;
+        std::string name = eng::sceneClassName(now);
+        const auto& names = screenNames();
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            return fail("the running scene is " + name + ", which is not one of the game's screens");
+        ++rep.sceneVisits[name];
+        return true;
+    }
+
+    // --- input ----------------------------------------------------------------------------------------
+    void touch(char phase, int id, Vec2 p) {
+        auto& q = eng::InputQueue::get();
+        if (phase == 'd') q.touchDown(id, p);
+        else if (phase == 'm') q.touchMove(id, p);
+        else q.touchUp(id, p);
+    }
+
+    // Where a touch would be taken: items of enabled menus and enabled controls, by their centres.
+    std::vector<Vec2> touchTargets(std::vector<Vec2>* sprites = nullptr) {
+        std::vector<Vec2> out;
+        eng::Scene* scene = eng::Director::get().getRunningScene();
+        if (!scene) return out;
+        scene->forEachDescendant([&](eng::Node* n) {
+            if (!eng::isShownInTree(n)) return;
+            if (auto* item = dynamic_cast<eng::MenuItem*>(n)) {
+                auto* menu = dynamic_cast<eng::Menu*>(item->getParent());
+                if (menu && menu->isEnabled() && item->isEnabled()) out.push_back(eng::Driver::worldCenter(item));
+            } else if (auto* w = dynamic_cast<eng::Widget*>(n)) {
+                if (w->isEnabled() && w->isTouchEnabled() && w->getTouchListener()->isEnabled() &&
+                    !eng::ModalLayer::blocks(w))
+                    out.push_back(eng::Driver::worldCenter(w));
+            } else if (sprites && dynamic_cast<eng::Sprite*>(n) && n->getOpacity() > 0) {
+                Vec2 c = eng::Driver::worldCenter(n);
+                if (c.x >= 0 && c.y >= 0 && c.x <= kScreen.width && c.y <= kScreen.height) sprites->push_back(c);
+            }
+        });
+        return out;
+    }
+
+    // Some listener of the running scene would take a touch now.
+    bool takesTouches() {
+        if (!touchTargets().empty()) return true;
+        eng::Scene* scene = eng::Director::get().getRunningScene();
+        bool any = false;
+        eng::EventDispatcher::get().forEachListener([&](eng::EventListener* l) {
+            eng::Node* n = l->getNode();
+            if (any || !n || l->getKind() == eng::EventListener::Kind::Keyboard || !l->isEnabled()) return;
+            if (dynamic_cast<eng::Menu*>(n) || dynamic_cast<eng::Widget*>(n)) return;  // judged above
+            if (n->isRunning() && scene && (scene == n || scene->isAncestorOf(n)) && eng::isShownInTree(n)) any = true;
+        });
+        return any;
+    }
+
+    // A screen may wait for the host for good only after asking it to close the app.
+    bool waitsForHost() { return host().channel().count("setValueForCheckScreen") > closeRequestsAtLaunch; }
+
+    bool quietPeriod() {
+        note("quiet " + std::to_string(opt.quietFrames));
+        liftFingers();
+        if (inBackground) foreground();
+        if (!frames(opt.quietFrames)) return false;
+        if (eng::Director::get().hasEnded()) return true;
+        ++rep.quietChecks;
+        if (!takesTouches() && !waitsForHost())
+            return fail("no listener of " + eng::sceneClassName(eng::Director::get().getRunningScene()) +
+                        " takes touches after " + std::to_string(opt.quietFrames) + " quiet frames");
+        return true;
+    }
+
+    void liftFingers() {
+        for (int id : fingersDown) touch('u', id, anywhere());
+        if (!fingersDown.empty()) frame();
+        fingersDown.clear();
+    }
+
+    void background() {
+        inBackground = true;
+        AppDelegate::instance()->applicationDidEnterBackground();
+    }
+    void foreground() {
+        inBackground = false;
+        AppDelegate::instance()->applicationWillEnterForeground();
+    }
+
+    // --- host callbacks -----------------------------------------------------------------------------
+    using Callback = void (*)();
+    struct NamedCallback {
+        const char* name;
+        Callback fn;
+    };
+    static const std::vector<NamedCallback>& callbacks() {
+        static const std::vector<NamedCallback> c = {
+            {"myCppFunction", HostCallbacks::myCppFunction}, {"AvailAd", HostCallbacks::AvailAd},
+            {"NotAvailAd", HostCallbacks::NotAvailAd},       {"ShowBannerAd", HostCallbacks::ShowBannerAd},
+            {"HideBannerAd", HostCallbacks::HideBannerAd},   {"myInternetMessage", HostCallbacks::myInternetMessage},
+            {"initGameViaNative", HostCallbacks::initGameViaNative},
+        };
+        return c;
+    }
+    // The grant a watched video makes now; it must never be lost afterwards.
+    void expectGrant(const NamedCallback& cb) {
+        if (cb.fn != HostCallbacks::myCppFunction) return;
+        granted.insert("V4VC_PlayVideo" + std::to_string(requestVideoItemIndex.load()));
+        granted.insert("V4VC_VideoAdd");
+    }
+    void hostCallback(const NamedCallback& cb) {
+        expectGrant(cb);
+        host().channel().deliverFromOtherThread(cb.fn);
+    }
+    // Delivered while a frame runs on this thread.
+    bool hostCallbackDuringFrame(const NamedCallback& cb) {
+        expectGrant(cb);
+        std::thread t(cb.fn);
+        bool ok = frame();
+        t.join();
+        return ok;
+    }
+
+    // --- one event ------------------------------------------------------------------------------------
+    enum Kind {
+        TapTarget, TapAnywhere, DragSprites, DragAnywhere, HangingFinger, LiftFingers, MultiTouch, Back,
+        BackTwice, Background, HostCallback, RewardTwice, CallbackDuringFrame, Connectivity, Wait, EndGame,
+        Picture, kKinds
+    };
+    // Weighted toward what gets a child through the menus: taps on what takes touches.
+    static constexpr int kWeights[kKinds] = {30, 12, 10, 6, 3, 3, 4, 6, 2, 3, 10, 2, 3, 3, 8, 1, 1};
+
+    Kind chooseKind() {
+        std::discrete_distribution<int> d(std::begin(kWeights), std::end(kWeights));
+        return static_cast<Kind>(d(rng));
+    }
+
+    bool play() {
+        Kind k = chooseKind();
+        if (!opt.concurrentCallbacks && k == CallbackDuringFrame) k = HostCallback;
+        if (inBackground && k != HostCallback && k != RewardTwice && k != Background && k != Wait) {
+            note("foreground");
+            foreground();
+            return frame();
+        }
+        switch (k) {
+            case TapTarget: {
+                std::vector<Vec2> targets = touchTargets();
+                Vec2 p = targets.empty() ? anywhere() : pick(targets);
+                note("tap-target " + fmtPoint(p));
+                touch('d', 0, p);
+                if (!frame()) return false;
+                touch('u', 0, p);
+                return frame();
+            }
+            case TapAnywhere: {
+                Vec2 p = anywhere();
+                note("tap " + fmtPoint(p));
+                touch('d', 0, p);
+                if (!frame()) return false;
+                touch('u', 0, p);
+                return frame();
+            }
+            case DragSprites:
+            case DragAnywhere: {
+                std::vector<Vec2> sprites;
+                std::vector<Vec2> targets = touchTargets(&sprites);
+                Vec2 from = anywhere(), to = anywhere();
+                if (k == DragSprites && !sprites.empty()) from = pick(sprites), to = pick(sprites);
+                int n = uniform(2, 40);
+                note(std::string(k == DragSprites ? "drag-sprites " : "drag ") + fmtPoint(from) + " " + fmtPoint(to) +
+                     " " + std::to_string(n));
+                touch('d', 0, from);
+                if (!frame()) return false;
+                for (int i = 1; i <= n; ++i) {
+                    touch('m', 0, Vec2::lerp(from, to, float(i) / float(n)));
+                    if (!frame()) return false;
+                }
+                touch('u', 0, to);
+                return frame();
+            }
+            case HangingFinger: {
+                int id = uniform(1, 4);
+                Vec2 p = anywhere();
+                note("hang " + std::to_string(id) + " " + fmtPoint(p));
+                touch('d', id, p);
+                if (!frame()) return false;
+                for (int i = uniform(0, 10); i > 0; --i) {
+                    touch('m', id, anywhere());
+                    if (!frame()) return false;
+                }
+                if (std::find(fingersDown.begin(), fingersDown.end(), id) == fingersDown.end()) fingersDown.push_back(id);
+                return true;
+            }
+            case LiftFingers:
+                note("lift " + std::to_string(fingersDown.size()));
+                liftFingers();
+                return frame();
+            case MultiTouch: {
+                std::vector<Vec2> targets = touchTargets();
+                int n = uniform(2, 4);
+                std::vector<Vec2> at;
+                for (int i = 0; i < n; ++i) at.push_back(!targets.empty() && chance(0.5f) ? pick(targets) : anywhere());
+                note("multi " + std::to_string(n));
+                for (int i = 0; i < n; ++i) touch('d', 10 + i, at[size_t(i)]);
+                if (!frame()) return false;
+                for (int step = uniform(0, 8); step > 0; --step) {
+                    for (int i = 0; i < n; ++i) touch('m', 10 + i, at[size_t(i)] + Vec2(unit() * 40 - 20, unit() * 40 - 20));
+                    if (!frame()) return false;
+                }
+                // Fingers lift together or one by one, frames apart.
+                for (int i = 0; i < n; ++i) {
+                    touch('u', 10 + i, at[size_t(i)]);
+                    if (chance(0.5f) && !frame()) return false;
+                }
+                return frame();
+            }
+            case Back:
+                note("back");
+                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+                return frame();
+            case BackTwice:
+                note("back-twice");
+                // Twice in one frame, then once more in the next.
+                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+                if (!frame()) return false;
+                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+                return frame();
+            case Background:
+                if (inBackground) {
+                    note("foreground");
+                    foreground();
+                } else {
+                    note("background");
+                    background();
+                }
+                return frame();
+            case HostCallback: {
+                const NamedCallback& cb = pick(callbacks());
+                note(std::string("host ") + cb.name);
+                hostCallback(cb);
+                return frame();
+            }
+            case RewardTwice:
+                note("host myCppFunction twice");
+                hostCallback(callbacks()[0]);
+                hostCallback(callbacks()[0]);
+                return frame();
+            case CallbackDuringFrame: {
+                const NamedCallback& cb = pick(callbacks());
+                note(std::string("host-during-frame ") + cb.name);
+                return hostCallbackDuringFrame(cb);
+            }
+            case Connectivity:
+                online = !online;
+                note(online ? "online" : "offline");
+                host().setOnline(online);
+                return frame();
+            case Wait: {
+                int n = uniform(1, 120);
+                note("wait " + std::to_string(n));
+                return frames(n);
+            }
+            case EndGame:
+                note("host endGame");
+                host().channel().deliverFromOtherThread(HostCallbacks::endGame);
+                return frame();
+            case Picture:
+                // Rasterises whatever is on screen now, as a screenshot would.
+                note("picture");
+                if (SDL_Surface* s = driver->renderer().capture()) SDL_FreeSurface(s);
+                return true;
+            case kKinds: break;
+        }
+        return true;
+    }
+
+    // --- checks after every event -------------------------------------------------------------------
+    bool checkAfterEvent() {
+        auto& files = eng::FileUtils::get();
+        if (!files.missingAssets().empty()) return fail("missing asset " + files.missingAssets().front());
+        if (eng::Director::get().hasEnded()) return true;
+        long nodes = static_cast<long>(driver->nodeCount());
+        rep.maxSceneNodes = std::max(rep.maxSceneNodes, nodes);
+        if (nodes > opt.maxSceneNodes)
+            return fail(eng::sceneClassName(eng::Director::get().getRunningScene()) + " holds " + std::to_string(nodes) +
+                        " nodes, more than " + std::to_string(opt.maxSceneNodes));
+        for (const std::string& key : granted)
+            if (!eng::SettingsStore::get().getBoolForKey(key)) return fail("the rewarded item " + key + " was lost");
+        return true;
+    }
+
+    // What the store holds must be what its file holds: read everything, read the file again, compare.
+    std::map<std::string, StoredValue> snapshot(const std::set<std::string>& keys) {
+        std::map<std::string, StoredValue> out;
+        auto& store = eng::SettingsStore::get();
+        for (const std::string& k : keys) {
+            StoredValue v;
+            v.present = store.hasKey(k);
+            v.b = store.getBoolForKey(k);
+            v.i = store.getIntegerForKey(k);
+            out[k] = v;
+        }
+        return out;
+    }
+    bool checkSettingsReadBack() {
+        auto& store = eng::SettingsStore::get();
+        std::set<std::string> keys(std::begin(kKnownKeys), std::end(kKnownKeys));
+        for (int i = 0; i < kVideoItems; ++i) keys.insert("V4VC_PlayVideo" + std::to_string(i));
+        keys.insert(granted.begin(), granted.end());
+        std::string path = store.filePath();
+        if (fs::exists(path)) {
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+            if (doc.is_discarded() || !doc.is_object()) return fail("the settings file " + path + " is broken");
+            for (auto& [k, v] : doc.items()) keys.insert(k);
+        }
+        auto before = snapshot(keys);
+        store.reload();
+        auto after = snapshot(keys);
+        for (auto& [k, v] : before)
+            if (!(after[k] == v)) return fail("the setting " + k + " did not read back as it was written");
+        return true;
+    }
+
+    // --- two rounds through every screen -----------------------------------------------------------------
+    bool tour(int round) {
+        note("tour " + std::to_string(round));
+        liftFingers();
+        if (inBackground) foreground();
+        for (const Entry& e : kTour) {
+            if (eng::Director::get().hasEnded() && !launch()) return false;
+            e.go();
+            if (!frames(kTourFramesPerScreen)) return false;
+        }
+        if (!frames(kTourSettleFrames)) return false;
+        eng::AutoreleasePool::drain();
+        if (round > 0) {
+            rep.tourNodes[round - 1] = eng::Node::liveNodes();
+            rep.tourObjects[round - 1] = eng::Ref::liveObjects();
+        }
+        return true;
+    }
+
+    // --- the whole run ----------------------------------------------------------------------------------
+    void run() {
+        dataDir = opt.dataDir;
+        if (dataDir.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "twins-monkey-XXXXXX").string();
+            if (mkdtemp(pattern.data())) dataDir = pattern, ownDataDir = true;
+        }
+        if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
+        // Host callbacks log from their own threads.
+        logSink = eng::addLogSink([this](bool error, const std::string& line) {
+            std::lock_guard<std::mutex> lock(errorMutex);
+            if (error && rep.errorLines.size() < kMaxErrorLines) rep.errorLines.insert(line);
+        });
+        try {
+            runEvents();
+        } catch (const std::exception& e) {
+            fail(std::string("exception: ") + e.what());
+        } catch (...) {
+            fail("an exception that is not a std::exception");
+        }
+        if (driver) {
+            try {
+                shutDown();
+            } catch (const std::exception& e) {
+                fail(std::string("exception while ending: ") + e.what());
+            }
+        }
+        eng::removeLogSink(logSink);
+        rep.frames = framesBeforeLaunch;
+        rep.peakResidentKb = residentKb("VmHWM:");
+        if (ownDataDir) {
+            std::error_code ec;
+            fs::remove_all(dataDir, ec);
+        }
+    }
+
+    void runEvents() {
+        if (!launch()) return;
+        for (event = 0; event < opt.events && rep.ok; ++event) {
+            if (eng::Director::get().hasEnded()) {
+                note("relaunch");
+                if (!launch()) return;
+            }
+            bool ok = (opt.quietEvery > 0 && event > 0 && event % opt.quietEvery == 0) ? quietPeriod() : play();
+            if (afterEvent) afterEvent(event);
+            if (!ok || !checkAfterEvent()) return;
+            ++rep.events;
+            if (opt.progressEvery > 0 && (event + 1) % opt.progressEvery == 0)
+                std::fprintf(stderr, "monkey: seed %llu: %ld events, %ld frames\n",
+                             static_cast<unsigned long long>(opt.seed), event + 1,
+                             framesBeforeLaunch + eng::Director::get().getFrameCount());
+        }
+        if (!opt.tourRounds) return;
+        if (eng::Director::get().hasEnded() && !launch()) return;
+        for (int round = 0; round <= 2 && rep.ok; ++round)
+            if (!tour(round)) return;
+        if (rep.ok && (rep.tourNodes[1] > rep.tourNodes[0] || rep.tourObjects[1] > rep.tourObjects[0]))
+            fail("memory grew across two rounds of the same screens: nodes " + std::to_string(rep.tourNodes[0]) +
+                 " -> " + std::to_string(rep.tourNodes[1]) + ", objects " + std::to_string(rep.tourObjects[0]) +
+                 " -> " + std::to_string(rep.tourObjects[1]));
+    }
+};
+
+Monkey::Monkey(Options options) : options_(std::move(options)) {}
+
+Monkey::Report Monkey::run() {
+    Impl impl(options_);
+    impl.afterEvent = afterEvent;
+    impl.run();
+    return impl.rep;
+}
+
+std::string Monkey::Report::summary() const {
+    std::ostringstream o;
+    o << "monkey seed " << seed << ": " << (ok ? "ok" : "FAILED") << ", " << events << " events, " << frames
+      << " frames, " << launches << " launches, " << quietChecks << " quiet checks, at most " << maxSceneNodes
+      << " nodes in a scene, peak resident " << peakResidentKb << " kB\n";
+    o << "  tour rounds: nodes " << tourNodes[0] << " / " << tourNodes[1] << ", objects " << tourObjects[0] << " / "
+      << tourObjects[1] << "\n  screens:";
+    for (auto& [name, n] : sceneVisits) o << " " << name << "=" << n;
+    o << "\n  events:";
+    for (auto& [name, n] : eventCounts) o << " " << name << "=" << n;
+    o << "\n";
+    if (!errorLines.empty()) {
+        o << "  logged errors (" << errorLines.size() << " distinct):\n";
+        for (auto& l : errorLines) o << "    " << l << "\n";
+    }
+    if (!ok) {
+        o << "  FAILURE at event " << failedEvent << ": " << failure << "\n  replay: twins --monkey " << requested
+          << " --seed " << seed << "\n  the events before it:\n";
+        for (auto& e : recentEvents) o << "    " << e << "\n";
+    }
+    return o.str();
+}

@@ -1,0 +1,146 @@
+// The monkey's checks, each shown to catch the fault it is there for: a test breaks the game on
+// purpose after some event and the run must stop there, naming that event.
+#include "app/testing/Monkey.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/base/files.h"
+#include "engine/director/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/node/node.h"
+#include "engine/render/sprite.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/menu.h"
+
+using namespace eng;
+
+namespace {
+
+class Intruder : public Layer {};
+
+Monkey::Options shortRun(uint64_t seed = 3) {
+    Monkey::Options o;
+    o.seed = seed;
+    o.events = 200;
+    o.quietEvery = 50;
+    o.quietFrames = 600;
+    o.tourRounds = false;
+    o.concurrentCallbacks = false;
+    return o;
+}
+
+void forEveryNode(const std::function<void(Node*)>& fn) {
+    if (Scene* s = Director::get().getRunningScene()) s->forEachDescendant(fn);
+}
+
+struct Fault {
+    const char* name;
+    long at;                                  // the event after which the game is broken
+    std::function<void()> breakIt;
+    const char* expected;                     // part of the failure message
+    bool everyEventAfter = false;             // broken again after every later event
+    long expectedEvent = -1;                  // -1: the event it was broken at
+};
+
+}  // namespace
+
+TEST(Monkey, EveryCheckStopsTheRunAtTheEventThatBrokeTheGameAndNamesIt) {
+    const Fault faults[] = {
+        {"a scene that is no screen", 12,
+         [] {
+             Scene* s = Scene::create();
+             s->addChild(make<Intruder>());
+             Director::get().replaceScene(s);
+         },
+         "Intruder, which is not one of the game's screens", false, 13},
+        {"a runaway scene", 20,
+         [] {
+             Node* heap = Node::create();
+             for (int i = 0; i < 5000; ++i) heap->addChild(Node::create());
+             Director::get().getRunningScene()->addChild(heap);
+         },
+         "nodes, more than"},
+        {"a missing picture", 7, [] { Director::get().getRunningScene()->addChild(Sprite::create("no_such_art.png")); },
+         "missing asset no_such_art.png"},
+        {"input switched off for good", 60,
+         [] {
+             EventDispatcher::get().forEachListener([](EventListener* l) { l->setEnabled(false); });
+             forEveryNode([](Node* n) {
+                 if (auto* m = dynamic_cast<Menu*>(n)) m->setEnabled(false);
+             });
+         },
+         "takes touches after 600 quiet frames", true, 100},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        Monkey m(shortRun());
+        m.afterEvent = [&](long event) {
+            if (event == f.at || (f.everyEventAfter && event > f.at)) f.breakIt();
+        };
+        Monkey::Report r = m.run();
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.failure.find(f.expected), std::string::npos) << r.failure;
+        // A scene replacement shows at the next frame, so at the next event.
+        EXPECT_EQ(r.failedEvent, f.expectedEvent >= 0 ? f.expectedEvent : f.at) << r.failure;
+        EXPECT_NE(r.summary().find("--seed 3"), std::string::npos) << "the report says how to replay";
+        EXPECT_EQ(Node::liveNodes(), 0) << "the monkey leaves nothing of the game behind";
+        FileUtils::get().clearMissingAssets();
+    }
+}
+
+TEST(Monkey, AGrantTheStoreLosesIsCaught) {
+    Monkey::Options o = shortRun(5);
+    Monkey m(o);
+    bool granted = false;
+    m.afterEvent = [&](long) {
+        // Once a video was reported, take its grant away behind the game's back.
+        if (!granted && SettingsStore::get().getBoolForKey("V4VC_VideoAdd")) {
+            granted = true;
+            SettingsStore::get().deleteValueForKey("V4VC_VideoAdd");
+        }
+    };
+    Monkey::Report r = m.run();
+    ASSERT_TRUE(granted) << "seed 5 reports no rewarded video in 200 events; pick another seed";
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.failure.find("V4VC_VideoAdd was lost"), std::string::npos) << r.failure;
+}
+
+TEST(Monkey, TheSameSeedPlaysTheSameGameAndAFailureReplaysAtTheSameEvent) {
+    Monkey::Report a = Monkey(shortRun(11)).run(), b = Monkey(shortRun(11)).run();
+    EXPECT_TRUE(a.ok) << a.summary();
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.sceneVisits, b.sceneVisits);
+    EXPECT_EQ(a.eventCounts, b.eventCounts);
+
+    auto failing = [] {
+        Monkey m(shortRun(11));
+        m.afterEvent = [](long) {
+            if (Scene* s = Director::get().getRunningScene(); s && s->getChildrenCount() && Director::get().getFrameCount() > 900)
+                s->addChild(Sprite::create("late_missing_art.png"));
+        };
+        Monkey::Report r = m.run();
+        FileUtils::get().clearMissingAssets();
+        return r;
+    };
+    Monkey::Report f1 = failing(), f2 = failing();
+    EXPECT_FALSE(f1.ok);
+    EXPECT_GT(f1.failedEvent, 0);
+    EXPECT_EQ(f1.failedEvent, f2.failedEvent);
+    EXPECT_EQ(f1.recentEvents, f2.recentEvents);
+}
+
+TEST(Monkey, ARunReachesEveryScreenAndTwoToursLeaveTheSameBehind) {
+    Monkey::Options o = shortRun(2);
+    o.events = 600;
+    o.tourRounds = true;
+    Monkey::Report r = Monkey(o).run();
+    EXPECT_TRUE(r.ok) << r.summary();
+    for (const std::string& name : Monkey::screenNames()) EXPECT_GT(r.sceneVisits[name], 0) << name;
+    EXPECT_GT(r.tourObjects[0], 0);
+    EXPECT_EQ(r.tourObjects[0], r.tourObjects[1]);
+    EXPECT_GT(r.launches, 0);
+    EXPECT_GT(r.quietChecks, 0);
+}
