@@ -91,6 +91,7 @@ TEST_P(ActivityMenu, APointInTwoBubblesSelectsOnlyTheFirst) {
     EXPECT_EQ(sounds("girl_cry.mp3"), 1);
     driver->advance(4);
     EXPECT_EQ(screen(), "Bath");
+    EXPECT_EQ(sounds("girl_cry.mp3"), 1) << "one selection, so one switch";
 }
 
 TEST_P(ActivityMenu, BackKeyDuringTheWaitOnlyPlaysTheTapSound) {
