@@ -1,5 +1,7 @@
 // Runs every benchmark, then prints how far each engine path is from its floor: for every pair
-// BM_X_Engine/args and BM_X_Floor/args, the engine's time divided by the floor's.
+// BM_X_Engine/args and BM_X_Floor/args, the engine's time divided by the floor's, by CPU time (the
+// work done on the benchmark's thread, which a busy machine disturbs least) and by wall time (which
+// also counts work on other threads, such as a GPU driver's).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,11 +19,11 @@ public:
             if (r.error_occurred) continue;
             std::string name = r.run_name.str();
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min") {
-                times_[name] = r.GetAdjustedRealTime(), aggregated_[name] = 2;
+                times_[name] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()}, aggregated_[name] = 2;
             } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && aggregated_[name] < 2) {
-                times_[name] = r.GetAdjustedRealTime(), aggregated_[name] = 1;
+                times_[name] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()}, aggregated_[name] = 1;
             } else if (r.run_type == Run::RT_Iteration && !aggregated_[name]) {
-                times_[name] = r.GetAdjustedRealTime();
+                times_[name] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
             }
         }
     }
@@ -32,14 +34,18 @@ public:
             if (at == std::string::npos) continue;
             std::string floorName = name.substr(0, at) + "_Floor" + name.substr(at + 7);
             auto f = times_.find(floorName);
-            if (f == times_.end() || f->second <= 0) continue;
-            if (!header) std::printf("\nengine / floor\n"), header = true;
-            std::printf("  %-44s %6.2fx\n", (name.substr(3, at - 3) + name.substr(at + 7)).c_str(), engine / f->second);
+            if (f == times_.end() || f->second.cpu <= 0 || f->second.wall <= 0) continue;
+            if (!header) std::printf("\nengine / floor                                   cpu    wall\n"), header = true;
+            std::printf("  %-44s %6.2fx %6.2fx\n", (name.substr(3, at - 3) + name.substr(at + 7)).c_str(),
+                        engine.cpu / f->second.cpu, engine.wall / f->second.wall);
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Times {
+        double cpu = 0, wall = 0;
+    };
+    std::map<std::string, Times> times_;
     std::map<std::string, int> aggregated_;  // 2: min seen, 1: median seen
 };
 }  // namespace

@@ -6,8 +6,6 @@
 #include "engine/base/journal.h"
 #include "engine/settings/settings_store.h"
 
-// Sound, host, message-box and address calls are recorded where they happen. The store says only
-// how many writes it made; the file it wrote holds what they were.
 void JournalBridge::poll() {
     eng::Journal& j = eng::Journal::get();
     if (!j.isActive()) return;
@@ -17,7 +15,17 @@ void JournalBridge::poll() {
     std::ifstream in(eng::SettingsStore::get().filePath());
     std::stringstream text;
     text << in.rdbuf();
-    std::string body = text.str();
-    while (!body.empty() && (body.back() == '\n' || body.back() == ' ')) body.pop_back();
-    j.record("settings", {{"writes", writes}, {"values", body.empty() ? eng::Json() : eng::Json::raw(body)}});
+    // One journal line per event: the file's line breaks and their indentation go (a JSON string
+    // cannot hold a raw line break, so none is inside one).
+    std::string body;
+    bool afterBreak = false;
+    for (char c : text.str()) {
+        if (c == '\n' || c == '\r') afterBreak = true;
+        else if (afterBreak && c == ' ') continue;
+        else afterBreak = false, body += c;
+    }
+    while (!body.empty() && body.back() == ' ') body.pop_back();
+    // The store writes JSON; anything else is kept as text rather than breaking the journal line.
+    bool json = !body.empty() && body.front() == '{' && body.back() == '}';
+    j.record("settings", {{"writes", writes}, {"values", json ? eng::Json::raw(body) : eng::Json(body)}});
 }

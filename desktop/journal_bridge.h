@@ -1,10 +1,9 @@
 #pragma once
-// Adds to the run's journal what no service records itself: the settings store's writes, with the
-// values the file holds after them, once a frame.
-
+// Settings writes in the run's journal: the store counts its writes but records nothing itself, so
+// once a frame a new write puts the whole stored file into the journal. (Sound, host, message-box
+// and address calls record themselves.)
 class JournalBridge {
 public:
-    // Records the store's contents when it was written since the last call.
     void poll();
 
 private:

@@ -2,6 +2,7 @@
 // journal of what happened and screenshots on request.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,8 +14,8 @@
 #include "desktop/journal_bridge.h"
 #include "desktop/monkey_mode.h"
 #include "desktop/options.h"
-#include "engine/audio/audio_engine.h"
-#include "engine/audio/sdl_mixer_backend.h"
+#include "desktop/platform_demo.h"
+#include "desktop/platform_setup.h"
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     }
     auto& director = eng::Director::get();
     director.setVisibleSize(opt.size);
+    setUpPlatform(opt);
 
     Window win;
     win.visible = opt.size;
@@ -170,14 +172,13 @@ int main(int argc, char** argv) {
     eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
                                        {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
 
-    // A window plays sound; headless runs keep the recording back end and never wait for audio.
-    if (!opt.headless) eng::AudioEngine::get().setBackend(eng::makeSdlMixerBackend());
     DesktopHost& host = DesktopHost::install(eng::FileUtils::get().getWritablePath() + "pictures");
     host.setOnline(!opt.offline);
     AppDelegate& app = AppDelegate::create();
     app.applicationDidFinishLaunching();
     host.start();
     if (opt.demo) director.replaceScene(createDemoScene());
+    if (opt.platformDemo) director.replaceScene(createPlatformDemoScene());
 
     auto frame = [&] {
         if (win.window) win.pollEvents();
@@ -192,16 +193,19 @@ int main(int argc, char** argv) {
         hooks.screenshot = [&](const std::string& f) { screenshot(*renderer, f); };
         hooks.other = dispatchOther;
         eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !win.quit; });
-    } else if (opt.headless || opt.seconds >= 0) {
+    } else if (opt.headless) {
+        // As fast as the machine goes: game time is counted in frames, not read from a clock.
         float seconds = opt.seconds >= 0 ? opt.seconds : kDefaultHeadlessSeconds;
-        long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames && frame(); ++i) {}
+        for (long i = std::lround(seconds / kFrame); i > 0 && frame(); --i) {}
     } else {
-        // Real time: one fixed step of game time per display frame, paced to 60 Hz.
-        Uint64 next = SDL_GetTicks64();
-        while (frame()) {
-            next += 16;
-            Uint64 now = SDL_GetTicks64();
+        // A window plays in real time: one fixed step of game time per frame, paced to 60 Hz (the
+        // display's vsync may pace it already), until closed or --seconds have passed.
+        long left = opt.seconds >= 0 ? std::lround(opt.seconds / kFrame) : -1;
+        double next = static_cast<double>(SDL_GetTicks64());
+        while (left != 0 && frame()) {
+            if (left > 0) --left;
+            next += 1000.0 * kFrame;
+            double now = static_cast<double>(SDL_GetTicks64());
             if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
             else next = now;
         }
@@ -214,6 +218,7 @@ int main(int argc, char** argv) {
     director.end();
     director.mainLoop(0);
     renderer.reset();
+    tearDownPlatform();
     eng::Journal::get().close();
     if (win.window) SDL_DestroyWindow(win.window);
     SDL_Quit();

@@ -15,6 +15,9 @@ const char* usageText() {
            "  --seconds N        stop after N seconds of game time (headless default 2)\n"
            "  --demo             show the engine's test scene instead of the game\n"
            "  --offline          the host reports no connectivity (rewarded videos need it)\n"
+           "  --platform-demo    show the skeletons, particles and sound test scene\n"
+           "  --mute             no sound, even in a window\n"
+           "  --open-urls        open the web addresses the game asks for (else only logged)\n"
            "  --monkey N         play N seeded random events headless and check the game (--seed S)\n"
            "Script commands: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
            "  back | screenshot FILE | host CALLBACK [ARG...] | online | offline | globals\n"
@@ -42,6 +45,12 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             out.demo = true;
         } else if (a == "--offline") {
             out.offline = true;
+        } else if (a == "--platform-demo") {
+            out.platformDemo = true;
+        } else if (a == "--mute") {
+            out.mute = true;
+        } else if (a == "--open-urls") {
+            out.openUrls = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;

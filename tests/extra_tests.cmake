@@ -8,6 +8,30 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
+add_test(NAME Runner.MalformedScriptStopsWithStatus2NamingTheLine
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/malformed.script"
+                 -DSTATUS=2 "-DSTDERR=malformed.script: line 3: expected `tap X Y`"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+add_test(NAME Runner.HeadlessScriptWritesItsJournalAndScreenshots
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --seed 3 --script ${CMAKE_SOURCE_DIR}/tests/runner/screenshots.script --journal runner_screens.jsonl --screenshot runner_end.png"
+                 -DSTATUS=0 "-DFILES=runner_mid.png|runner_end.png" -DJOURNAL=runner_screens.jsonl
+                 "-DEXPECT=\"event\":\"scene\",\"class\":\"Splash\"|\"event\":\"screenshot\",\"path\":\"runner_mid.png\",\"ok\":true"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+# The road from the title screen through the activity menu into the bath (a placeholder for now).
+add_test(NAME Runner.ScriptPlaysFromTheTitleIntoTheBath
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/title_to_bath.txt --journal runner_title_to_bath.jsonl"
+                 -DSTATUS=0 -DJOURNAL=runner_title_to_bath.jsonl
+                 "-DEXPECT=\"class\":\"Splash\"|\"class\":\"LevelSelect\"|\"class\":\"Bath\"|\"method\":\"loadAdmob\"|\"file\":\"girl_cry.mp3\""
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.ScriptPlaysFromTheTitleIntoTheBath PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
+                     Runner.HeadlessScriptWritesItsJournalAndScreenshots
+                     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
 # The JNI test runs in a program of its own: it starts a real Java VM, which a process can do only
 # once and which needs its own sanitizer settings, so it stays out of unit_tests.
 get_target_property(_unit_sources unit_tests SOURCES)

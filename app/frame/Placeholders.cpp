@@ -1,27 +1,7 @@
 #include "app/frame/Placeholders.h"
 
-#include <cstring>
-
 #include "app/frame/ScreenManager.h"
 #include "engine/base/log.h"
-#include "engine/director/director.h"
-
-namespace {
-// Where a tap on a placeholder leads. The activity menu's placeholder splits the screen into
-// eight columns, one per activity in bubble order.
-void leadOn(const char* name, float x) {
-    if (std::strcmp(name, "Splash") == 0) return ScreenManager::onLevelSelect();
-    if (std::strcmp(name, "LevelSelect") == 0) {
-        static void (*const activities[8])() = {ScreenManager::onBath,      ScreenManager::onFeeding,
-                                                ScreenManager::onSleeping,  ScreenManager::onDressup,
-                                                ScreenManager::onBabyPlay,  ScreenManager::onRoomSorting,
-                                                ScreenManager::onGarden,    ScreenManager::onDoctor};
-        int k = static_cast<int>(x * 8);
-        return activities[k < 0 ? 0 : k > 7 ? 7 : k]();
-    }
-    ScreenManager::onLevelSelect();
-}
-}  // namespace
 
 bool PlaceholderScreen::init() {
     eng::log("placeholder screen %s", name_);
@@ -37,9 +17,9 @@ bool PlaceholderScreen::init() {
 
 void PlaceholderScreen::onTouchesBegan(const eng::Touches& touches) {
     if (touches.empty() || !touchListener->isEnabled()) return;
-    eng::Size size = eng::Director::get().getVisibleSize();
+    // Every placeholder stands for an activity, and an activity leads back to the menu.
     touchListener->setEnabled(false);
-    leadOn(name_, touches[0]->getLocation().x / size.width);
+    ScreenManager::onLevelSelect();
 }
 
 #define PLACEHOLDER_FACTORY(Name)                 \
@@ -49,8 +29,6 @@ void PlaceholderScreen::onTouchesBegan(const eng::Touches& touches) {
         return scene;                             \
     }
 
-PLACEHOLDER_FACTORY(Splash)
-PLACEHOLDER_FACTORY(LevelSelect)
 PLACEHOLDER_FACTORY(Certificate)
 PLACEHOLDER_FACTORY(Bath)
 PLACEHOLDER_FACTORY(feeding)

@@ -22,8 +22,6 @@ protected:
         static eng::Scene* createScene();                               \
     };
 
-PLACEHOLDER_SCREEN(Splash)
-PLACEHOLDER_SCREEN(LevelSelect)
 PLACEHOLDER_SCREEN(Certificate)
 PLACEHOLDER_SCREEN(Bath)
 PLACEHOLDER_SCREEN(feeding)

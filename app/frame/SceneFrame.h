@@ -89,6 +89,7 @@ protected:
     virtual float handBobY() const { return 10; }
     virtual float handSway() const { return 0; }
 
+public:
     // --- the twins' loops ---------------------------------------------------------------------------
     // What a scene's babies do in its loops; animation names are the boy's, the girl's take "Girl"
     // for "Boy".
@@ -107,6 +108,8 @@ protected:
         eng::Node* tear = nullptr;
         eng::Node* seatedTear = nullptr;
     };
+
+protected:
     Twin twins[2];
     TwinStyle twinStyle;
 

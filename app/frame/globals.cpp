@@ -11,6 +11,9 @@ bool isAvail = false;
 bool IsBannerShow = false;
 bool AdManage = false;
 int deviceOrientation = 0;
+int BannerSec = 0;
+int WhichGame = 0;
+int BannerNo = 0;
 
 void resetGlobals() {
     indexScene = 0;
@@ -24,4 +27,7 @@ void resetGlobals() {
     IsBannerShow = false;
     AdManage = false;
     deviceOrientation = 0;
+    BannerSec = 0;
+    WhichGame = 0;
+    BannerNo = 0;
 }

@@ -16,6 +16,10 @@ extern bool isAvail;               // the host has an interstitial ready
 extern bool IsBannerShow;          // true once the host reported its banner hidden
 extern bool AdManage;              // the running screen wants no network banner
 extern int deviceOrientation;      // 1 landscape, 2 portrait
+// The house banners' rotation, carried from screen to screen so it does not restart with each.
+extern int BannerSec;              // frames counted in house-banner mode towards the next turn
+extern int WhichGame;              // rotation step
+extern int BannerNo;               // the house banner shown and tapped: 1..3; 0 before the first turn
 
 // Back to the values a fresh process starts with (tests).
 void resetGlobals();

@@ -147,8 +147,9 @@ void AudioEngine::stopBackgroundMusic() {
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() {
-    // A paused track cannot reach its end, so only a running one is asked.
-    if (musicOn_ && !musicPaused_ && !backend_->musicRunning()) musicOn_ = false;
+    // Asked even while paused: the system may take the track away while the game is in the
+    // background, and then the game must start it again rather than resume it.
+    if (musicOn_ && !backend_->musicRunning()) musicOn_ = musicPaused_ = false;
     return musicOn_;
 }
 

@@ -32,6 +32,8 @@ public:
     // --- for tests -------------------------------------------------------------------------------
     // Gives a file (by the name the game uses or its full path's last part) a length in seconds.
     void setDuration(const std::string& file, double seconds);
+    // The system stops the track behind the game's back (another app took the audio).
+    void interruptMusic() { musicOn_ = paused_ = false; }
     // Seconds into the current music track; loops wrap around when the length is known.
     double musicPosition() const;
     bool musicAudible() const { return musicOn_ && !paused_ && musicVolume_ > 0; }

@@ -85,8 +85,8 @@ void Director::performInFrameThread(std::function<void()> fn) {
 
 void Director::addPostDrawTask(std::function<void()> fn) { postDraw_.push_back(std::move(fn)); }
 
-void Director::endNow() {
-    ended_ = true;
+// Every scene, timer and action released; what the pool still holds goes too.
+void Director::releaseAll() {
     pending_.reset();
     finishTransition();
     Ptr<Scene> old = std::move(running_);
@@ -96,6 +96,11 @@ void Director::endNow() {
     Scheduler::get().clear();
     ActionManager::get().clear();
     AutoreleasePool::drain();
+}
+
+void Director::endNow() {
+    ended_ = true;
+    releaseAll();
     log("director ended");
 }
 
@@ -140,15 +145,7 @@ bool Director::mainLoop(float dt) {
 }
 
 void Director::reset() {
-    pending_.reset();
-    finishTransition();
-    Ptr<Scene> old = std::move(running_);
-    running_.reset();
-    retire(old);
-    old.reset();
-    Scheduler::get().clear();
-    ActionManager::get().clear();
-    AutoreleasePool::drain();
+    releaseAll();
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();

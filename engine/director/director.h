@@ -79,6 +79,7 @@ private:
     void retire(Ptr<Scene>& scene);
     void finishTransition();
     void endNow();
+    void releaseAll();
 
     Ptr<Scene> running_;
     Ptr<Scene> pending_;

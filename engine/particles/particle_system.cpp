@@ -201,6 +201,7 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world) {
     float opacity = getDisplayedOpacity() / 255.0f;
     Color3B tint = getDisplayedColor();
     Rect rect = texture_ ? textureRect_ : Rect(0, 0, 1, 1);
+    bool additive = config_.additive();
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         Vec2 at = worldPosition(p, world);
@@ -217,6 +218,7 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world) {
         Color4B col{static_cast<uint8_t>(p.color.r * tint.r), static_cast<uint8_t>(p.color.g * tint.g),
                     static_cast<uint8_t>(p.color.b * tint.b), static_cast<uint8_t>(p.color.a * opacity * 255)};
         ctx.addSprite(texture_, rect, rect.size, m, col);
+        if (additive) ctx.quads.back().blend = Blend::Add;
     }
 }
 

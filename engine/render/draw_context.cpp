@@ -9,21 +9,26 @@ namespace eng {
 
 void DrawContext::addSprite(Texture* tex, const Rect& r, Size size, const Affine& world, Color4B color, bool flipX,
                             bool flipY) {
-    Quad q;
+    // Built in place from the corner and the two edge vectors: the hot path of every sprite.
+    quads.emplace_back();
+    Quad& q = quads.back();
     q.texture = tex;
-    q.corners[0] = world.apply({0, 0});
-    q.corners[1] = world.apply({size.width, 0});
-    q.corners[2] = world.apply({0, size.height});
-    q.corners[3] = world.apply({size.width, size.height});
+    Vec2 o{world.tx, world.ty};
+    Vec2 ex{world.a * size.width, world.b * size.width}, ey{world.c * size.height, world.d * size.height};
+    q.corners[0] = o;
+    q.corners[1] = o + ex;
+    q.corners[2] = o + ey;
+    q.corners[3] = o + ex + ey;
     if (tex && tex->getPixelsWide() > 0 && tex->getPixelsHigh() > 0) {
-        float w = float(tex->getPixelsWide()), h = float(tex->getPixelsHigh());
-        q.u0 = r.minX() / w, q.u1 = r.maxX() / w;
-        q.v0 = r.minY() / h, q.v1 = r.maxY() / h;
+        float iw = 1.0f / float(tex->getPixelsWide()), ih = 1.0f / float(tex->getPixelsHigh());
+        q.u0 = r.minX() * iw, q.u1 = r.maxX() * iw;
+        q.v0 = r.minY() * ih, q.v1 = r.maxY() * ih;
     }
     if (flipX) std::swap(q.u0, q.u1);
     if (flipY) std::swap(q.v0, q.v1);
     q.color = color;
-    addQuad(q);
+    q.globalZ = globalZ;
+    q.clip = clip;
 }
 
 void DrawContext::addRect(const Rect& r, Color4B color) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -45,8 +46,9 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
     return std::unique_ptr<Renderer>(new Renderer(r, window, nullptr, {float(w), float(h)}));
 }
 
+// Only the renderer that is the draw stage now takes it down; an older one leaves its successor be.
 Renderer::~Renderer() {
-    if (installed_) Director::get().setDrawStage(nullptr);
+    if (installed_ && g_current == this) Director::get().setDrawStage(nullptr);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -128,7 +130,8 @@ bool Renderer::saveScreenshot(const std::string& path) {
         return false;
     }
     std::string ext = std::filesystem::path(path).extension().string();
-    bool ok = writeImageFile(s, path, ext == ".jpg" || ext == ".jpeg" || ext == ".JPG");
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool ok = writeImageFile(s, path, ext == ".jpg" || ext == ".jpeg");
     SDL_FreeSurface(s);
     return ok;
 }

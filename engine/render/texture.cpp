@@ -51,6 +51,11 @@ SDL_Texture* Texture::bindingFor(SDL_Renderer* renderer) {
     }
     SDL_UpdateTexture(t, nullptr, surface_->pixels, surface_->pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // A window's renderer filters turned and scaled art; software renderers (headless frames,
+    // canvases, captures) keep nearest pixels, so pictures come out the same on every machine.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     bindings_.push_back({renderer, t, version_});
     return t;
 }

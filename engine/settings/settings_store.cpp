@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/base/files.h"
+#include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
 
@@ -172,6 +173,9 @@ void SettingsStore::store(const std::string& key, Value value) {
         text = serializeLocked();
         gen = ++generation_;
     }
+    Journal::get().record("setting", {{"key", key}, {"value", std::holds_alternative<bool>(value)
+                                                               ? Json(std::get<bool>(value))
+                                                               : Json(std::get<int>(value))}});
     write(std::move(text), gen);
 }
 

@@ -39,12 +39,15 @@ bool parseSize(const std::string& tok, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+// A word like "0.5s"; anything else (such as "style=stars") leaves `s` as it was.
 bool parseSeconds(const std::string& tok, float& s) {
     if (tok.size() < 2 || tok.back() != 's') return false;
     char* end = nullptr;
     std::string num = tok.substr(0, tok.size() - 1);
-    s = std::strtof(num.c_str(), &end);
-    return end && *end == 0 && s > 0;
+    float v = std::strtof(num.c_str(), &end);
+    if (!end || *end != 0 || !(v > 0)) return false;
+    s = v;
+    return true;
 }
 
 bool readManifest(const std::string& path, std::vector<Entry>& out) {

@@ -155,6 +155,7 @@ TEST_F(Frame, BackKeyOpensOneExitPageAndDoesNothingWhileTheGateIsOff) {
 }
 
 TEST_F(Frame, AStepEndingUnderAnOpenPageLeavesInputOffUntilThePageHandsItBack) {
+    indexScene = 1;  // an activity: the back key's page is the exit page
     start();
     scene->animatedStep(0.1f);
     driver->advance(0.2f);  // step over, input on
@@ -166,7 +167,11 @@ TEST_F(Frame, AStepEndingUnderAnOpenPageLeavesInputOffUntilThePageHandsItBack) {
     driver->step(10);  // the step's end falls while the page is up
     EXPECT_FALSE(scene->touchListener->isEnabled());
     EXPECT_FALSE(scene->menu->isEnabled());
-    driver->advance(0.5f);  // the page closes and hands input back
+    driver->tap(driver->findIf([](Node* n) {  // the page closes and hands input back
+        auto* s = dynamic_cast<Sprite*>(n);
+        return s && s->getFileName() == "web_close.png";
+    }));
+    driver->advance(0.5f);
     EXPECT_EQ(RingIndex, 0);
     EXPECT_TRUE(scene->touchListener->isEnabled());
     EXPECT_TRUE(scene->menu->isEnabled());

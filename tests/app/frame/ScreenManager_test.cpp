@@ -10,6 +10,7 @@
 #include "app/frame/globals.h"
 #include "engine/base/files.h"
 #include "engine/render/texture.h"
+#include "engine/testing/script.h"
 #include "support/engine_test.h"
 
 using namespace eng;
@@ -25,7 +26,7 @@ struct Switch {
 };
 
 const Switch kSwitches[] = {
-    {"onSplash", ScreenManager::onSplash, "Splash", 0, -1, true},
+    {"onSplash", ScreenManager::onSplash, "Splash", 0, 0, true},
     {"onLevelSelect", ScreenManager::onLevelSelect, "LevelSelect", 1, 0, false},
     {"onPhoto", ScreenManager::onPhoto, "Certificate", -1, -1, false},
     {"onBath", ScreenManager::onBath, "Bath", 1, 5, true},
@@ -43,11 +44,6 @@ const Switch kSwitches[] = {
 
 void PrintTo(const Switch& s, std::ostream* os) { *os << s.entry; }
 
-const char* screenOf(Scene* scene) {
-    if (!scene || scene->getChildrenCount() == 0) return "";
-    auto* p = dynamic_cast<PlaceholderScreen*>(scene->getChildren()[0]);
-    return p ? p->screenName() : "?";
-}
 
 class Switcher : public EngineTest, public ::testing::WithParamInterface<Switch> {
 protected:
@@ -85,7 +81,7 @@ TEST_P(Switcher, EntryCreatesItsScreenWithItsGlobalsAndTransition) {
     EXPECT_EQ(indexScene, sw.indexScene < 0 ? 7 : sw.indexScene);
     EXPECT_EQ(LevelNumber, sw.levelNumber < 0 ? 42 : sw.levelNumber);
     driver->step(1);
-    EXPECT_STREQ(screenOf(driver->scene()), sw.screen);
+    EXPECT_EQ(sceneClassName(driver->scene()), sw.screen);
     EXPECT_EQ(Director::get().isInTransition(), sw.fade);
     driver->advance(0.3f);
     EXPECT_FALSE(Director::get().isInTransition());
@@ -99,7 +95,7 @@ class SwitcherStart : public EngineTest {};
 TEST_F(SwitcherStart, SplashAtLaunchRunsAsTheFirstSceneWithoutAFade) {
     resetGlobals();
     ScreenManager::onSplash();
-    EXPECT_STREQ(screenOf(driver->scene()), "Splash");
+    EXPECT_EQ(sceneClassName(driver->scene()), "Splash");
     driver->step(1);
     EXPECT_FALSE(Director::get().isInTransition());
 }

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/base/random.h"
 #include "engine/render/sprite.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "support/engine_test.h"
 
 using namespace eng;
@@ -23,6 +24,10 @@ public:
     using SceneFrame::onFeedBackSound;
     using SceneFrame::playCryVoice;
     using SceneFrame::tearRun;
+    using SceneFrame::repeatBoySpine;
+    using SceneFrame::repeatGirlSpine;
+    using SceneFrame::GirlSmileing_Animatiom;
+    Twin* babies() { return twins; }
 };
 
 class Loops : public EngineTest {
@@ -103,4 +108,52 @@ TEST_F(Loops, TearRunsDownAndFades) {
     EXPECT_NEAR(tear->getScaleY(), 2, 0.01f);
     driver->advance(0.1f);
     EXPECT_EQ(tear->getOpacity(), 0);
+}
+
+namespace {
+class Babies : public Loops {
+protected:
+    void SetUp() override {
+        Loops::SetUp();
+        for (auto who : {SceneFrame::kBoy, SceneFrame::kGirl}) {
+            const char* name = who == SceneFrame::kBoy ? "Boy" : "Girl";
+            auto* standing = SkeletonAnimation::createWithFile(std::string(name) + "_Standing_Animation.json",
+                                                               std::string(name) + "_Standing_Animation.atlas");
+            auto* seated = SkeletonAnimation::createWithFile(std::string(name) + "_Setting_Animation.json",
+                                                             std::string(name) + "_Setting_Animation.atlas");
+            auto* tear = Sprite::create("Indication_Hand.png");
+            standing->addChild(tear, 500);
+            scene->addChild(standing);
+            scene->addChild(seated);
+            scene->babies()[who] = {standing, seated, tear, nullptr};
+        }
+    }
+    SkeletonAnimation* standing(SceneFrame::Baby b) { return scene->babies()[b].standing; }
+    SkeletonAnimation* seated(SceneFrame::Baby b) { return scene->babies()[b].seated; }
+};
+}  // namespace
+
+TEST_F(Babies, ACryingLoopWithTheLockTakenStillCriesAndRunsItsTearSilently) {
+    scene->repeatBoySpine();
+    scene->repeatGirlSpine();
+    EXPECT_EQ(standing(SceneFrame::kBoy)->getCurrentAnimationName(), "Boy__Cry_Animation1");
+    EXPECT_EQ(standing(SceneFrame::kGirl)->getCurrentAnimationName(), "Girl__Cry_Animation1");
+    EXPECT_EQ(effects(), std::vector<std::string>{"boy_cry.mp3"}) << "the second voice waits for the lock";
+    EXPECT_EQ(scene->babies()[SceneFrame::kGirl].tear->getOpacity(), 255);
+}
+
+TEST_F(Babies, ASmileLaughsThenTheEyeBlinkStepStopsItAndStartsBlinking) {
+    AudioEngine::get().setBackgroundMusicVolume(1);
+    scene->GirlSmileing_Animatiom();
+    EXPECT_EQ(seated(SceneFrame::kGirl)->getCurrentAnimationName(), "Girl_Smile_Seeting_Animation");
+    EXPECT_EQ(AudioEngine::get().count("playEffect", "laugh1.mp3"), 1);
+    driver->advance(2.3f);
+    EXPECT_EQ(AudioEngine::get().count("stopAllEffects"), 1);
+    driver->advance(0.05f);
+    EXPECT_EQ(AudioEngine::get().count("stopAllEffects"), 2) << "the eye-blink step ends the laugh";
+    EXPECT_FLOAT_EQ(AudioEngine::get().getBackgroundMusicVolume(), 0.45f);
+    EXPECT_EQ(seated(SceneFrame::kGirl)->getCurrentAnimationName(), "Girl_Eye_Closed_Setting");
+    AudioEngine::get().clearJournal();
+    driver->advance(4);  // the blinking loop every 3.33 s, with a happy voice under the lock
+    EXPECT_EQ(AudioEngine::get().count("playEffect", "boy_smile.mp3") + AudioEngine::get().count("playEffect", "girl_smile.mp3"), 1);
 }

@@ -70,6 +70,13 @@ TEST_F(Audio, MusicStopsPlayingOnlyWhenStoppedOrAtTheEndOfATrackThatDoesNotLoop)
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     audio.resumeBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+
+    // Taken away by the system while paused in the background: no longer playing.
+    audio.playBackgroundMusic("bensound-buddy_bg.mp3", true);
+    audio.pauseBackgroundMusic();
+    rec().interruptMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio.isBackgroundMusicPaused());
 }
 
 TEST_F(Audio, MusicVolumeOutlivesScenes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -20,6 +21,9 @@ TEST_F(Journals, EachEventIsOneJsonLineWithFrameTimeAndEscapedFields) {
                                      {"none", nullptr}, {"list", Json::raw("[1,2]")}});
     auto lines = Journal::get().capturedLines();
     ASSERT_EQ(lines.size(), 1u);
+    nlohmann::json parsed = nlohmann::json::parse(lines[0]);  // throws, failing the test, if malformed
+    EXPECT_EQ(parsed["file"], "a\"b\\c\n.mp3");
+    EXPECT_EQ(parsed["list"], nlohmann::json::array({1, 2}));
     EXPECT_EQ(lines[0],
               "{\"frame\":3,\"time\":0.05,\"event\":\"effect\",\"file\":\"a\\\"b\\\\c\\n.mp3\",\"loop\":true,"
               "\"volume\":0.45,\"n\":3,\"none\":null,\"list\":[1,2]}");

@@ -125,6 +125,13 @@ TEST_F(Particles, DrawnWithTheNodesScaleVisibilityAndOpacityAndASpritesTexture) 
     ps->setTextureFromSprite(prop);
     EXPECT_EQ(ps->getTexture(), prop->getTexture());
 
+    // Additive systems add light; the global z orders them over the whole scene.
+    ps->config().blendDestination = 1;
+    ps->setGlobalZOrder(5);
+    quads = drawScene();
+    EXPECT_EQ(quads[0].blend, Blend::Add);
+    EXPECT_EQ(quads[0].globalZ, 5);
+
     ps->setVisible(false);
     EXPECT_TRUE(drawScene().empty());
 }

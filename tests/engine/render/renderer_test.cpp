@@ -216,3 +216,21 @@ TEST_F(Rendering, AMissingImageDrawsNothingAndIsReported) {
     EXPECT_TRUE(near(c.at(100, 100), kBlack));
     EXPECT_TRUE(forgetMissingAsset("no_such_picture.png"));
 }
+
+TEST_F(Rendering, ATextureMayOutliveTheRenderersThatDrewIt) {
+    Ptr<Texture> kept = solid(8, 8, kRed);
+    for (int round = 0; round < 2; ++round) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        {
+            Rasteriser r(SDL_CreateSoftwareRenderer(target));
+            DrawContext ctx;
+            ctx.addSprite(kept.get(), Rect(0, 0, 8, 8), {8, 8}, Affine::identity(), {255, 255, 255, 255});
+            r.draw(ctx, Rasteriser::worldToPixels({16, 16}, {16, 16}));
+            SDL_RenderFlush(r.sdl());
+        }
+        EXPECT_TRUE(near(pixel(target, 2, 2), kRed));
+        SDL_FreeSurface(target);
+    }
+    driver->step();
+    EXPECT_EQ(kept->referenceCount(), 1);  // only ours; its copies went with each renderer
+}

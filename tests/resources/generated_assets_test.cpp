@@ -1,0 +1,91 @@
+// Every line of the manifests is a real file in the build's asset folder, of the format its name
+// says and of the size its line gives; hidden art is clear and overlays are clear inside.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/files.h"
+#include "support/pictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Line {
+    std::string file, source;
+    int w = 0, h = 0;
+    std::vector<std::string> words;
+    bool has(const std::string& w) const { return std::find(words.begin(), words.end(), w) != words.end(); }
+};
+
+std::vector<Line> readManifests() {
+    std::vector<Line> out;
+    for (const auto& entry : fs::directory_iterator(fs::path(TESTS_SOURCE_DIR) / ".." / "resources")) {
+        if (entry.path().extension() != ".assets") continue;
+        std::ifstream in(entry.path());
+        int n = 0;
+        for (std::string text; std::getline(in, text);) {
+            ++n;
+            std::istringstream words(text.substr(0, text.find('#')));
+            Line l;
+            if (!(words >> l.file)) continue;
+            l.source = entry.path().filename().string() + ":" + std::to_string(n);
+            for (std::string w; words >> w;)
+                if (std::sscanf(w.c_str(), "%dx%d", &l.w, &l.h) != 2) l.words.push_back(w);
+            out.push_back(l);
+        }
+    }
+    return out;
+}
+
+std::string head(const std::string& path, std::size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    std::string s(n, '\0');
+    in.read(s.data(), static_cast<std::streamsize>(n));
+    s.resize(static_cast<std::size_t>(in.gcount()));
+    return s;
+}
+}  // namespace
+
+TEST(GeneratedAssets, EveryManifestLineIsARealFileOfItsFormatAndSize) {
+    std::vector<Line> lines = readManifests();
+    ASSERT_GT(lines.size(), 800u);
+    int checked = 0;
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.source + " " + l.file);
+        std::string path = eng::FileUtils::get().fullPathForFilename(l.file);
+        ASSERT_FALSE(path.empty()) << "not generated";
+        std::string ext = fs::path(l.file).extension().string();
+        if (ext == ".png" || ext == ".jpg") {
+            EXPECT_EQ(head(path, 4), ext == ".png" ? std::string("\x89PNG") : std::string("\xff\xd8\xff\xe0", 4));
+            SDL_Surface* img = IMG_Load(path.c_str());
+            ASSERT_NE(img, nullptr) << IMG_GetError();
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+            EXPECT_EQ(rgba->w, l.w);
+            EXPECT_EQ(rgba->h, l.h);
+            eng::Color4B middle = pictures::pixel(rgba, l.w / 2, l.h / 2);
+            if (l.has("transparent")) EXPECT_EQ(middle.a, 0);
+            else if (l.has("overlay")) EXPECT_EQ(middle.a, 0) << "an overlay is clear inside";
+            else EXPECT_EQ(middle.a, 255);
+            SDL_FreeSurface(rgba);
+            SDL_FreeSurface(img);
+        } else if (ext == ".mp3") {
+            std::string h = head(path, 2);
+            ASSERT_EQ(h.size(), 2u);
+            bool frameSync = static_cast<unsigned char>(h[0]) == 0xff && (static_cast<unsigned char>(h[1]) & 0xe0) == 0xe0;
+            EXPECT_TRUE(frameSync || h == "ID") << "no MPEG frame at the start";
+            EXPECT_GT(fs::file_size(path), 500u);
+        } else if (ext == ".wav") {
+            std::string h = head(path, 12);
+            EXPECT_EQ(h.substr(0, 4), "RIFF");
+            EXPECT_EQ(h.substr(8, 4), "WAVE");
+        } else {
+            continue;  // other kinds are checked by the tests of their own readers
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 800);
+}
