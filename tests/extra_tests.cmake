@@ -80,3 +80,4 @@ if(SANITIZE)
 endif()
 
 include(${CMAKE_SOURCE_DIR}/tests/monkey/monkey.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz.cmake)

@@ -1,5 +1,7 @@
 #include "engine/particles/particle_config.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,6 +17,9 @@
 namespace eng {
 
 namespace {
+
+// GL blend factors are small enums (the largest is below 0x8005); anything beyond is no factor.
+constexpr int kBlendFactorLimit = 0xFFFF;
 
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, ParticleConfig>& cache() {
@@ -36,10 +41,14 @@ ParticleConfig empty() {
 
 using Setter = std::function<void(ParticleConfig&, float)>;
 
+// A whole number from a file's value, held inside [lo, hi] before the conversion (a float beyond
+// int's range has no int value at all).
+int whole(float v, int lo, int hi) { return static_cast<int>(std::clamp(v, float(lo), float(hi))); }
+
 const std::map<std::string, Setter>& numericKeys() {
     static const std::map<std::string, Setter> keys = {
         {"emitterType", [](ParticleConfig& c, float v) { c.mode = v == 1 ? EmitterMode::Radius : EmitterMode::Gravity; }},
-        {"maxParticles", [](ParticleConfig& c, float v) { c.maxParticles = std::max(0, static_cast<int>(v)); }},
+        {"maxParticles", [](ParticleConfig& c, float v) { c.maxParticles = whole(v, 0, ParticleConfig::kMostParticles); }},
         {"emissionRate", [](ParticleConfig& c, float v) { c.emissionRate = v; }},
         {"duration", [](ParticleConfig& c, float v) { c.duration = v; }},
         {"particleLifespan", [](ParticleConfig& c, float v) { c.life = v; }},
@@ -88,10 +97,10 @@ const std::map<std::string, Setter>& numericKeys() {
         {"minRadiusVariance", [](ParticleConfig& c, float v) { c.endRadiusVar = v; }},
         {"rotatePerSecond", [](ParticleConfig& c, float v) { c.rotatePerSecond = v; }},
         {"rotatePerSecondVariance", [](ParticleConfig& c, float v) { c.rotatePerSecondVar = v; }},
-        {"blendFuncSource", [](ParticleConfig& c, float v) { c.blendSource = static_cast<int>(v); }},
-        {"blendFuncDestination", [](ParticleConfig& c, float v) { c.blendDestination = static_cast<int>(v); }},
+        {"blendFuncSource", [](ParticleConfig& c, float v) { c.blendSource = whole(v, 0, kBlendFactorLimit); }},
+        {"blendFuncDestination", [](ParticleConfig& c, float v) { c.blendDestination = whole(v, 0, kBlendFactorLimit); }},
         {"positionType", [](ParticleConfig& c, float v) {
-             int t = static_cast<int>(v);
+             int t = whole(v, -1, 3);  // out of range stays free
              c.positionType = t == 1 ? ParticlePositionType::Relative
                               : t == 2 ? ParticlePositionType::Grouped
                                        : ParticlePositionType::Free;
@@ -135,14 +144,25 @@ ParticleConfig ParticleConfig::parse(const std::string& text, const std::string&
         }
         auto it = keys.find(key);
         if (it == keys.end()) continue;
-        if (type == "real" || type == "integer")
-            it->second(c, v.text().as_float());
+        float value = 0;
+        // Some tools write numbers as strings.
+        if (type == "real" || type == "integer" || type == "string")
+            value = v.text().as_float();
         else if (type == "true" || type == "false")
-            it->second(c, type == "true" ? 1.0f : 0.0f);
-        else if (type == "string")  // some tools write numbers as strings
-            it->second(c, v.text().as_float());
-        else
+            value = type == "true" ? 1.0f : 0.0f;
+        else {
             logError("particles: %s: key %s holds a <%s>, not a number", name.c_str(), key.c_str(), type.c_str());
+            continue;
+        }
+        // An overflowing or not-a-number value would spread to every particle; the default stays.
+        if (!std::isfinite(value)) {
+            logError("particles: %s: key %s is not a finite number", name.c_str(), key.c_str());
+            continue;
+        }
+        if (key == "maxParticles" && value > kMostParticles)
+            logError("particles: %s: %g particles are more than the %d a system holds", name.c_str(), value,
+                     kMostParticles);
+        it->second(c, value);
     }
     if (ok) *ok = true;
     return c;

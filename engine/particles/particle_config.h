@@ -3,7 +3,8 @@
 //
 // Keys read (all optional; absent keys keep the defaults below):
 //   emitterType               0 gravity mode, 1 radius mode
-//   maxParticles              how many may live at once; also the size of a burst
+//   maxParticles              how many may live at once; also the size of a burst (at most
+//                             kMostParticles)
 //   emissionRate              particles per second; absent: maxParticles / particleLifespan
 //   duration                  seconds of emission, -1 for endless
 //   particleLifespan(+Variance)
@@ -20,7 +21,8 @@
 //                                          destination is ONE as well)
 //   positionType              0 free, 1 relative, 2 grouped
 //   textureFileName           the particle image, found along the resource search paths
-// Unknown keys are ignored, so files written by other tools load too.
+// Unknown keys are ignored, so files written by other tools load too. Values that are not finite
+// numbers are logged and leave the key at its default.
 #include <string>
 
 #include "engine/math/geometry.h"
@@ -35,6 +37,8 @@ enum class ParticlePositionType { Free = 0, Relative = 1, Grouped = 2 };
 struct ParticleConfig {
     static constexpr float kEndless = -1;
     static constexpr float kSameAsStart = -1;
+    // A file may ask for more; a system never holds more than this many particles at once.
+    static constexpr int kMostParticles = 10000;
 
     EmitterMode mode = EmitterMode::Gravity;
     int maxParticles = 50;

@@ -12,3 +12,6 @@ foreach(_seed 1 2 3)
     set_tests_properties(Monkey.ShortRunSeed${_seed} PROPERTIES
         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 280)
 endforeach()
+if(TARGET assets)
+    add_dependencies(monkey assets)
+endif()
