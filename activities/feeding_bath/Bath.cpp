@@ -251,8 +251,8 @@ void Bath::addItemPanel() {
             if (n < kFirstLocked) continue;
             const int key = b->getTag() - kind->keyOffset;
             Size c = b->getContentSize();
-            lockBadge[key] = prop("", "BT_Get_Free_Small.png", {c.width * 0.5f, c.height / 3.5f}, 1, 1, 0, true, b);
-            lockBadge[key]->setName(format("badge%d", key));
+            lockBadge[key] = prop(format("badge%d", key).c_str(), "BT_Get_Free_Small.png",
+                                  {c.width * 0.5f, c.height / 3.5f}, 1, 1, 0, true, b);
         }
     }
 }

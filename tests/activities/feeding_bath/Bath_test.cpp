@@ -191,6 +191,11 @@ TEST_P(BathTest, StartsUnderTheStoryCardWithTheTwinsWaitingOffScreenAndTheBanner
     EXPECT_EQ(phase(), 0) << "the faucet takes no tap under the card";
     ASSERT_TRUE(driver->runUntil([&] { return node("mainHand")->isVisible(); }, 8));
     expectNear(node("mainHand")->getPosition(), P(282, 522), "the first hint points at the faucet");
+    // The twins blink with happy voices, one voice a lock period, never a cry.
+    auto* boy = static_cast<SkeletonAnimation*>(node("boy"));
+    EXPECT_EQ(boy->getCurrentAnimationName(), "Boy_Eye_Closed_Standing");
+    EXPECT_GE(sounds("boy_smile.mp3") + sounds("girl_smile.mp3"), 1);
+    EXPECT_EQ(sounds("boy_cry.mp3") + sounds("girl_cry.mp3"), 0);
 }
 
 // --- the temperature board --------------------------------------------------------------------------------
@@ -539,6 +544,8 @@ TEST_P(BathTest, PlayThroughEndsOnTheCompletionCardAndNextLeadsToTheActivityMenu
     ASSERT_TRUE(driver->runUntil([&] { return LevelNumber == 9; }, 2)) << "the completion card opens";
     EXPECT_NE(bath()->getChildByTag(555), nullptr);
     EXPECT_FALSE(node("nextButton")->isVisible());
+    driver->back();
+    EXPECT_EQ(AlertIndexEx, 31) << "under the card the back key does nothing";
     ASSERT_TRUE(driver->runUntil([&] { return node("nextButton")->isVisible(); }, 10)) << "Next once the card has gone";
     EXPECT_EQ(bath()->getChildByTag(555), nullptr);
     driver->tap(node("nextButton"));
