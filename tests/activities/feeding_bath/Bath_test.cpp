@@ -419,6 +419,22 @@ TEST_P(BathTest, EveryReleaseReturnsHomeAndLeavesInputOn) {
     }
 }
 
+TEST_P(BathTest, ASecondFingerPicksNothingWhileTheFirstHoldsSomething) {
+    start();
+    playTo(4);
+    const Vec2 home = node("boy")->getPosition();
+    const Vec2 grip = onBaby("boy");
+    driver->down(grip, 0);
+    driver->move(P(40, 600), 0);
+    driver->down(onBaby("boy"), 1);  // on the boy where he is held now
+    driver->move(P(60, 600), 1);
+    driver->up(P(60, 600), 1);
+    driver->up(P(40, 600), 0);
+    driver->advance(0.6f);
+    EXPECT_EQ(node("boy")->getPosition(), home) << "he goes back where the first finger took him";
+    EXPECT_EQ(phase(), 4);
+}
+
 // --- the item panel and its locks ----------------------------------------------------------------------
 
 TEST_P(BathTest, LockedItemsOfferTheirVideoOrSayTheDeviceIsOffline) {
