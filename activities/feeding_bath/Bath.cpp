@@ -379,8 +379,13 @@ void Bath::updateLines(float) {
 
 void Bath::onTouchesBegan(const Touches& touches) {
     if (touches.empty() || !touches[0]) return;
-    // A second finger while the first holds something picks nothing.
-    if (dragItem != kNothing) return;
+    if (dragItem != kNothing) {
+        // The holding finger is down again: it lifted while input was off and the scene never
+        // heard it, so its object goes home now. Any other finger picks nothing meanwhile.
+        if (touches[0]->getId() == dragTouch) release();
+        return;
+    }
+    dragTouch = touches[0]->getId();
     touchPoint = touches[0]->getLocation();
     if (detectorTouched(touchPoint)) return;
     if (boardOpen) {
@@ -827,6 +832,14 @@ void Bath::removeShowerSpray() {
 void Bath::onTouchesEnded(const Touches&) {
     if (dragItem == kNothing) return;
     release();
+}
+
+// The back key while something is held: the exit page takes the input, so the object goes home
+// under the page instead of waiting for a lift the scene will not hear.
+void Bath::onKeyReleased() {
+    const bool holding = dragItem != kNothing;
+    SceneFrame::onKeyReleased();
+    if (holding && popupOpen()) release();
 }
 
 void Bath::release() {

@@ -419,7 +419,7 @@ TEST_P(BathTest, EveryReleaseReturnsHomeAndLeavesInputOn) {
     }
 }
 
-TEST_P(BathTest, ASecondFingerPicksNothingWhileTheFirstHoldsSomething) {
+TEST_P(BathTest, ASecondFingerOrTheBackKeyNeverStrandsAHeldBaby) {
     start();
     playTo(4);
     const Vec2 home = node("boy")->getPosition();
@@ -433,6 +433,22 @@ TEST_P(BathTest, ASecondFingerPicksNothingWhileTheFirstHoldsSomething) {
     driver->advance(0.6f);
     EXPECT_EQ(node("boy")->getPosition(), home) << "he goes back where the first finger took him";
     EXPECT_EQ(phase(), 4);
+
+    // The back key while he is held: the exit page takes the input and he goes home under it.
+    driver->down(grip);
+    driver->move(P(40, 600));
+    driver->back();
+    ASSERT_EQ(AlertIndexEx, 51);
+    driver->up(P(40, 600));  // unheard under the page
+    driver->advance(0.6f);
+    EXPECT_EQ(node("boy")->getPosition(), home);
+    driver->tap(image("web_close.png"));
+    driver->advance(0.5f);
+    EXPECT_EQ(AlertIndexEx, 0);
+    audio().clearJournal();
+    dragTo(onBaby("boy"), P(369, 392));
+    EXPECT_EQ(sounds("tool_pick_up.mp3"), 1) << "the scene takes the next pick";
+    EXPECT_EQ(phase(), 5);
 }
 
 // --- the item panel and its locks ----------------------------------------------------------------------
