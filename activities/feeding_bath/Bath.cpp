@@ -84,9 +84,12 @@ constexpr int kFirstKey = 4, kLastKey = 11;  // stickers 3..6 -> 4..7, toys 3..6
 constexpr int kDone = 99;     // a foam or head mark fully applied
 constexpr int kRinsed = 100;  // a foam (and its head mark) washed off
 constexpr int kCardTag = 555;
+constexpr int kStoryCard = 5;       // `LevelNumber` of the bath's story card
+constexpr int kCompletionCard = 9;
 constexpr int kSuccessPercent = 60;
 constexpr int kDropsPerHead = 3;
 constexpr float kBoyHintX = 135, kGirlHintX = 129;  // from each baby's origin to above its middle
+constexpr float kAtChest = 310, kAtHead = 510;       // and up to its chest or its head
 
 std::string format(const char* pattern, int n) {
     char buf[64];
@@ -152,7 +155,7 @@ bool Bath::init() {
 
     twinStyle.standingIsBlink = true;
     scheduleStandingLoops();
-    LevelNumber = 5;
+    LevelNumber = kStoryCard;
     openPopup(31, 55);  // the story card, over every prop
 
     tray = prop("tray", "bath_grid.png", P(kBelowScreen), s, s, 3, false);
@@ -251,8 +254,8 @@ void Bath::addItemPanel() {
             if (n < kFirstLocked) continue;
             const int key = b->getTag() - kind->keyOffset;
             Size c = b->getContentSize();
-            lockBadge[key] = prop("", "BT_Get_Free_Small.png", {c.width * 0.5f, c.height / 3.5f}, 1, 1, 0, true, b);
-            lockBadge[key]->setName(format("badge%d", key));
+            lockBadge[key] = prop(format("badge%d", key).c_str(), "BT_Get_Free_Small.png",
+                                  {c.width * 0.5f, c.height / 3.5f}, 1, 1, 0, true, b);
         }
     }
 }
@@ -270,7 +273,7 @@ void Bath::checkSchedule(float) {
     if (phase == 10 && wallSticker->isVisible() && bathToy->isVisible() && !panel->isVisible()) {
         tray->setVisible(false);
         panel->setVisible(false);
-        hint(babyHint(kBoy, 510));
+        hint(babyHint(kBoy, kAtHead));
         phase = 11;
     }
 
@@ -280,7 +283,7 @@ void Bath::checkSchedule(float) {
             lockBadge[key]->setVisible(false);
 
     // The end: once the completion card has gone, the Next button.
-    if (LevelNumber == 9 && !getChildByTag(kCardTag) && !nextButton->isVisible()) {
+    if (LevelNumber == kCompletionCard && !getChildByTag(kCardTag) && !nextButton->isVisible()) {
         TouchStatus(true);
         nextButton->setVisible(true);
         nextButton->setEnabled(true);
@@ -376,6 +379,13 @@ void Bath::updateLines(float) {
 
 void Bath::onTouchesBegan(const Touches& touches) {
     if (touches.empty() || !touches[0]) return;
+    if (dragItem != kNothing) {
+        // The holding finger is down again: it lifted while input was off and the scene never
+        // heard it, so its object goes home now. Any other finger picks nothing meanwhile.
+        if (touches[0]->getId() == dragTouch) release();
+        return;
+    }
+    dragTouch = touches[0]->getId();
     touchPoint = touches[0]->getLocation();
     if (detectorTouched(touchPoint)) return;
     if (boardOpen) {
@@ -440,8 +450,8 @@ bool Bath::pick(Vec2 touch) {
         startPick(kSoap);
         mainHand->setVisible(false);
         secondHand->setVisible(false);
-        if (soapFoam[kBoy]->getTag() != kDone) hint(babyHint(kBoy, 310));
-        if (soapFoam[kGirl]->getTag() != kDone) ArrowMove(secondHand, babyHint(kGirl, 310), 180, 2);
+        if (soapFoam[kBoy]->getTag() != kDone) hint(babyHint(kBoy, kAtChest));
+        if (soapFoam[kGirl]->getTag() != kDone) ArrowMove(secondHand, babyHint(kGirl, kAtChest), 180, 2);
         return true;
     case 7:  // the shower, to rinse the soap off
     case 9:  // and the shampoo
@@ -462,7 +472,7 @@ bool Bath::pick(Vec2 touch) {
         {
             // Each hand stays on a baby that still has something to rinse off.
             Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
-            const float above = phase == 7 ? 310 : 510;
+            const float above = phase == 7 ? kAtChest : kAtHead;
             if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
             if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
         }
@@ -489,7 +499,7 @@ bool Bath::pick(Vec2 touch) {
         if (!towel[who] || !towel[who]->isVisible() || !hit(towel[who], touch)) return false;
         startPick(who == kBoy ? kBoyTowel : kGirlTowel);
         mainHand->setVisible(false);
-        hint(babyHint(who, 510));
+        hint(babyHint(who, kAtHead));
         return true;
     }
     default:
@@ -677,7 +687,7 @@ void Bath::drop() {
         TouchStatus(false);
         boy->runAction(Sequence::create(MoveTo::create(0.5f, P(200, 26)), then([this] {
                                             DelayParticle(3, boy, {165, 219});
-                                            hint(babyHint(kGirl, 510));
+                                            hint(babyHint(kGirl, kAtHead));
                                             TouchStatus(true);
                                         })));
         splash->runAction(ScaleTo::create(2, 1));
@@ -824,6 +834,14 @@ void Bath::onTouchesEnded(const Touches&) {
     release();
 }
 
+// The back key while something is held: the exit page takes the input, so the object goes home
+// under the page instead of waiting for a lift the scene will not hear.
+void Bath::onKeyReleased() {
+    const bool holding = dragItem != kNothing;
+    SceneFrame::onKeyReleased();
+    if (holding && popupOpen()) release();
+}
+
 void Bath::release() {
     const int item = dragItem;
     dragItem = kNothing;
@@ -876,13 +894,13 @@ void Bath::release() {
     case kBoyOut:
         back(boy, 0.5f, [this, home] {
             DelayTask(5);
-            hint({home.x + kBoyHintX * s, home.y + 510 * sy});
+            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
         });
         break;
     case kGirlOut:
         back(girl, 0.5f, [this, home] {
             DelayTask(6);
-            hint({home.x + kBoyHintX * s, home.y + 510 * sy});
+            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
         });
         break;
     case kBoyTowel:
@@ -964,7 +982,7 @@ void Bath::onToys(Node* button) {
 
 void Bath::DelayTask(int step) {
     if (step == 7) {  // the end: the completion card (the poll shows Next once it has gone)
-        LevelNumber = 9;
+        LevelNumber = kCompletionCard;
         openPopup(31, 55, kCardTag);
         return;
     }

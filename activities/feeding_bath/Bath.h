@@ -59,6 +59,7 @@ private:
     void onTouchesBegan(const eng::Touches& touches) override;
     void onTouchesMoved(const eng::Touches& touches) override;
     void onTouchesEnded(const eng::Touches& touches) override;
+    void onKeyReleased() override;
     bool detectorTouched(eng::Vec2 touch);
     bool pick(eng::Vec2 touch);
     bool trayRules(eng::Vec2 touch);
@@ -103,6 +104,7 @@ private:
     // --- state ----------------------------------------------------------------------------------------
     int phase = 0;
     int dragItem = kNothing;
+    int dragTouch = -1;  // the finger that holds `dragItem`
     int targetPercent = 0;
     eng::Vec2 homePosition;
     eng::Vec2 touchPoint;

@@ -191,6 +191,11 @@ TEST_P(BathTest, StartsUnderTheStoryCardWithTheTwinsWaitingOffScreenAndTheBanner
     EXPECT_EQ(phase(), 0) << "the faucet takes no tap under the card";
     ASSERT_TRUE(driver->runUntil([&] { return node("mainHand")->isVisible(); }, 8));
     expectNear(node("mainHand")->getPosition(), P(282, 522), "the first hint points at the faucet");
+    // The twins blink with happy voices, one voice a lock period, never a cry.
+    auto* boy = static_cast<SkeletonAnimation*>(node("boy"));
+    EXPECT_EQ(boy->getCurrentAnimationName(), "Boy_Eye_Closed_Standing");
+    EXPECT_GE(sounds("boy_smile.mp3") + sounds("girl_smile.mp3"), 1);
+    EXPECT_EQ(sounds("boy_cry.mp3") + sounds("girl_cry.mp3"), 0);
 }
 
 // --- the temperature board --------------------------------------------------------------------------------
@@ -414,6 +419,38 @@ TEST_P(BathTest, EveryReleaseReturnsHomeAndLeavesInputOn) {
     }
 }
 
+TEST_P(BathTest, ASecondFingerOrTheBackKeyNeverStrandsAHeldBaby) {
+    start();
+    playTo(4);
+    const Vec2 home = node("boy")->getPosition();
+    const Vec2 grip = onBaby("boy");
+    driver->down(grip, 0);
+    driver->move(P(40, 600), 0);
+    driver->down(onBaby("boy"), 1);  // on the boy where he is held now
+    driver->move(P(60, 600), 1);
+    driver->up(P(60, 600), 1);
+    driver->up(P(40, 600), 0);
+    driver->advance(0.6f);
+    EXPECT_EQ(node("boy")->getPosition(), home) << "he goes back where the first finger took him";
+    EXPECT_EQ(phase(), 4);
+
+    // The back key while he is held: the exit page takes the input and he goes home under it.
+    driver->down(grip);
+    driver->move(P(40, 600));
+    driver->back();
+    ASSERT_EQ(AlertIndexEx, 51);
+    driver->up(P(40, 600));  // unheard under the page
+    driver->advance(0.6f);
+    EXPECT_EQ(node("boy")->getPosition(), home);
+    driver->tap(image("web_close.png"));
+    driver->advance(0.5f);
+    EXPECT_EQ(AlertIndexEx, 0);
+    audio().clearJournal();
+    dragTo(onBaby("boy"), P(369, 392));
+    EXPECT_EQ(sounds("tool_pick_up.mp3"), 1) << "the scene takes the next pick";
+    EXPECT_EQ(phase(), 5);
+}
+
 // --- the item panel and its locks ----------------------------------------------------------------------
 
 TEST_P(BathTest, LockedItemsOfferTheirVideoOrSayTheDeviceIsOffline) {
@@ -539,6 +576,8 @@ TEST_P(BathTest, PlayThroughEndsOnTheCompletionCardAndNextLeadsToTheActivityMenu
     ASSERT_TRUE(driver->runUntil([&] { return LevelNumber == 9; }, 2)) << "the completion card opens";
     EXPECT_NE(bath()->getChildByTag(555), nullptr);
     EXPECT_FALSE(node("nextButton")->isVisible());
+    driver->back();
+    EXPECT_EQ(AlertIndexEx, 31) << "under the card the back key does nothing";
     ASSERT_TRUE(driver->runUntil([&] { return node("nextButton")->isVisible(); }, 10)) << "Next once the card has gone";
     EXPECT_EQ(bath()->getChildByTag(555), nullptr);
     driver->tap(node("nextButton"));
