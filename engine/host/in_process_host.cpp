@@ -25,6 +25,8 @@ HostAnswer InProcessHost::call(const std::string& method, const std::string& sig
         found = valid && it != table_.end() && (it->second.signature.empty() || it->second.signature == signature);
         if (found) handler = it->second.handler;
         calls_.push_back({method, signature, args, found});
+        if (calls_.size() > kKeptCalls) calls_.pop_front();
+        ++counts_[method];
     }
     if (Journal::get().isActive()) {
         std::string list = "[";
@@ -64,18 +66,19 @@ void InProcessHost::remove(const std::string& method) {
 
 std::vector<HostCall> InProcessHost::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 int InProcessHost::count(const std::string& method) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<int>(
-        std::count_if(calls_.begin(), calls_.end(), [&](const HostCall& c) { return c.method == method; }));
+    auto it = counts_.find(method);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void InProcessHost::clearCalls() {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.clear();
+    counts_.clear();
 }
 
 void InProcessHost::deliver(const std::function<void()>& callback) { callback(); }

@@ -6,6 +6,7 @@
 // if the entry gave a signature, the call's signature matches it (as a JVM would refuse a call
 // with the wrong one). Every call is recorded, found or not, in order. Callbacks into the game
 // can be delivered on the caller's thread or on a thread of their own, as a real host does.
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -39,6 +40,9 @@ public:
     void define(const std::string& method, const std::string& signature = "", bool value = false);
     void remove(const std::string& method);
 
+    // The calls so far, oldest first; a long run keeps only the newest kKeptCalls (a screen may
+    // call its host every frame), while count() stays exact.
+    static constexpr std::size_t kKeptCalls = 4096;
     std::vector<HostCall> calls() const;
     // How many calls of `method` were made (found or not).
     int count(const std::string& method) const;
@@ -56,7 +60,8 @@ private:
     };
     mutable std::mutex mutex_;
     std::map<std::string, Entry> table_;
-    std::vector<HostCall> calls_;
+    std::deque<HostCall> calls_;
+    std::map<std::string, int> counts_;
 };
 
 }  // namespace eng

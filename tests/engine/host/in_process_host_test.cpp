@@ -78,6 +78,27 @@ TEST_F(InProcessHosts, CallbacksCanArriveFromAnotherThread) {
     EXPECT_EQ(seen, caller);
 }
 
+// The banner strip asks its host every frame; an hour on the activity menu in the runner must not
+// grow the record by hundreds of thousands of calls.
+TEST_F(InProcessHosts, TheRecordOfCallsStaysBoundedOverALongRunAndItsCountsStayExact) {
+    HostChannel& channel = HostChannel::get();
+    const int frames = static_cast<int>(InProcessHost::kKeptCalls) * 3;
+    for (int i = 0; i < frames; ++i) {
+        channel.callBool("isConnected", "()Z");
+        channel.callVoid(i % 2 ? "hideAd" : "showAd", "()V");
+    }
+    channel.callVoid("loadAdmob", "()V");
+    auto calls = host().calls();
+    EXPECT_EQ(calls.size(), InProcessHost::kKeptCalls);
+    EXPECT_EQ(calls.back().method, "loadAdmob") << "the newest are the ones kept";
+    EXPECT_EQ(host().count("isConnected"), frames);
+    EXPECT_EQ(host().count("hideAd"), frames / 2);
+    EXPECT_EQ(host().count("loadAdmob"), 1);
+    host().clearCalls();
+    EXPECT_EQ(host().count("isConnected"), 0);
+    EXPECT_TRUE(host().calls().empty());
+}
+
 TEST(HostSignatures, OnlyStringParametersAndVoidOrBooleanResults) {
     const struct {
         const char* sig;
