@@ -45,7 +45,9 @@ using eng::Vec2;
 namespace {
 
 constexpr float kFrame = eng::Driver::kFrame;
-constexpr eng::Size kScreen{1024, 768};
+// Each launch runs on one of these screens: the design's own, wide and tall phones, a big tablet
+// and a small one, so layouts with sx != sy are played too.
+constexpr eng::Size kScreens[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2048, 1536}, {800, 480}, {768, 1024}};
 constexpr std::size_t kRecentEvents = 16;
 constexpr std::size_t kMaxErrorLines = 64;
 // A tour stays long enough on each screen for its set-up steps to run and its pop-up to open.
@@ -145,7 +147,8 @@ struct Monkey::Impl {
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     float unit() { return std::uniform_real_distribution<float>(0, 1)(rng); }
     bool chance(float p) { return unit() < p; }
-    Vec2 anywhere() { return {unit() * kScreen.width, unit() * kScreen.height}; }
+    eng::Size screen{1024, 768};
+    Vec2 anywhere() { return {unit() * screen.width, unit() * screen.height}; }
     template <class T>
     const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(uniform(0, int(v.size()) - 1))]; }
 
@@ -187,7 +190,8 @@ struct Monkey::Impl {
     bool launch() {
         if (!shutDown()) return false;
         // The game's own random stream is seeded too, differently at each launch.
-        driver = std::make_unique<eng::Driver>(kScreen, opt.seed * 7919 + static_cast<uint64_t>(rep.launches));
+        screen = opt.screenSizes ? kScreens[uniform(0, int(std::size(kScreens)) - 1)] : kScreens[0];
+        driver = std::make_unique<eng::Driver>(screen, opt.seed * 7919 + static_cast<uint64_t>(rep.launches));
         eng::FileUtils::get().setWritablePath(dataDir);
         eng::SettingsStore::get().reload();
         resetGlobals();
@@ -255,7 +259,7 @@ struct Monkey::Impl {
                     out.push_back(eng::Driver::worldCenter(w));
             } else if (sprites && dynamic_cast<eng::Sprite*>(n) && n->getOpacity() > 0) {
                 Vec2 c = eng::Driver::worldCenter(n);
-                if (c.x >= 0 && c.y >= 0 && c.x <= kScreen.width && c.y <= kScreen.height) sprites->push_back(c);
+                if (c.x >= 0 && c.y >= 0 && c.x <= screen.width && c.y <= screen.height) sprites->push_back(c);
             }
         });
         return out;

@@ -36,6 +36,8 @@ public:
         // thread of their own between frames, which keeps a replay exact). A grant racing a frame
         // may land a frame earlier or later, so such runs replay to within a frame.
         bool concurrentCallbacks = true;
+        // Each launch on a screen size of its own (else always 1024 x 768).
+        bool screenSizes = true;
         // Progress lines every so many events (0: none).
         long progressEvery = 0;
     };

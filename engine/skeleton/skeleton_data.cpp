@@ -315,8 +315,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
         d->page = TextureCache::get().addImage(page);
         if (d->page) {
             d->page->retain();
-            if (atlas.size.width > 0 && (d->page->getPixelsWide() != int(atlas.size.width) ||
-                                         d->page->getPixelsHigh() != int(atlas.size.height)))
+            // Compared as floats: a size beyond int (a broken atlas) has no int to compare with.
+            if (atlas.size.width > 0 && (float(d->page->getPixelsWide()) != atlas.size.width ||
+                                         float(d->page->getPixelsHigh()) != atlas.size.height))
                 logError("atlas %s: the page %s is %dx%d, not the %gx%g the atlas says", atlasFile.c_str(),
                          page.c_str(), d->page->getPixelsWide(), d->page->getPixelsHigh(), atlas.size.width,
                          atlas.size.height);

@@ -15,3 +15,9 @@ endforeach()
 if(TARGET assets)
     add_dependencies(monkey assets)
 endif()
+
+# The runner's own monkey mode, as the README's long run uses it.
+add_test(NAME Runner.MonkeyModeRunsAndReportsItsSeed COMMAND twins --monkey 400 --seed 7)
+set_tests_properties(Runner.MonkeyModeRunsAndReportsItsSeed PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data"
+    PASS_REGULAR_EXPRESSION "monkey seed 7: ok, 400 events" TIMEOUT 120)
