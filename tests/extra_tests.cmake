@@ -28,6 +28,16 @@ add_test(NAME Runner.ScriptPlaysFromTheTitleIntoTheBath
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 set_tests_properties(Runner.ScriptPlaysFromTheTitleIntoTheBath PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+# The bath played through to its Next button, a sticker unlocked by the host's video on the way;
+# the last globals show the activity menu again.
+add_test(NAME Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/bath_playthrough.txt --journal runner_bath_playthrough.jsonl"
+                 -DSTATUS=0 -DJOURNAL=runner_bath_playthrough.jsonl -DFRESH_DATA=${CMAKE_BINARY_DIR}/runner_bath_data
+                 "-DEXPECT=\"class\":\"Bath\"|\"V4VC_PlayVideo4\": true|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":1"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_bath_data")
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

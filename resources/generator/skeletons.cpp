@@ -202,11 +202,22 @@ Figure mother() {
     return f;
 }
 
+// "stretch" on a line makes the figure the line's size, bones and pictures alike, for screens
+// that show a figure smaller or squatter than the standard one.
+Figure sizedTo(Figure f, const Entry& e) {
+    if (!e.has("stretch") || e.width <= 0 || e.height <= 0 || f.width <= 0 || f.height <= 0) return f;
+    const float kx = e.width / f.width, ky = e.height / f.height;
+    for (Bone& b : f.bones) b.x *= kx, b.y *= ky;
+    for (Part& p : f.parts) p.x *= kx, p.y *= ky, p.w = std::max(1.0f, p.w * kx), p.h = std::max(1.0f, p.h * ky);
+    f.width = float(e.width), f.height = float(e.height);
+    return f;
+}
+
 Figure figureFor(const Entry& e, bool& ok) {
     std::string kind = e.value("figure");
     ok = true;
-    if (kind == "mother") return mother();
-    if (kind == "standing" || kind == "seated") return baby(e.value("baby") == "girl", kind == "seated");
+    if (kind == "mother") return sizedTo(mother(), e);
+    if (kind == "standing" || kind == "seated") return sizedTo(baby(e.value("baby") == "girl", kind == "seated"), e);
     std::fprintf(stderr, "%s: %s: figure must be standing, seated or mother, not \"%s\"\n", e.source.c_str(),
                  e.file.c_str(), kind.c_str());
     ok = false;

@@ -1,9 +1,14 @@
 # Runs the runner and checks its exit status, what it printed, and the files it should have written.
 #   -DRUNNER= -DARGS="..." -DSTATUS=N [-DSTDERR=regex] [-DFILES="a|b"] [-DJOURNAL= -DEXPECT="regex|regex"]
+#   [-DFRESH_DATA=dir]: the run's data folder (its XDG_DATA_HOME), emptied first so nothing of an
+#   earlier run (a rewarded-video unlock) carries over
 # Lists are written with | so they pass through add_test untouched.
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 string(REPLACE "|" ";" FILES "${FILES}")
 string(REPLACE "|" ";" EXPECT "${EXPECT}")
+if(DEFINED FRESH_DATA)
+    file(REMOVE_RECURSE "${FRESH_DATA}")
+endif()
 foreach(f IN LISTS FILES JOURNAL)
     file(REMOVE "${f}")
 endforeach()

@@ -7,7 +7,7 @@
 #include "engine/host/in_process_host.h"
 #include "engine/render/sprite.h"
 #include "engine/settings/settings_store.h"
-#include "support/engine_test.h"
+#include "support/game_test.h"
 
 using namespace eng;
 
@@ -46,15 +46,11 @@ public:
     using SceneFrame::touchListener;
 };
 
-class Frame : public EngineTest {
+class Frame : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-        auto h = std::make_unique<InProcessHost>();
-        host = h.get();
-        HostChannel::set(std::move(h));
-        SettingsStore::get().setBoolForKey("isSound", true);
+        GameTest::SetUp();
+        store().setBoolForKey("isSound", true);
     }
     FrameScene* start(float row = 711) {
         scene = FrameScene::create(row);
@@ -62,9 +58,7 @@ protected:
         driver->step(1);
         return scene;
     }
-    AudioEngine& audio() { return AudioEngine::get(); }
     FrameScene* scene = nullptr;
-    InProcessHost* host = nullptr;
 };
 
 Vec2 design(Frame&, float x, float y, Size visible) { return {x * visible.width / 1024, y * visible.height / 768}; }

@@ -8,7 +8,7 @@
 #include "engine/host/in_process_host.h"
 #include "engine/platform/platform.h"
 #include "engine/settings/settings_store.h"
-#include "support/engine_test.h"
+#include "support/game_test.h"
 
 using namespace eng;
 
@@ -17,18 +17,14 @@ constexpr const char* kSix =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
     "Ljava/lang/String;)V";
 
-class Bridge : public EngineTest {
+// A host that has nothing until a test defines it.
+class Bridge : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-        auto h = std::make_unique<InProcessHost>();
-        host = h.get();
-        HostChannel::set(std::move(h));
+        GameTest::SetUp();
+        host->remove("isConnected");
         runScene();
     }
-    InProcessHost* host = nullptr;
-    SettingsStore& store() { return SettingsStore::get(); }
 };
 
 struct Op {

@@ -15,7 +15,7 @@
 #include "engine/host/in_process_host.h"
 #include "engine/platform/platform.h"
 #include "engine/render/sprite.h"
-#include "support/engine_test.h"
+#include "support/game_test.h"
 
 class TestActivity : public SceneFrame {
 public:
@@ -39,17 +39,13 @@ protected:
     void onTouchesBegan(const eng::Touches&) override { ++touches; }
 };
 
-class PopupTest : public EngineTest {
+class PopupTest : public GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-        auto h = std::make_unique<eng::InProcessHost>();
-        host = h.get();
+        GameTest::SetUp();
         for (const char* m : {"hideAd", "showAd", "isAvailAd", "loadAdmob", "setValueForCheckScreen", "showMoreApps",
                               "loadAdcolony_Reward"})
             host->define(m);
-        eng::HostChannel::set(std::move(h));
         activity = startActivity();
     }
 
@@ -95,6 +91,5 @@ protected:
         return out;
     }
 
-    eng::InProcessHost* host = nullptr;
     TestActivity* activity = nullptr;
 };

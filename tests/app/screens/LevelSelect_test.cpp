@@ -7,7 +7,6 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/host/StoreLinks.h"
-#include "engine/base/log.h"
 #include "engine/testing/script.h"
 #include "screen_test.h"
 
@@ -86,15 +85,13 @@ TEST_P(ActivityMenu, APointInTwoBubblesSelectsOnlyTheFirst) {
     Sprite* first = image(bubbleFile(1));
     Sprite* second = image(bubbleFile(2));
     second->setPosition(first->getPosition() + Vec2(first->getBoundingBox().size.width / 2, 0));
-    LogCapture log;
     driver->tap(first->getPosition() + Vec2(first->getBoundingBox().size.width / 3, 0));
     EXPECT_EQ(loadingScreenTag, 1);
-    EXPECT_EQ(sounds("particle.mp3"), 1);
+    EXPECT_EQ(sounds("particle.mp3"), 1) << "one selection, so one delayed switch";
+    EXPECT_EQ(sounds("girl_cry.mp3"), 1);
     driver->advance(4);
     EXPECT_EQ(screen(), "Bath");
-    int baths = 0;
-    for (const auto& line : log.lines()) baths += line.find("placeholder screen Bath") != std::string::npos;
-    EXPECT_EQ(baths, 1) << "one switch";
+    EXPECT_EQ(sounds("girl_cry.mp3"), 1) << "one selection, so one switch";
 }
 
 TEST_P(ActivityMenu, BackKeyDuringTheWaitOnlyPlaysTheTapSound) {

@@ -1,0 +1,1071 @@
+#include "activities/feeding_bath/Bath.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/frame/ScreenManager.h"
+#include "app/frame/globals.h"
+#include "app/host/AdmobHelper.h"
+#include "app/popups/MyAds.h"
+#include "engine/action/action.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/platform/platform.h"
+#include "engine/settings/settings_store.h"
+
+using namespace eng;
+
+namespace {
+
+// --- tables ------------------------------------------------------------------------------------------
+
+// Where the target detector goes when an object is picked (offset placement).
+struct DetectorSpot {
+    int item;
+    float x, y;
+};
+constexpr DetectorSpot kDetectorFor[] = {
+    {Bath::kSoapBottle, 490, 410},                                // over the tub
+    {Bath::kBoyIn, 369, 392},     {Bath::kGirlIn, 670, 381},      // their places in the tub
+    {Bath::kBoyOut, 364, 245},    {Bath::kBoyTowel, 364, 245},    // the boy's place on the floor
+    {Bath::kGirlOut, 711, 257},   {Bath::kGirlTowel, 711, 257},   // the girl's
+};
+
+// Places that more than one step uses (offset placement).
+constexpr Bath::DesignPoint kBelowScreen{540, -100};   // the tray, the panel and the held items wait here
+constexpr Bath::DesignPoint kTrayUp{540, 190};
+constexpr Bath::DesignPoint kBoyToTubHint{450, 515};
+constexpr Bath::DesignPoint kGirlToTubHint{770, 520};
+constexpr Bath::DesignPoint kSoapThumbHint{330, 265};
+constexpr Bath::DesignPoint kShampooThumbHint{450, 295};
+constexpr Bath::DesignPoint kItemThumbsHint{610, 295};  // swayed over the sticker and toy thumbs
+
+// The numbered bursts: the sound that goes with each, and its file.
+struct ParticleType {
+    int type;
+    const char* sound;
+    const char* file;
+};
+constexpr ParticleType kParticleTypes[] = {
+    {1, "particle.mp3", "cloth_stars.plist"},     // stickers, toys, towels
+    {2, nullptr, "waterSpilling.plist"},          // water pouring into the tub
+    {3, "particle.mp3", "successParticles.plist"},
+    {4, nullptr, "backDustyParticles.plist"},     // dust over the background
+    {5, "waterSplash.mp3", "waterSplash.plist"},  // a baby entering or leaving the water
+    {6, "particle.mp3", "success.plist"},
+};
+
+// Who is drawn in front of whom as the twins go in and out: local z of each baby and the tub front.
+struct TubOrder {
+    int step;
+    int boy, girl, tubFront;
+};
+constexpr TubOrder kTubOrders[] = {
+    {2, 1, 3, 2},  // the boy in the tub, the girl still outside
+    {3, 1, 1, 2},  // both in the tub
+    {5, 1, 2, 3},  // the boy's lift out failed: both back in the tub
+    {6, 3, 1, 2},  // the girl's lift out failed, the boy already out
+};
+
+// The two kinds of item in the panel. Items 1 and 2 are always free; 3 to 6 need a rewarded video
+// whose stored key number is tag - keyOffset.
+struct ItemKind {
+    const char* image;  // "%d": 1..6
+    int firstTag;       // tag of item n is firstTag + n
+    int keyOffset;
+    float spacing;      // between the buttons' centres in the scroll view
+};
+constexpr ItemKind kStickers{"bath_sticker%d.png", 100, 99, 150};
+constexpr ItemKind kToys{"bath_toy%d.png", 200, 195, 160};
+constexpr int kItems = 6;
+constexpr int kFirstLocked = 3;
+constexpr int kFirstKey = 4, kLastKey = 11;  // stickers 3..6 -> 4..7, toys 3..6 -> 8..11
+
+constexpr int kDone = 99;     // a foam or head mark fully applied
+constexpr int kRinsed = 100;  // a foam (and its head mark) washed off
+constexpr int kCardTag = 555;
+constexpr int kStoryCard = 5;       // `LevelNumber` of the bath's story card
+constexpr int kCompletionCard = 9;
+constexpr int kSuccessPercent = 60;
+constexpr int kDropsPerHead = 3;
+constexpr float kBoyHintX = 135, kGirlHintX = 129;  // from each baby's origin to above its middle
+constexpr float kAtChest = 310, kAtHead = 510;       // and up to its chest or its head
+
+std::string format(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+std::string videoKey(int n) { return format("V4VC_PlayVideo%d", n); }
+
+bool hit(const Node* n, Vec2 p) { return n && n->getBoundingBox().contains(p); }
+bool overlap(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
+Vec2 centreOf(const Node* n) {
+    Size c = n->getContentSize();
+    return {c.width / 2, c.height / 2};
+}
+CallFunc* then(std::function<void()> fn) { return CallFunc::create(std::move(fn)); }
+
+}  // namespace
+
+Bath::Bath() : SceneFrame(Style{711, 611, 512}) {}
+
+Bath* Bath::create() { return createAndInit<Bath>(); }
+
+Scene* Bath::createScene() {
+    Scene* scene = Scene::create();
+    if (Bath* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+// === set-up ===========================================================================================
+
+bool Bath::init() {
+    if (!Layer::init()) return false;
+    addAllAtOnceTouchListener();
+
+    // No network banner during the bath, and the house strip keeps itself hidden.
+    AdmobHelper::hideAd();
+    AdManage = true;
+    addChild(MyAds::create(), 105, 500);
+
+    initLayout();
+    background = prop("background", "bath_bg.png", F(512, 384), sx, sy, 0, true);
+    DelayParticle(4, background, {512, 384});
+    splash = prop("splash", "bath_water_splash.png", P(512, 129), 0, s, 0, true);  // flat until a baby splashes
+    tub = prop("tub", "bath_tub.png", P(524, 290), s, s, 0, true);
+    tubWater = prop("tubWater", "bath_tub_water.png", P(362, 370), 0, 0, 0, true);
+    tubWater->setAnchorPoint({0.25f, 0.5f});
+    tubFront = prop("tubFront", "bath_tub1.png", P(524, 290), s, s, 0, true);
+    soapBottle = prop("soapBottle", "bath_tub_soap_bottle.png", F(902, 520), sx, sy, 0, true);
+    bottleCap = prop("bottleCap", "bath_tub_soap_bottle_cap.png", {33, 114}, 1, 1, 0, true, soapBottle);
+
+    mainHand = prop("mainHand", "Indication_Hand.png", {}, s, s, 12, false);
+    secondHand = prop("secondHand", "Indication_Hand.png", {}, s, s, 12, false);
+
+    addMenuItem();
+    nextButton->setName("nextButton");
+    detector = prop("detector", "detectDiff.png", P(322, 452), 0.75f * sx, 0.75f * sy, 11, false);  // the faucet
+    dragProbe = prop("dragProbe", "detectSpr_img.png", F(502, 394), sx, sy, 11, false);
+    addBabies();
+    towel[kBoy] = prop("boyTowel", "bath_boy_cloth1.png", F(135, 296), s, s, 4, false);
+    towel[kGirl] = prop("girlTowel", "bath_girl_cloth1.png", F(135, 296), s, s, 4, false);
+    shower = prop("shower", "bath_shower.png", F(335, 710), s, s, 0, true);
+    shower->setAnchorPoint({0.95f, 0.9f});  // the shower head, where the spray comes out
+
+    twinStyle.standingIsBlink = true;
+    scheduleStandingLoops();
+    LevelNumber = kStoryCard;
+    openPopup(31, 55);  // the story card, over every prop
+
+    tray = prop("tray", "bath_grid.png", P(kBelowScreen), s, s, 3, false);
+    soapThumb = prop("soapThumb", "bath_soap_thumb.png", {96, 76}, 1, 1, 0, true, tray);
+    shampooThumb = prop("shampooThumb", "bath_shampoo_thumb.png", {216, 76}, 1, 1, 0, true, tray);
+    stickerThumb = prop("stickerThumb", "bath_sticker_thumb.png", {336, 76}, 1, 1, 0, true, tray);
+    toyThumb = prop("toyThumb", "bath_toy_thumb.png", {456, 76}, 1, 1, 0, true, tray);
+    soap = prop("soap", "bath_soap.png", P(kBelowScreen), s, s, 3, false);
+    shampoo = prop("shampoo", "bath_shampoo.png", P(kBelowScreen), s, s, 3, false);
+    shampooMark[kBoy] = prop("boyShampooMark", "bath_shampoo.png", P(471, 631), s, s, 3, false);
+    shampooMark[kGirl] = prop("girlShampooMark", "bath_shampoo.png", P(797, 637), s, s, 3, false);
+    for (Sprite* mark : shampooMark) {
+        mark->setRotation(-25);
+        mark->setOpacity(150);  // a ghost of the bottle where it is to be held
+    }
+    wallSticker = prop("wallSticker", "bath_sticker1.png", P(506, 665), s, s, 0, false);
+    bathToy = prop("bathToy", "bath_toy1.png", P(540, 393), s, s, 0, false);
+    addItemPanel();
+
+    SoundChecking();
+    schedule(&Bath::checkSchedule);
+    scheduleVoiceLockReset();
+    addKeyboardListener();
+    return true;
+}
+
+Sprite* Bath::prop(const char* name, const char* file, Vec2 at, float scaleX, float scaleY, int z, bool visible,
+                   Node* parent) {
+    Sprite* sp = Sprite::create(file);
+    sp->setName(name);
+    sp->setPosition(at);
+    sp->setScale(scaleX, scaleY);
+    sp->setVisible(visible);
+    (parent ? parent : this)->addChild(sp, z);
+    return sp;
+}
+
+void Bath::addBabies() {
+    // The twins wait off screen at the right until the soap is in the water.
+    boy = SkeletonAnimation::createWithFile("Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas", 1);
+    boy->setName("boy");
+    boy->setPosition(F(1400, 38));
+    boy->setScale(0.7432432432f * s, 0.7423728814f * s);
+    addChild(boy, 0);
+    girl = SkeletonAnimation::createWithFile("Girl_Standing_Animation.json", "Girl_Standing_Animation.atlas", 1);
+    girl->setName("girl");
+    girl->setPosition(F(1733, 38));
+    girl->setScale(0.7162162162f * s, 0.7173202614f * s);
+    addChild(girl, 0);
+    playOnce(boy, "Boy_Eye_Closed_Standing");
+    playOnce(girl, "Girl_Eye_Closed_Standing");
+    twins[kBoy].standing = boy;
+    twins[kGirl].standing = girl;
+
+    // Dirt and foams sit on each baby, in its own space; the foams start invisible.
+    const float k = 1 + 0.2567567568f;
+    dirt[kBoy] = prop("boyDirt", "bath_boy_dirt.png", {238, 386}, k, k, 0, true, boy);
+    dirt[kGirl] = prop("girlDirt", "bath_girl_dirt.png", {265, 394}, 1 + 0.2837837838f, 1 + 0.2837837838f, 0, true, girl);
+    soapFoam[kBoy] = prop("boySoapFoam", "bath_boy_shop_foam.png", {231, 378}, k, k, 0, true, boy);
+    soapFoam[kGirl] = prop("girlSoapFoam", "bath_girl_soap_foam.png", {238, 386}, k, k, 0, true, girl);
+    shampooFoam[kBoy] = prop("boyShampooFoam", "bath_boy_shampoo_foam.png", {227, 548}, k, k, 0, true, boy);
+    shampooFoam[kGirl] = prop("girlShampooFoam", "bath_girl_shampoo_foam.png", {225, 529}, k, k, 0, true, girl);
+    for (Sprite* foam : {soapFoam[kBoy], soapFoam[kGirl], shampooFoam[kBoy], shampooFoam[kGirl]}) foam->setOpacity(0);
+    babyProbe[kBoy] = prop("boyProbe", "detectSpr_img.png", {892, 315}, 1, 1, 11, false, boy);
+    babyProbe[kGirl] = prop("girlProbe", "detectSpr_img.png", {892, 315}, 1, 1, 11, false, girl);
+}
+
+void Bath::addItemPanel() {
+    panel = prop("panel", "bath_grid.png", P(kBelowScreen), s, s, 4, false);
+    panelClose = prop("panelClose", "BT_right_grid.png", {528, 135}, 1, 1, 5, true, panel);
+    itemScroll = ScrollView::create();
+    itemScroll->setName("itemScroll");
+    itemScroll->setDirection(ScrollView::Direction::Horizontal);
+    itemScroll->setContentSize({panel->getContentSize().width - 42, 140});
+    itemScroll->setBounceEnabled(false);
+    itemScroll->setTouchEnabled(true);
+    itemScroll->setScrollBarEnabled(false);
+    itemScroll->setInnerContainerSize({975, 141});
+    itemScroll->setPosition(24, 0);
+    panel->addChild(itemScroll);
+
+    for (const ItemKind* kind : {&kStickers, &kToys}) {
+        const bool stickers = kind == &kStickers;
+        for (int n = 1; n <= kItems; ++n) {
+            Button* b = Button::create(format(kind->image, n));
+            b->setTag(kind->firstTag + n);
+            b->setName(format(stickers ? "sticker%d" : "toy%d", n));
+            b->setPosition({75 + kind->spacing * (n - 1), 75});
+            b->addClickEventListener([this, stickers](Node* sender) { stickers ? onSticker(sender) : onToys(sender); });
+            if (!stickers) {
+                b->setVisible(false);
+                b->setEnabled(false);
+            }
+            itemScroll->addChild(b);
+            (stickers ? stickerButton : toyButton)[n - 1] = b;
+            if (n < kFirstLocked) continue;
+            const int key = b->getTag() - kind->keyOffset;
+            Size c = b->getContentSize();
+            lockBadge[key] = prop(format("badge%d", key).c_str(), "BT_Get_Free_Small.png",
+                                  {c.width * 0.5f, c.height / 3.5f}, 1, 1, 0, true, b);
+        }
+    }
+}
+
+// === the per-frame poll ================================================================================
+
+void Bath::checkSchedule(float) {
+    // A pop-up closed: input back on; after the story card, the first hint points at the faucet.
+    if (handBackInput() && !firstHintShown) {
+        firstHintShown = true;
+        hintAtDetector();
+    }
+
+    // Leaving the item step: a sticker and a toy are up and the panel is closed.
+    if (phase == 10 && wallSticker->isVisible() && bathToy->isVisible() && !panel->isVisible()) {
+        tray->setVisible(false);
+        panel->setVisible(false);
+        hint(babyHint(kBoy, kAtHead));
+        phase = 11;
+    }
+
+    // Lock badges: a video granted at any time, even while its offer is still open, drops its badge.
+    for (int key = kFirstKey; key <= kLastKey; ++key)
+        if (lockBadge[key]->isVisible() && SettingsStore::get().getBoolForKey(videoKey(key)))
+            lockBadge[key]->setVisible(false);
+
+    // The end: once the completion card has gone, the Next button.
+    if (LevelNumber == kCompletionCard && !getChildByTag(kCardTag) && !nextButton->isVisible()) {
+        TouchStatus(true);
+        nextButton->setVisible(true);
+        nextButton->setEnabled(true);
+        nextButton->runAction(then([this] { DelayParticle(3, nextButton, centreOf(nextButton)); }));
+    }
+}
+
+// === the temperature board (phase 1) =====================================================================
+
+void Bath::openAlert() {
+    playEffect("popup_open.mp3");
+    boardOpen = true;
+    menu->setEnabled(false);
+
+    boardLayer = Layer::create();
+    boardLayer->setName("boardLayer");
+    addChild(boardLayer, 11);
+    Sprite* veil = prop("boardVeil", "black_screen.png", F(512, 384), sx, sy, 0, false, boardLayer);
+    veil->setOpacity(145);
+    veil->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+    board = prop("board", "bath_water_board.png", F(512, 384), 0, 0, 0, true, boardLayer);
+    coldKnob = prop("coldKnob", "bath_water_cold.png", {222, 295}, 1, 1, 0, true, board);
+    hotKnob = prop("hotKnob", "bath_water_hot.png", {563, 295}, 1, 1, 0, true, board);
+    Sprite* barFrame = prop("barFrame", "bath_back_progress.png", {402, 480}, 1, 1, 0, true, board);
+
+    TouchStatus(false);
+    board->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s), then([this] { TouchStatus(true); })));
+
+    bar = ProgressTimer::create(Sprite::create("bath_back_progressBar.png"));
+    bar->setName("bar");
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setPosition(296, 38);
+    bar->setBarChangeRate({1, 0});
+    bar->setMidpoint({0, 1});  // fills from the left
+    bar->setPercentage(0);
+    barFrame->addChild(bar);
+    prop("barCover", "bath_back_progressBar1.png", {296, 38}, 1, 1, 0, true, barFrame);
+
+    schedule(&Bath::updateLines);
+}
+
+// The knobs step the target by 20 (cold) or 40 (hot); the bar then walks there 2 % a frame.
+bool Bath::knobRules(Vec2 touch) {
+    // While the board is still growing (from scale 0) a tap lands on no knob.
+    if (!boardOpen || phase != 1 || board->getNumberOfRunningActions() > 0) return false;
+    const Vec2 local = board->convertToNodeSpace(touch);
+    const bool cold = hit(coldKnob, local);
+    if (!cold && !hit(hotKnob, local)) return false;
+    playEffect("water_tap.mp3");
+    mainHand->setVisible(false);
+    (cold ? coldKnob : hotKnob)->runAction(RotateBy::create(0.5f, 180));
+    if (cold && targetPercent >= 20) {
+        TouchStatus(false);
+        targetPercent -= 20;
+    } else if (!cold && targetPercent <= 80) {
+        TouchStatus(false);
+        targetPercent = std::min(targetPercent, 60) + 40;
+    }
+    return true;
+}
+
+void Bath::updateLines(float) {
+    const float p = bar->getPercentage();
+    if (p < targetPercent) return bar->setPercentage(p + 2);
+    if (p > targetPercent) return bar->setPercentage(p - 2);
+
+    if (!touchListener->isEnabled()) TouchStatus(true);  // the menu stays off while the board is up
+    const Vec2 b = board->getPosition();
+    if (p == 40 && !mainHand->isVisible()) return hint({b.x + 125 * s, b.y + 125 * sy});  // on to the hot knob
+    if (p == 80 && !mainHand->isVisible()) return hint({b.x - 185 * s, b.y + 125 * sy});  // back with the cold one
+    if (p != kSuccessPercent) return;
+
+    // Just right: the board goes and the tub is next.
+    TouchStatus(false);
+    unschedule(&Bath::updateLines);
+    detector->setPosition(P(245, 439));
+    DelayParticle(6, boardLayer, b);
+    boardOpen = false;
+    menu->setEnabled(true);
+    board->runAction(Sequence::create(DelayTime::create(1), ScaleTo::create(0.5f, 0)));
+    boardLayer->runAction(Sequence::create(DelayTime::create(1.5f), then([this] {
+                                               hintAtDetector();
+                                               TouchStatus(true);
+                                               board = coldKnob = hotKnob = nullptr;
+                                               bar = nullptr;
+                                               boardLayer = nullptr;
+                                           }),
+                                           RemoveSelf::create()));
+    phase = 2;
+}
+
+// === touch rules =========================================================================================
+
+void Bath::onTouchesBegan(const Touches& touches) {
+    if (touches.empty() || !touches[0]) return;
+    if (dragItem != kNothing) {
+        // The holding finger is down again: it lifted while input was off and the scene never
+        // heard it, so its object goes home now. Any other finger picks nothing meanwhile.
+        if (touches[0]->getId() == dragTouch) release();
+        return;
+    }
+    dragTouch = touches[0]->getId();
+    touchPoint = touches[0]->getLocation();
+    if (detectorTouched(touchPoint)) return;
+    if (boardOpen) {
+        knobRules(touchPoint);
+        return;
+    }
+    pick(touchPoint);
+}
+
+// A touch on the target detector never picks anything: it is the faucet, the tub or nothing.
+bool Bath::detectorTouched(Vec2 touch) {
+    if (!hit(detector, touch)) return false;
+    if (boardOpen) {
+        knobRules(touch);
+    } else if (phase == 2) {
+        tubTap();
+    } else if (phase == 0) {
+        playTapSound();
+        mainHand->setVisible(false);
+        openAlert();
+        phase = 1;
+    }
+    return true;
+}
+
+// What can be picked up in each phase, and what picking it does at once.
+bool Bath::pick(Vec2 touch) {
+    switch (phase) {
+    case 3:  // the soap bottle, to pour over the tub
+        if (!hit(soapBottle, touch)) return false;
+        startPick(kSoapBottle);
+        bottleCap->setVisible(false);
+        soapBottle->runAction(RotateTo::create(0.5f, -70));
+        hintAtDetector();
+        return true;
+    case 4:  // the boy, into the tub
+    case 11:  // and out again
+        if (!hit(boy, touch)) return false;
+        startPick(phase == 4 ? kBoyIn : kBoyOut);
+        if (phase == 11) {
+            AdmobHelper::hideAd();
+            AdManage = true;
+            girl->setLocalZOrder(1);
+            tubFront->setLocalZOrder(2);
+            boy->setLocalZOrder(3);
+        }
+        hintAtDetector();
+        return true;
+    case 5:  // the girl, into the tub
+    case 12:  // and out again
+        if (!hit(girl, touch)) return false;
+        startPick(phase == 5 ? kGirlIn : kGirlOut);
+        if (phase == 12) {
+            tubFront->setLocalZOrder(2);
+            boy->setLocalZOrder(3);
+            girl->setLocalZOrder(3);
+        }
+        hintAtDetector();
+        return true;
+    case 6:  // the soap, from the tray
+        if (!soapThumb->isVisible() || !hit(soapThumb, tray->convertToNodeSpace(touch))) return false;
+        startPick(kSoap);
+        mainHand->setVisible(false);
+        secondHand->setVisible(false);
+        if (soapFoam[kBoy]->getTag() != kDone) hint(babyHint(kBoy, kAtChest));
+        if (soapFoam[kGirl]->getTag() != kDone) ArrowMove(secondHand, babyHint(kGirl, kAtChest), 180, 2);
+        return true;
+    case 7:  // the shower, to rinse the soap off
+    case 9:  // and the shampoo
+        if (!hit(shower, touch)) return false;
+        startPick(kShower);
+        shower->setLocalZOrder(3);
+        for (int i = 0; i < 2; ++i) {
+            showerSpray[i] = ParticleSystem::create("shower.plist");
+            showerSpray[i]->setPosition({i == 0 ? 1090.f : 1110.f, 214});
+            shower->addChild(showerSpray[i].get());
+        }
+        if (!showerSoundOn) {
+            showerSoundOn = true;
+            playEffect("spa_shower.mp3", true);
+        }
+        mainHand->setVisible(false);
+        secondHand->setVisible(false);
+        {
+            // Each hand stays on a baby that still has something to rinse off.
+            Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
+            const float above = phase == 7 ? kAtChest : kAtHead;
+            if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
+            if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
+        }
+        return true;
+    case 8:  // the shampoo, from the tray: the boy's head first, then the girl's
+        if (!shampooThumb->isVisible() || !hit(shampooThumb, tray->convertToNodeSpace(touch))) return false;
+        startPick(kShampoo);
+        shampoo->setRotation(-25);
+        mainHand->setVisible(false);
+        secondHand->setVisible(false);
+        for (Sprite* mark : shampooMark) {
+            if (mark->getTag() == kDone) continue;
+            mark->setVisible(true);
+            hint({mark->getPositionX() - 30 * s, mark->getPositionY() + 100 * s});
+            break;
+        }
+        return true;
+    case 10:
+        return trayRules(touch);
+    case 13:  // the boy's towel (the phase comes first: in later phases the towel is gone)
+    case 14:  // the girl's
+    {
+        const Baby who = phase == 13 ? kBoy : kGirl;
+        if (!towel[who] || !towel[who]->isVisible() || !hit(towel[who], touch)) return false;
+        startPick(who == kBoy ? kBoyTowel : kGirlTowel);
+        mainHand->setVisible(false);
+        hint(babyHint(who, kAtHead));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The tray's thumbs open the panel; its close button puts the panel away.
+bool Bath::trayRules(Vec2 touch) {
+    const Vec2 inTray = tray->convertToNodeSpace(touch);
+    if (hit(stickerThumb, inTray)) return openPanel(true), true;
+    if (hit(toyThumb, inTray)) return openPanel(false), true;
+    if (panel->isVisible() && hit(panelClose, panel->convertToNodeSpace(touch))) return closePanel(), true;
+    return false;
+}
+
+void Bath::startPick(int item) {
+    playEffect("tool_pick_up.mp3");
+    dragItem = item;
+    switch (item) {
+    case kSoap:
+    case kShampoo: homePosition = touchPoint; break;  // they go back to where the finger took them
+    case kSoapBottle: homePosition = soapBottle->getPosition(); break;
+    case kBoyIn:
+    case kBoyOut: homePosition = boy->getPosition(); break;
+    case kGirlIn:
+    case kGirlOut: homePosition = girl->getPosition(); break;
+    case kShower: homePosition = shower->getPosition(); break;
+    case kBoyTowel: homePosition = towel[kBoy]->getPosition(); break;
+    case kGirlTowel: homePosition = towel[kGirl]->getPosition(); break;
+    }
+    moveDetectorFor(item);
+}
+
+void Bath::moveDetectorFor(int item) {
+    for (const DetectorSpot& d : kDetectorFor)
+        if (d.item == item) detector->setPosition(P(d.x, d.y));
+}
+
+void Bath::hintAtDetector() { hint({detector->getPositionX() - 40 * s, detector->getPositionY() + 70 * sy}); }
+
+Vec2 Bath::babyHint(Baby who, float above) const {
+    const Node* baby = who == kBoy ? boy : girl;
+    return {baby->getPositionX() + (who == kBoy ? kBoyHintX : kGirlHintX) * s, baby->getPositionY() + above * sy};
+}
+
+Vec2 Bath::showerHint() const { return {shower->getPositionX() + 70 * s, shower->getPositionY() - 70 * s}; }
+
+// The tub tap (phase 2): the water runs in and rises, then the soap bottle is next.
+void Bath::tubTap() {
+    playTapSound();
+    DelayParticle(2, tub, {169, 462});
+    playEffect("showerWater.mp3", true);
+    mainHand->setVisible(false);
+    TouchStatus(false);
+    tubWater->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(3, s),
+                                         MoveTo::create(1, {tubWater->getPositionX(), 383 * sy}), then([this] {
+                                             DelaySound(99);
+                                             TouchStatus(true);
+                                             hint({soapBottle->getPositionX() - 30 * sx, soapBottle->getPositionY() + 115 * sy});
+                                         })));
+    phase = 3;
+}
+
+void Bath::onTouchesMoved(const Touches& touches) {
+    if (touches.empty() || !touches[0] || dragItem == kNothing) return;
+    touchPoint = touches[0]->getLocation();
+    follow(touchPoint);
+    drop();
+}
+
+// How the held object follows the finger.
+void Bath::follow(Vec2 f) {
+    switch (dragItem) {
+    case kSoapBottle: soapBottle->setPosition(f); break;
+    case kBoyIn:
+    case kBoyOut:
+    case kGirlIn:
+    case kGirlOut:
+        // Held by the middle, not by the feet.
+        (dragItem == kBoyIn || dragItem == kBoyOut ? boy : girl)->setPosition(f - Vec2(150 * s, 150 * s));
+        dragProbe->setPosition(f);
+        break;
+    case kSoap:
+        soapThumb->setVisible(false);
+        soap->setVisible(true);
+        soap->setPosition(f);
+        babyProbe[kBoy]->setPosition(boy->convertToNodeSpace(f));
+        babyProbe[kGirl]->setPosition(girl->convertToNodeSpace(f));
+        break;
+    case kShampoo:
+        if (f.x >= 875 * s + xo) break;  // right of the heads the bottle stays where it was
+        shampooThumb->setVisible(false);
+        shampoo->setVisible(true);
+        shampoo->setPosition(f);
+        dragProbe->setPosition({f.x, f.y - 95 * s});  // the bottle's mouth
+        break;
+    case kShower:
+        if (f.x > 910 * s + xo) break;
+        shower->setPosition(f);
+        // The water lands below the head.
+        babyProbe[kBoy]->setPosition(boy->convertToNodeSpace(f - Vec2(0, 120)));
+        babyProbe[kGirl]->setPosition(girl->convertToNodeSpace(f - Vec2(0, 120)));
+        break;
+    case kBoyTowel:
+    case kGirlTowel:
+        towel[dragItem == kBoyTowel ? kBoy : kGirl]->setPosition(f);
+        dragProbe->setPosition(f);
+        break;
+    }
+}
+
+// What a held object over its target starts.
+void Bath::drop() {
+    switch (dragItem) {
+    case kSoapBottle: {  // soap pours along the tub, then the twins walk in
+        if (!overlap(soapBottle, detector)) return;
+        mainHand->setVisible(false);
+        soapBottle->runAction(Sequence::create(
+            then([this] { DelaySound(1); }), MoveTo::create(2, P(353, 448)), MoveTo::create(2, P(795, 448)),
+            then([this] { DelaySound(99); }),
+            Spawn::create(RotateTo::create(0.25f, 0), MoveTo::create(0.25f, homePosition))));
+        pourParticle = ParticleSystem::create("smoothiePouring.plist");
+        pourParticle->setPosition({33, 114});
+        soapBottle->addChild(pourParticle.get());
+        phase = 4;
+        break;
+    }
+    case kBoyIn:  // the boy sits down in the water
+        if (!overlap(dragProbe, detector)) return;
+        DelayParticle(5, boy, {165, 219});
+        mainHand->setVisible(false);
+        TouchStatus(false);
+        boy->runAction(Sequence::create(MoveTo::create(0.25f, P(219, 206)), then([this] {
+                                            DelayParticle(3, boy, {165, 219});
+                                            DelayTask(2);
+                                            hint(P(kGirlToTubHint));
+                                            TouchStatus(true);
+                                        })));
+        splash->setScale(0.5f * s);
+        splash->runAction(ScaleTo::create(2, 1));
+        phase = 5;
+        break;
+    case kGirlIn:  // the girl joins him, and the tray comes up
+        if (!overlap(dragProbe, detector)) return;
+        DelayParticle(5, girl, {159, 219});
+        mainHand->setVisible(false);
+        TouchStatus(false);
+        girl->runAction(Sequence::create(MoveTo::create(0.25f, P(550, 216)), then([this] {
+                                             DelayParticle(3, girl, {159, 219});
+                                             DelayTask(3);
+                                         }),
+                                         DelayTime::create(0.5f), then([this] { TouchStatus(true); })));
+        tray->setVisible(true);
+        tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
+                                         then([this] { hint(P(kSoapThumbHint)); })));
+        phase = 6;
+        break;
+    case kSoap: rub(); return;
+    case kShampoo: {  // the bottle drips over a head
+        Sprite* mark = nullptr;
+        Baby who = kBoy;
+        if (shampooMark[kBoy]->isVisible() && overlap(dragProbe, shampooMark[kBoy])) {
+            mark = shampooMark[kBoy];
+        } else if (shampooMark[kGirl]->isVisible() && shampooMark[kBoy]->getTag() == kDone &&
+                   overlap(dragProbe, shampooMark[kGirl])) {
+            mark = shampooMark[kGirl];
+            who = kGirl;
+        }
+        if (!mark) return;
+        TouchStatus(false);
+        mark->setVisible(false);
+        mainHand->setVisible(false);
+        shampoo->setPosition(mark->getPosition());
+        schedule(&Bath::dropCreate, 1);
+        shampooFoam[who]->runAction(FadeTo::create(4, 255));
+        mark->setTag(kDone);
+        break;
+    }
+    case kShower: rinse(); return;
+    case kBoyOut:  // the boy stands on the floor
+        if (!overlap(dragProbe, detector)) return;
+        DelayParticle(5, boy, {165, 219});
+        mainHand->setVisible(false);
+        TouchStatus(false);
+        boy->runAction(Sequence::create(MoveTo::create(0.5f, P(200, 26)), then([this] {
+                                            DelayParticle(3, boy, {165, 219});
+                                            hint(babyHint(kGirl, kAtHead));
+                                            TouchStatus(true);
+                                        })));
+        splash->runAction(ScaleTo::create(2, 1));
+        phase = 12;
+        break;
+    case kGirlOut:  // the girl beside him, and his towel comes
+        if (!overlap(dragProbe, detector)) return;
+        DelayParticle(5, girl, {159, 219});
+        mainHand->setVisible(false);
+        TouchStatus(false);
+        girl->runAction(Sequence::create(MoveTo::create(0.25f, P(552, 38)), DelayTime::create(0.5f), then([this] {
+                                             DelayParticle(3, girl, {159, 219});
+                                             TouchStatus(true);
+                                         })));
+        towel[kBoy]->runAction(Sequence::create(DelayTime::create(0.75f), Show::create(), then([this] {
+                                                    hint({towel[kBoy]->getPositionX() - 30 * s,
+                                                          towel[kBoy]->getPositionY() + 260 * sy});
+                                                })));
+        phase = 13;
+        break;
+    case kBoyTowel: {  // the boy wrapped; the girl's towel next
+        if (!overlap(dragProbe, detector)) return;
+        mainHand->setVisible(false);
+        boy->setVisible(false);
+        towel[kBoy]->removeFromParent();
+        towel[kBoy] = nullptr;
+        prop("wrappedBoy", "bath_boy_cloth.png", boy->getPosition() + Vec2(165 * s, 219 * sy), s, s, 3, true);
+        onFeedBackSound();
+        DelayParticle(1, towel[kGirl], {173, 244});
+        TouchStatus(false);
+        towel[kGirl]->runAction(Sequence::create(DelayTime::create(0.25f), Show::create(), then([this] {
+                                                     hint({towel[kGirl]->getPositionX() - 30 * s,
+                                                           towel[kGirl]->getPositionY() + 260 * sy});
+                                                     TouchStatus(true);
+                                                 })));
+        phase = 14;
+        break;
+    }
+    case kGirlTowel: {  // the girl wrapped: the end
+        if (!overlap(dragProbe, detector)) return;
+        mainHand->setVisible(false);
+        girl->setVisible(false);
+        towel[kGirl]->removeFromParent();
+        towel[kGirl] = nullptr;
+        Sprite* wrapped =
+            prop("wrappedGirl", "bath_girl_cloth.png", girl->getPosition() + Vec2(159 * s, 219 * sy), s, s, 3, true);
+        TouchStatus(false);
+        // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
+        wrapped->runAction(Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f),
+                                            then([this] { DelayTask(7); })));
+        onFeedBackSound();
+        DelayParticle(1, wrapped, {173, 244});
+        auto* stars = ParticleSystem::create("successParticles.plist");
+        stars->setPosition({512, 384});
+        stars->setGlobalZOrder(1);
+        background->addChild(stars);
+        phase = 15;
+        break;
+    }
+    default: return;
+    }
+    dragItem = kNothing;
+}
+
+// Rubbing the soap (phase 6): each move over a foam thickens it a little. The girl is rubbed only
+// when the boy is not, so one finger soaps one baby at a time.
+void Bath::rub() {
+    for (Baby who : {kBoy, kGirl}) {
+        Sprite* foam = soapFoam[who];
+        if (foam->getOpacity() >= 255 || !overlap(babyProbe[who], foam)) continue;
+        if (rubLock == 0) {
+            rubLock = 1;
+            playEffect("rubbing_soap.mp3");
+            scheduleOnce(&Bath::changeSoundVarValueOrignal, 2);
+        }
+        if (foam->getOpacity() > 229) {
+            foam->setTag(kDone);
+            foam->setOpacity(255);
+            (who == kBoy ? mainHand : secondHand)->setVisible(false);
+            onFeedBackSound();
+            DelayParticle(3, who == kBoy ? boy : girl, foam->getPosition());
+        } else {
+            foam->setOpacity(foam->getOpacity() + 2);
+        }
+        if (soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone) {
+            hint(showerHint(), 0);
+            phase = 7;
+        }
+        return;
+    }
+}
+
+// Rinsing (phases 7 and 9): each move over a foam thins it; what is left below a fifth goes at once.
+void Bath::rinse() {
+    Sprite* const* foams = phase == 7 ? soapFoam : shampooFoam;
+    for (Baby who : {kBoy, kGirl}) {
+        Sprite* foam = foams[who];
+        if (foam->getTag() == kRinsed || !overlap(babyProbe[who], foam)) continue;
+        foam->stopAllActions();  // a head still foaming up is rinsed from where it is
+        if (foam->getOpacity() >= 51) {
+            foam->setOpacity(foam->getOpacity() - 4);
+            continue;
+        }
+        (who == kBoy ? mainHand : secondHand)->setVisible(false);
+        foam->setOpacity(0);
+        foam->setTag(kRinsed);
+        if (phase == 9) shampooMark[who]->setTag(kRinsed);
+        if (phase == 7) dirt[who]->runAction(FadeOut::create(1));
+        DelayParticle(3, who == kBoy ? boy : girl, foam->getPosition());
+        onFeedBackSound();
+    }
+    if (foams[kBoy]->getTag() != kRinsed || foams[kGirl]->getTag() != kRinsed) return;
+
+    // Both clean: the shower goes back, and the shampoo (after the soap) or the items (after the
+    // shampoo) are next.
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    AudioEngine::get().stopAllEffects();
+    onFeedBackSound();
+    playEffect("tool_back_to_place.mp3");
+    showerSoundOn = false;
+    removeShowerSpray();
+    TouchStatus(false);
+    const bool soapRinsed = phase == 7;
+    shower->runAction(Sequence::create(MoveTo::create(0.5f, homePosition), then([this, soapRinsed] {
+                                           TouchStatus(true);
+                                           if (soapRinsed) hint(P(kShampooThumbHint));
+                                           else hint(P(kItemThumbsHint), 180, 1);
+                                       })));
+    phase = soapRinsed ? 8 : 10;
+    dragItem = kNothing;
+}
+
+void Bath::removeShowerSpray() {
+    for (auto& spray : showerSpray) {
+        if (spray) spray->removeFromParent();
+        spray.reset();
+    }
+}
+
+// Letting go anywhere but the target: the object goes home and a hint says what to do.
+void Bath::onTouchesEnded(const Touches&) {
+    if (dragItem == kNothing) return;
+    release();
+}
+
+// The back key while something is held: the exit page takes the input, so the object goes home
+// under the page instead of waiting for a lift the scene will not hear.
+void Bath::onKeyReleased() {
+    const bool holding = dragItem != kNothing;
+    SceneFrame::onKeyReleased();
+    if (holding && popupOpen()) release();
+}
+
+void Bath::release() {
+    const int item = dragItem;
+    dragItem = kNothing;
+    playEffect("tool_back_to_place.mp3");
+    TouchStatus(false);
+    const Vec2 home = homePosition;
+    auto back = [this](Node* n, float seconds, std::function<void()> after) {
+        n->runAction(Sequence::create(MoveTo::create(seconds, homePosition), then([this, after] {
+                                          if (after) after();
+                                          TouchStatus(true);
+                                      })));
+    };
+    switch (item) {
+    case kSoapBottle:
+        bottleCap->setVisible(true);
+        soapBottle->runAction(RotateTo::create(0.5f, 0));
+        back(soapBottle, 0.5f, nullptr);
+        break;
+    case kBoyIn: back(boy, 0.5f, [this] { hint(P(kBoyToTubHint)); }); break;
+    case kGirlIn: back(girl, 0.5f, [this] { hint(P(kGirlToTubHint)); }); break;
+    case kSoap:
+        mainHand->setVisible(false);
+        secondHand->setVisible(false);
+        back(soap, 0.5f, [this] {
+            soap->setVisible(false);
+            soapThumb->setVisible(true);
+            const bool soaped = soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone;
+            if (soaped) hint(showerHint(), 0);
+            else hint(P(kSoapThumbHint));
+        });
+        break;
+    case kShampoo:
+        for (Sprite* mark : shampooMark) mark->setVisible(false);
+        mainHand->setVisible(false);
+        shampoo->runAction(RotateTo::create(0.5f, 0));
+        back(shampoo, 0.5f, [this] {
+            shampoo->setVisible(false);
+            shampooThumb->setVisible(true);
+            hint(P(kShampooThumbHint));
+        });
+        break;
+    case kShower:
+        AudioEngine::get().stopAllEffects();
+        showerSoundOn = false;
+        removeShowerSpray();
+        mainHand->setVisible(false);
+        secondHand->setVisible(false);
+        back(shower, 0.25f, [this, home] { hint({home.x + 70 * s, home.y - 70 * s}, 0); });
+        break;
+    case kBoyOut:
+        back(boy, 0.5f, [this, home] {
+            DelayTask(5);
+            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
+        });
+        break;
+    case kGirlOut:
+        back(girl, 0.5f, [this, home] {
+            DelayTask(6);
+            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
+        });
+        break;
+    case kBoyTowel:
+    case kGirlTowel:
+        back(towel[item == kBoyTowel ? kBoy : kGirl], 0.5f,
+             [this, home] { hint({home.x - 30 * s, home.y + 260 * sy}); });
+        break;
+    default: TouchStatus(true); break;
+    }
+}
+
+// === the item panel (phase 10) =============================================================================
+
+void Bath::openPanel(bool stickers) {
+    playTapSound();
+    (stickers ? stickerThumb : toyThumb)
+        ->runAction(Sequence::create(ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.1f, 1)));
+    mainHand->setVisible(false);
+    TouchStatus(false);
+    panel->setVisible(true);
+    panel->runAction(Sequence::create(MoveTo::create(1, F(540, 190)), then([this] { TouchStatus(true); })));
+    itemScroll->setInnerContainerSize({975, 141});
+    const ItemKind& kind = stickers ? kStickers : kToys;
+    for (int i = 0; i < kItems; ++i) {
+        Button* shown = (stickers ? stickerButton : toyButton)[i];
+        Button* other = (stickers ? toyButton : stickerButton)[i];
+        other->setVisible(false);
+        other->setEnabled(false);
+        shown->setPosition({75 + kind.spacing * i, 75});
+        shown->setVisible(true);
+        shown->setEnabled(true);
+    }
+}
+
+void Bath::closePanel() {
+    playTapSound();
+    panel->setVisible(false);
+    panel->setPosition(P(kBelowScreen));
+    // Nothing chosen yet: the hand sways over the sticker and toy thumbs.
+    if (!wallSticker->isVisible() && !bathToy->isVisible()) hint(P(kItemThumbsHint), 180, 1);
+}
+
+// A locked item offers its video (online) or says the device is offline; a free one is true.
+bool Bath::itemLocked(int key) {
+    if (SettingsStore::get().getBoolForKey(videoKey(key))) return false;
+    requestVideoItemIndex = key;
+    if (!AdmobHelper::isInternetConnected()) {
+        Platform::get().showMessageBox("Please check internet connection", "");
+        return true;
+    }
+    openPopup(52, 101);
+    return true;
+}
+
+void Bath::onSticker(Node* button) {
+    playTapSound();
+    const int n = button->getTag() - kStickers.firstTag;
+    if (n >= kFirstLocked && itemLocked(button->getTag() - kStickers.keyOffset)) return;
+    wallSticker->setTexture(format(kStickers.image, n));
+    wallSticker->setVisible(true);
+    onFeedBackSound();
+    DelayParticle(1, wallSticker, centreOf(wallSticker));
+}
+
+void Bath::onToys(Node* button) {
+    playTapSound();
+    const int n = button->getTag() - kToys.firstTag;
+    if (n >= kFirstLocked && itemLocked(button->getTag() - kToys.keyOffset)) return;
+    bathToy->setTexture(format(kToys.image, n));
+    bathToy->stopAllActions();
+    bathToy->setPosition(P(540, 350));
+    bathToy->setVisible(true);
+    bathToy->runAction(MoveTo::create(0.25f, P(540, 393)));  // it bobs up in the water
+    onFeedBackSound();
+    DelayParticle(1, bathToy, centreOf(bathToy));
+}
+
+// === numbered steps ===========================================================================================
+
+void Bath::DelayTask(int step) {
+    if (step == 7) {  // the end: the completion card (the poll shows Next once it has gone)
+        LevelNumber = kCompletionCard;
+        openPopup(31, 55, kCardTag);
+        return;
+    }
+    for (const TubOrder& o : kTubOrders) {
+        if (o.step != step) continue;
+        boy->setLocalZOrder(o.boy);
+        girl->setLocalZOrder(o.girl);
+        tubFront->setLocalZOrder(o.tubFront);
+    }
+}
+
+void Bath::DelayParticle(int type, Node* parent, Vec2 position) {
+    if (!parent) return;
+    for (const ParticleType& t : kParticleTypes) {
+        if (t.type != type) continue;
+        if (t.sound) playEffect(t.sound);
+        ParticleSystem* ps = ParticleSystem::create(t.file);
+        ps->setPosition(position);
+        if (type == 1) ps->setGlobalZOrder(1);
+        if (type == 2) {
+            ps->setRotation(-10);
+            ps->setScale(1.5f);
+            pourParticle = ps;
+        }
+        parent->addChild(ps);
+        return;
+    }
+}
+
+void Bath::DelaySound(int code) {
+    if (code == 1) return (void)playEffect("pour_soap.mp3");
+    if (code != 99) return;
+    AudioEngine::get().stopAllEffects();
+    auto removePour = [this] {
+        if (pourParticle) pourParticle->removeFromParent();
+        pourParticle.reset();
+    };
+    if (phase == 3) return removePour();  // the tub is full
+    if (phase != 4) return;
+
+    // The soap is in: the twins walk in from the right.
+    playEffect("whoo_came.mp3");
+    playEffect("particle.mp3");
+    bottleCap->setVisible(true);
+    removePour();
+    auto* bubbles = ParticleSystem::create("bathBubbles.plist");
+    bubbles->setPosition(centreOf(tubWater));
+    tubWater->addChild(bubbles);
+    auto* sparkle = ParticleSystem::create("success.plist");
+    sparkle->setPosition(centreOf(tubFront));
+    tubFront->addChild(sparkle);
+    TouchStatus(false);
+    boy->runAction(Sequence::create(MoveTo::create(0.5f, P(315, 38)), then([this] {
+                                        TouchStatus(true);
+                                        hint(P(kBoyToTubHint));
+                                    })));
+    girl->runAction(MoveTo::create(0.5f, P(648, 37)));
+}
+
+// One drop a second from the shampoo bottle; after the third the bottle goes back.
+void Bath::dropCreate(float) {
+    ++dropCount;
+    Sprite* drop = prop("drop", "drop.png", {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s}, s, s,
+                        3, true);
+    drop->runAction(Sequence::create(MoveBy::create(1, {0, -30 * sy}), RemoveSelf::create()));
+    if (dropCount < kDropsPerHead) return (void)playEffect("Water_drop.mp3");
+
+    unschedule(&Bath::dropCreate);
+    dropCount = 0;
+    const bool bothHeads = shampooMark[kBoy]->getTag() == kDone && shampooMark[kGirl]->getTag() == kDone;
+    if (bothHeads) phase = 9;
+    shampoo->runAction(Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
+                                        Hide::create(), then([this, bothHeads] {
+                                            TouchStatus(true);
+                                            if (bothHeads) hint(showerHint(), 0);
+                                            else hint(P(kShampooThumbHint));
+                                        })));
+    shampooThumb->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
+}
+
+void Bath::onNextLevel(Node*) {
+    AudioEngine::get().stopAllEffects();
+    playTapSound();
+    TouchStatus(false);
+    ScreenManager::onLevelSelect();
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The bath: set the water on the temperature board, fill the tub, pour the soap, put the twins in,
+// soap, rinse, shampoo and rinse them, choose a wall sticker and a bath toy, take them out and wrap
+// them in their towels. Ends on the completion card and a Next button back to the activity menu.
+#include "app/frame/SceneFrame.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/progress_timer.h"
+#include "engine/ui/scroll_view.h"
+
+class Bath : public SceneFrame {
+public:
+    Bath();
+    static eng::Scene* createScene();
+    static Bath* create();
+    bool init() override;
+
+    // What the player has got to, 0 (faucet) to 15 (both wrapped); for tests and the journal.
+    int getPhase() const { return phase; }
+
+    // What `dragItem` holds.
+    enum Drag {
+        kNothing = -1,
+        kSoapBottle = 1,
+        kBoyIn = 2,
+        kGirlIn = 3,
+        kSoap = 4,
+        kShampoo = 5,
+        kShower = 6,
+        kBoyOut = 7,
+        kGirlOut = 8,
+        kBoyTowel = 9,
+        kGirlTowel = 10,
+    };
+
+    // A design point as the steps write it, placed with the offset placement P.
+    struct DesignPoint {
+        float x, y;
+    };
+
+private:
+    // --- set-up -----------------------------------------------------------------------------------
+    // One prop of the scene: a named sprite at its place, scale, z and start visibility.
+    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z, bool visible,
+                      eng::Node* parent = nullptr);
+    void addBabies();
+    void addItemPanel();
+
+    // --- the per-frame poll ---------------------------------------------------------------------------
+    void checkSchedule(float dt);
+
+    // --- the temperature board ------------------------------------------------------------------------
+    void openAlert();
+    void updateLines(float dt);
+    bool knobRules(eng::Vec2 touch);
+
+    // --- touch rules --------------------------------------------------------------------------------
+    void onTouchesBegan(const eng::Touches& touches) override;
+    void onTouchesMoved(const eng::Touches& touches) override;
+    void onTouchesEnded(const eng::Touches& touches) override;
+    void onKeyReleased() override;
+    bool detectorTouched(eng::Vec2 touch);
+    bool pick(eng::Vec2 touch);
+    bool trayRules(eng::Vec2 touch);
+    void tubTap();
+    void follow(eng::Vec2 finger);
+    void drop();
+    void rub();
+    void rinse();
+    void release();
+    void startPick(int item);
+    void hintAtDetector();
+    void moveDetectorFor(int item);
+
+    // --- the item panel -------------------------------------------------------------------------------
+    void openPanel(bool stickers);
+    void closePanel();
+    void onSticker(eng::Node* button);
+    void onToys(eng::Node* button);
+    bool itemLocked(int key);
+
+    // --- numbered steps -------------------------------------------------------------------------------
+    void DelayTask(int step);
+    void DelayParticle(int type, eng::Node* parent, eng::Vec2 position);
+    void DelaySound(int code);
+    void dropCreate(float dt);
+    void onNextLevel(eng::Node* sender) override;
+    void changeSoundVarValueOrignal(float = 0) { rubLock = 0; }
+
+    using SceneFrame::P;
+    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
+
+    // --- frame hooks ----------------------------------------------------------------------------------
+    bool menuFollowsGate() const override { return !boardOpen; }
+    float handBobY() const override { return 10 * sy; }
+    float handSway() const override { return 50 * s; }
+
+    void hint(eng::Vec2 at, float angle = 180, int type = 2) { ArrowMove(mainHand, at, angle, type); }
+    eng::Vec2 babyHint(Baby who, float above) const;
+    eng::Vec2 showerHint() const;
+    void removeShowerSpray();
+
+    // --- state ----------------------------------------------------------------------------------------
+    int phase = 0;
+    int dragItem = kNothing;
+    int dragTouch = -1;  // the finger that holds `dragItem`
+    int targetPercent = 0;
+    eng::Vec2 homePosition;
+    eng::Vec2 touchPoint;
+    bool boardOpen = false;
+    bool firstHintShown = false;
+    bool showerSoundOn = false;
+    int dropCount = 0;
+    eng::Sprite* shampooTarget = nullptr;  // the head mark the bottle drips over
+
+    // --- props the rules touch by name ----------------------------------------------------------------
+    eng::Sprite* background = nullptr;
+    eng::Sprite* splash = nullptr;
+    eng::Sprite* tub = nullptr;
+    eng::Sprite* tubWater = nullptr;
+    eng::Sprite* tubFront = nullptr;
+    eng::Sprite* soapBottle = nullptr;
+    eng::Sprite* bottleCap = nullptr;
+    eng::Sprite* mainHand = nullptr;
+    eng::Sprite* secondHand = nullptr;
+    eng::Sprite* detector = nullptr;
+    eng::Sprite* dragProbe = nullptr;
+    eng::SkeletonAnimation* boy = nullptr;
+    eng::SkeletonAnimation* girl = nullptr;
+    eng::Sprite* dirt[2] = {};
+    eng::Sprite* soapFoam[2] = {};
+    eng::Sprite* shampooFoam[2] = {};
+    eng::Sprite* babyProbe[2] = {};
+    eng::Sprite* towel[2] = {};
+    eng::Sprite* shower = nullptr;
+    eng::Sprite* tray = nullptr;
+    eng::Sprite* soapThumb = nullptr;
+    eng::Sprite* shampooThumb = nullptr;
+    eng::Sprite* stickerThumb = nullptr;
+    eng::Sprite* toyThumb = nullptr;
+    eng::Sprite* soap = nullptr;
+    eng::Sprite* shampoo = nullptr;
+    eng::Sprite* shampooMark[2] = {};
+    eng::Sprite* wallSticker = nullptr;
+    eng::Sprite* bathToy = nullptr;
+    eng::Sprite* panel = nullptr;
+    eng::Sprite* panelClose = nullptr;
+    eng::ScrollView* itemScroll = nullptr;
+    eng::Button* stickerButton[6] = {};
+    eng::Button* toyButton[6] = {};
+    eng::Sprite* lockBadge[12] = {};  // by key number 4..11, from index 4
+
+    // The temperature board while it is open.
+    eng::Layer* boardLayer = nullptr;
+    eng::Sprite* board = nullptr;
+    eng::Sprite* coldKnob = nullptr;
+    eng::Sprite* hotKnob = nullptr;
+    eng::ProgressTimer* bar = nullptr;
+
+    // Particles the steps remove again; held so a burst that ended on its own is never a dangling
+    // pointer.
+    eng::Ptr<eng::ParticleSystem> pourParticle;
+    eng::Ptr<eng::ParticleSystem> showerSpray[2];
+};
