@@ -342,16 +342,14 @@ void Sleeping::ShowIndication(float) {
 // After the boy's diaper is binned, and again after his wipe: the girl's turn.
 void Sleeping::ShowIndication1(float) {
     if (diaperStep == 7 && stars) stars->setVisible(false);
-    if (touchListener) touchListener->setEnabled(true);
-    if (menu) menu->setEnabled(true);
+    TouchStatus(true);  // through the gate: an exit page opened meanwhile keeps the scene asleep
     hand->setOpacity(255);
     hint({782, 470}, {782, 420});
 }
 
 // Both bottoms are clean: the hand goes back to the boy's first tab to close.
 void Sleeping::ShowIndication2(float) {
-    if (touchListener) touchListener->setEnabled(true);
-    if (menu) menu->setEnabled(true);
+    TouchStatus(true);
     if (diaperStep == 8 && stars) stars->setVisible(false);
     hand->setOpacity(255);
     hint({400, 414}, {350, 415}, kHandFirstAngle);
