@@ -184,6 +184,8 @@ struct Monkey::Impl {
         inBackground = false;
         if (long left = eng::Node::liveNodes(); left != 0)
             return fail(std::to_string(left) + " nodes still alive after the game ended");
+        if (long left = eng::Ref::liveObjects(); left != 0)
+            return fail(std::to_string(left) + " objects (actions, listeners, textures) still alive after the game ended");
         return true;
     }
 

@@ -145,3 +145,19 @@ TEST(Monkey, ARunReachesEveryScreenAndTwoToursLeaveTheSameBehind) {
     EXPECT_GT(r.launches, 0);
     EXPECT_GT(r.quietChecks, 0);
 }
+
+TEST(Monkey, AnythingTheGameLeavesAliveWhenItEndsIsCaught) {
+    Node* kept = nullptr;
+    Monkey m(shortRun(7));
+    m.afterEvent = [&](long event) {
+        if (event != 40) return;
+        kept = Node::create();
+        kept->retain();  // a node something forgot to let go of
+    };
+    Monkey::Report r = m.run();
+    ASSERT_NE(kept, nullptr);
+    kept->release();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.failure.find("1 nodes still alive after the game ended"), std::string::npos) << r.failure;
+    EXPECT_EQ(Node::liveNodes(), 0);
+}
