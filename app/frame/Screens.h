@@ -3,5 +3,6 @@
 // own class name (app/frame/Placeholders.h); its real header replaces the line there.
 #include "activities/feeding_bath/Bath.h"
 #include "app/frame/Placeholders.h"
+#include "app/screens/Certificate.h"
 #include "app/screens/LevelSelect.h"
 #include "app/screens/Splash.h"
