@@ -64,8 +64,11 @@ bool Certificate::init() {
     // Without a photo the frame still spins in and the buttons work, around an empty window.
     if (!showWritablePicture(photo, kPhotoFile)) photo->setVisible(false);
     outerFrame->addChild(photo, -1);
-    outerFrame->runAction(Spawn::create(RotateBy::create(kSpinIn, 360),
-                                        ScaleTo::create(kSpinIn, kFramedScale * sx, kFramedScale * sy)));
+    // A whole turn ends upright; in floats it leaves a hair of tilt, which the software
+    // rasteriser (the saved picture's) draws as two skewed triangles, so the end is made exact.
+    outerFrame->runAction(Sequence::create(
+        Spawn::create(RotateBy::create(kSpinIn, 360), ScaleTo::create(kSpinIn, kFramedScale * sx, kFramedScale * sy)),
+        CallFunc::create([this] { outerFrame->setRotation(0); })));
 
     // 3. Touches change nothing here, but the gate needs the listener; then the menu.
     addAllAtOnceTouchListener();
