@@ -128,7 +128,6 @@ void RingAlert::closeAtOnce() {
 void RingAlert::onwebClose(Node*) {
     AudioEngine::get().playEffect("button_tap_new.mp3", false, 1, 0, 1);
     listener_->setEnabled(false);
-    closeButton->setEnabled(false);  // a second tap while it shrinks would close it twice
     frame->runAction(Sequence::create(ScaleTo::create(kCloseStep, s), ScaleTo::create(kCloseStep, 0),
                                       CallFunc::create([this] { onwebCloseDelay(); })));
 }

@@ -156,17 +156,9 @@ void Certificate::GenerateImage(Node*) {
     });
     // 5-6. Buttons back; the host is asked once the file is there.
     menu->setVisible(true);
-    WaitToSaveFile(++saves);
+    scheduleOnce(&Certificate::WaitToSaveFile, kFirstSaveStep);
 }
 
-// Each save has timers of its own: a save pressed while the last one still waits must ask the host
-// again, and a timer scheduled again under the same key would not run twice.
-void Certificate::WaitToSaveFile(int save) {
-    const std::string key = "WaitToSaveFile" + std::to_string(save);
-    scheduleOnce(key, [this, save](float) { WaitToSaveFile2(save); }, kFirstSaveStep);
-}
+void Certificate::WaitToSaveFile(float) { scheduleOnce(&Certificate::WaitToSaveFile2, kSecondSaveStep); }
 
-void Certificate::WaitToSaveFile2(int save) {
-    const std::string key = "WaitToSaveFile2_" + std::to_string(save);
-    scheduleOnce(key, [](float) { AdmobHelper::SaveImageAndroidJNI(); }, kSecondSaveStep);
-}
+void Certificate::WaitToSaveFile2(float) { AdmobHelper::SaveImageAndroidJNI(); }

@@ -29,11 +29,10 @@ private:
     void onShare(eng::Node* sender);
     void GenerateImage(eng::Node* sender);
     // The two waits after a save, the second one ending in the host's copy to the gallery.
-    void WaitToSaveFile(int save);
-    void WaitToSaveFile2(int save);
+    void WaitToSaveFile(float);
+    void WaitToSaveFile2(float);
 
     eng::Sprite* background = nullptr;
     eng::Sprite* outerFrame = nullptr;
     eng::Sprite* photo = nullptr;
-    int saves = 0;  // numbers each save's timers
 };

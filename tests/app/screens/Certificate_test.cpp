@@ -82,10 +82,17 @@ TEST_P(CertificateScreen, SaveFramesThePhotoInItsFileBeforeTheHostIsAsked) {
     EXPECT_EQ(seen, (std::vector<std::string>{"ShareImageJNI photo", "SaveImageAndroidJNI certificate",
                                               "ShareImageJNI certificate"}));
 
+    std::ifstream file(writable(Certificate::kPhotoFile), std::ios::binary);
+    std::string magic(3, '\0');
+    file.read(magic.data(), 3);
+    EXPECT_EQ(magic, std::string("\xff\xd8\xff")) << "a JPEG, as the host expects";
     SDL_Surface* saved = readPicture(Certificate::kPhotoFile);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->w, int(driver->visibleSize().width));
     EXPECT_EQ(saved->h, int(driver->visibleSize().height));
+    const Vec2 button = Driver::worldCenter(image("BT_Save_Photo.png"));
+    EXPECT_FALSE(pictures::near(pictures::pixel(saved, int(button.x), int(button.y)), screenPixel(button), 10))
+        << "the buttons are not part of the certificate";
     SDL_FreeSurface(saved);
     EXPECT_EQ(sounds("camera.mp3"), 1);
     EXPECT_EQ(sounds("button_tap_new.mp3"), 2) << "the two shares; save has the camera's click";
@@ -95,8 +102,9 @@ TEST_P(CertificateScreen, SaveFramesThePhotoInItsFileBeforeTheHostIsAsked) {
 TEST_P(CertificateScreen, EverySaveRendersAgainAndAsksTheHostAgain) {
     open();
     watchHost();
-    // Each pair: a save, then frames before the next one (two is as fast as a tap can follow).
-    for (int framesBetween : {30, 2, 2}) {
+    // A save, then the frames before the next tap; none: as fast as a finger can tap again, while
+    // the last save still waits to ask the host.
+    for (int framesBetween : {30, 0, 0}) {
         tapImage("BT_Save_Photo.png");
         driver->step(framesBetween);
     }
