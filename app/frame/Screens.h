@@ -4,5 +4,6 @@
 #include "activities/diaper_care_dressup/Sleeping.h"
 #include "activities/feeding_bath/Bath.h"
 #include "app/frame/Placeholders.h"
+#include "app/screens/Certificate.h"
 #include "app/screens/LevelSelect.h"
 #include "app/screens/Splash.h"

@@ -1,0 +1,15 @@
+#pragma once
+// Pictures the game itself wrote into the writable directory (the photo, a cached poster) shown in
+// place of a sprite's art. They are read fresh each time, never through the texture cache, so a
+// file that was just rewritten shows as it is now.
+#include <string>
+
+namespace eng {
+class Sprite;
+}  // namespace eng
+
+// Reads `file` from the writable directory and stretches it over the sprite's current art, so the
+// layout made for that art (its size, the children placed on it) holds whatever the picture's
+// size. A missing or unreadable file is logged and leaves the sprite as it was; returns whether
+// the picture is shown.
+bool showWritablePicture(eng::Sprite* sprite, const std::string& file);
