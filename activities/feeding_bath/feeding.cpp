@@ -1071,7 +1071,6 @@ void feeding::mash() {
     crusher->runAction(Sequence::create(pounds));
     for (int stage = 1; stage <= 4; ++stage)
         after(numbered("crushed_potato%d", stage).c_str(), float(stage), [this, stage] { crushed_potato(stage); });
-    dragItem = kNone;
 }
 
 void feeding::crushed_potato(int stage) {
