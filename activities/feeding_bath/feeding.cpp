@@ -737,7 +737,6 @@ void feeding::juiceHint(float fromX, float toX) {
     hand->setRotation(0);
     hand->setLocalZOrder(9);
     hand->setVisible(true);
-    hand->setOpacity(255);
     const Vec2 from = P(fromX, 330);
     hand->setPosition(from);
     hand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(1, P(toX, 550)), FadeTo::create(0.1f, 0),
