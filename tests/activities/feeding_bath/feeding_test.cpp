@@ -314,6 +314,36 @@ TEST_P(FeedingTest, AnEmptySpoonFeedsNothingUntilItDipsAgainInTheSameGlass) {
     EXPECT_FALSE(node("yellowOverlay")->isVisible()) << "her glass is empty";
 }
 
+TEST_P(FeedingTest, TheBubblesWishForWhatComesNext) {
+    struct Wish {
+        int step;
+        float wait;         // after the step's last action, for the wish to change
+        const char* wish;   // the bubble's picture node
+        int glass;          // 1 or 2: that glass's picture; 0: `file`
+        const char* file;
+    };
+    const Wish wishes[] = {
+        {3, 9, "boyWish", 0, "tissue_box1.png"},   // after his drink's eye-blink step
+        {5, 0, "boyWish", 0, "feeding_cookie.png"},
+        {9, 0.6f, "girlWish", 2, nullptr},
+        {10, 2.3f, "girlWish", 0, "feeding_cookie.png"},
+        {14, 0.6f, "boyWish", 1, nullptr},
+        {15, 2.3f, "boyWish", 0, "feeding_potato.png"},
+        {20, 0.6f, "girlWish", 0, "feeding_potato.png"},
+    };
+    start();
+    for (const Wish& w : wishes) {
+        playTo(w.step);
+        ASSERT_FALSE(HasFatalFailure());
+        driver->advance(w.wait);
+        SCOPED_TRACE(w.step);
+        const std::string want =
+            w.glass ? "juice_glass" + std::to_string(scene()->glassNumber(w.glass - 1)) + ".png" : w.file;
+        EXPECT_EQ(static_cast<Sprite*>(node(w.wish))->getFileName(), want);
+        EXPECT_EQ(node(w.wish)->getOpacity(), 255);
+    }
+}
+
 TEST_P(FeedingTest, EveryReleaseSendsItsObjectHomeAndInputComesBack) {
     struct Release {
         int step;
