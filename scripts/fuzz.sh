@@ -12,6 +12,16 @@ if [ ! -f build/fuzz/build.ninja ]; then
 fi
 cmake --build build/fuzz --target "$target"
 mkdir -p "build/fuzz/corpus/$target" "build/fuzz/crashes/$target"
+# The generated assets are seeds as well: particle files, and each skeleton with its atlas.
+seeds="build/fuzz/corpus/$target"
+case "$target" in
+    fuzz_particle_plist) cp -n build/fuzz/assets/*.plist "$seeds/" 2>/dev/null || true ;;
+    fuzz_skeleton)
+        for j in build/fuzz/assets/*.json; do
+            a="${j%.json}.atlas"
+            [ -f "$a" ] && [ ! -f "$seeds/$(basename "$j")" ] && { cat "$j"; printf '\0'; cat "$a"; } > "$seeds/$(basename "$j")"
+        done ;;
+esac
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 dict=()

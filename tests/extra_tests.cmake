@@ -48,6 +48,15 @@ add_test(NAME Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 set_tests_properties(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_feeding_data")
+# The diaper change played through from the title screen to the hand-over to the care scene.
+add_test(NAME Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/diaper_playthrough.txt --journal runner_diaper_playthrough.jsonl"
+                 -DSTATUS=0 -DJOURNAL=runner_diaper_playthrough.jsonl -DFRESH_DATA=${CMAKE_BINARY_DIR}/runner_diaper_data
+                 "-DEXPECT=\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\""
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_diaper_data")
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -30,7 +30,6 @@ void PlaceholderScreen::onTouchesBegan(const eng::Touches& touches) {
     }
 
 PLACEHOLDER_FACTORY(Certificate)
-PLACEHOLDER_FACTORY(Sleeping)
 PLACEHOLDER_FACTORY(Sleeping_care)
 PLACEHOLDER_FACTORY(Dressup)
 PLACEHOLDER_FACTORY(BabyPlay)

@@ -23,7 +23,6 @@ protected:
     };
 
 PLACEHOLDER_SCREEN(Certificate)
-PLACEHOLDER_SCREEN(Sleeping)
 PLACEHOLDER_SCREEN(Sleeping_care)
 PLACEHOLDER_SCREEN(Dressup)
 PLACEHOLDER_SCREEN(BabyPlay)

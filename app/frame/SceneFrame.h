@@ -98,6 +98,7 @@ public:
         bool standingIsBlink = false;  // the bath: eyes closed with happy voices, no tear
         const char* chairCryAnim = "Boy_Eating_Cry_Animation";  // null: the skeleton is left alone
         const char* blinkAnim = "Boy_Eye_Closed_Setting";
+        const char* smileAnim = "Boy_Smile_Seeting_Animation";  // the smile, on the seated figure
         bool smallTears = false;       // diaper change and care scene
         float blinkMusicVolume = 0.45f;
     };

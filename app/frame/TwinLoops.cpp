@@ -88,7 +88,7 @@ void SceneFrame::smile(Baby who) {
     TouchStatus(true);
     AudioEngine::get().stopAllEffects();
     playEffect("laugh1.mp3", true);
-    playOnce(twins[who].seated, forBaby("Boy_Smile_Seeting_Animation", who));
+    playOnce(twins[who].seated, forBaby(twinStyle.smileAnim, who));
     if (who == kBoy) scheduleOnce(&SceneFrame::BoyEye_Bliking_animation, 2.33f);
     else scheduleOnce(&SceneFrame::GirlEye_Bliking_animation, 2.33f);
 }

@@ -350,8 +350,9 @@ struct Monkey::Impl {
         BackTwice, Background, HostCallback, RewardTwice, CallbackDuringFrame, Connectivity, Wait, EndGame,
         Picture, kKinds
     };
-    // Weighted toward what gets a child through the menus: taps on what takes touches.
-    static constexpr int kWeights[kKinds] = {30, 12, 10, 6, 3, 3, 4, 6, 2, 3, 10, 2, 3, 3, 8, 1, 1};
+    // Weighted toward what gets a child through the menus: taps on what takes touches. The host
+    // ending the game is rare, so that a run gets deep into the activities between restarts.
+    static constexpr int kWeights[kKinds] = {300, 120, 120, 60, 30, 30, 40, 30, 10, 30, 100, 20, 30, 30, 80, 2, 10};
 
     Kind chooseKind() {
         std::discrete_distribution<int> d(std::begin(kWeights), std::end(kWeights));
@@ -504,6 +505,7 @@ struct Monkey::Impl {
         auto& files = eng::FileUtils::get();
         if (!files.missingAssets().empty()) return fail("missing asset " + files.missingAssets().front());
         if (eng::Director::get().hasEnded()) return true;
+        if (!checkScene()) return false;
         long nodes = static_cast<long>(driver->nodeCount());
         rep.maxSceneNodes = std::max(rep.maxSceneNodes, nodes);
         if (nodes > opt.maxSceneNodes)

@@ -7,6 +7,57 @@
 
 namespace eng {
 
+namespace {
+
+// SDL's software triangles work in fixed point: a corner millions of pixels off the target
+// overflows them, and the triangle's box is then allocated whole (gigabytes for one particle).
+// A quad reaching beyond this many target sizes past an edge is cut to that band first, which
+// changes nothing on the target itself.
+constexpr float kGuardBand = 2;
+
+bool finite(const SDL_FPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Sutherland-Hodgman against one edge of the band: keeps the side where inside(v) holds, with the
+// texture coordinates carried along the cut edges.
+template <class Inside, class Cut>
+std::size_t clipEdge(const SDL_Vertex* in, std::size_t n, SDL_Vertex* out, Inside inside, Cut cut) {
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % n];
+        bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) {
+            float t = cut(a, b);
+            SDL_Vertex v = a;
+            v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+            v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                           a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+            out[m++] = v;
+        }
+    }
+    return m;
+}
+
+// The quad (corners in the order bottom-left, bottom-right, top-left, top-right) cut to `band`,
+// as a convex polygon of up to 8 corners in order around it.
+std::size_t clipToBand(const SDL_Vertex quad[4], const SDL_FRect& band, SDL_Vertex out[8]) {
+    SDL_Vertex a[8] = {quad[0], quad[1], quad[3], quad[2]}, b[8];
+    float x0 = band.x, y0 = band.y, x1 = band.x + band.w, y1 = band.y + band.h;
+    std::size_t n = 4;
+    n = clipEdge(a, n, b, [=](const SDL_Vertex& v) { return v.position.x >= x0; },
+                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (x0 - p.position.x) / (q.position.x - p.position.x); });
+    n = clipEdge(b, n, a, [=](const SDL_Vertex& v) { return v.position.x <= x1; },
+                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (x1 - p.position.x) / (q.position.x - p.position.x); });
+    n = clipEdge(a, n, b, [=](const SDL_Vertex& v) { return v.position.y >= y0; },
+                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (y0 - p.position.y) / (q.position.y - p.position.y); });
+    n = clipEdge(b, n, out, [=](const SDL_Vertex& v) { return v.position.y <= y1; },
+                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (y1 - p.position.y) / (q.position.y - p.position.y); });
+    return n;
+}
+
+}  // namespace
+
 Rasteriser::Rasteriser(SDL_Renderer* renderer) : renderer_(renderer) {
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -39,6 +90,13 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
     vertices_.clear();
     vertices_.reserve(quads.size() * 4);
 
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_FRect band{-kGuardBand * outW, -kGuardBand * outH, (1 + 2 * kGuardBand) * outW, (1 + 2 * kGuardBand) * outH};
+    auto inBand = [&](const SDL_FPoint& p) {
+        return p.x >= band.x && p.y >= band.y && p.x <= band.x + band.w && p.y <= band.y + band.h;
+    };
+
     Batch batch;
     std::size_t batchStart = 0, inBatch = 0;
     Texture* lastTexture = nullptr;  // runs of one texture look their binding up once
@@ -60,11 +118,28 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
         SDL_Color col{q.color.r, q.color.g, q.color.b, q.color.a};
         const float us[4] = {q.u0, q.u1, q.u0, q.u1};
         const float vs[4] = {q.v1, q.v1, q.v0, q.v0};
+        SDL_Vertex v[4];
+        bool inside = true, drawable = true;
         for (int k = 0; k < 4; ++k) {
             Vec2 p = toPixels.apply(q.corners[k]);
-            vertices_.push_back({{p.x, p.y}, col, {us[k], vs[k]}});
+            v[k] = {{p.x, p.y}, col, {us[k], vs[k]}};
+            inside = inside && inBand(v[k].position);
+            drawable = drawable && finite(v[k].position);
         }
-        ++inBatch;
+        if (!drawable) continue;  // a corner at infinity or not a number lies nowhere
+        if (inside) {
+            vertices_.insert(vertices_.end(), v, v + 4);
+            ++inBatch;
+        } else {
+            // The cut polygon goes as a fan of triangles, each a quad whose last two corners are one,
+            // so it rides in the same batch and index pattern as every other quad.
+            SDL_Vertex poly[8];
+            std::size_t n = clipToBand(v, band, poly);
+            for (std::size_t k = 1; k + 1 < n; ++k) {
+                vertices_.insert(vertices_.end(), {poly[0], poly[k], poly[k + 1], poly[k + 1]});
+                ++inBatch;
+            }
+        }
     }
     if (inBatch) flush(batch, ctx, toPixels, batchStart, inBatch);
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -31,7 +31,8 @@ const Switch kSwitches[] = {
     {"onPhoto", ScreenManager::onPhoto, "Certificate", -1, -1, false},
     {"onBath", ScreenManager::onBath, "Bath", 1, 5, true},
     {"onFeeding", ScreenManager::onFeeding, "feeding", 1, 4, true},
-    {"onSleeping", ScreenManager::onSleeping, "Sleeping", 1, 4, true},
+    // The switcher sets 4; the diaper change's own set-up then asks for its story card, 1.
+    {"onSleeping", ScreenManager::onSleeping, "Sleeping", 1, 1, true},
     {"onDressup", ScreenManager::onDressup, "Dressup", 1, 1, true},
     {"onBabyPlay", ScreenManager::onBabyPlay, "BabyPlay", 1, 1, true},
     {"onRoomSorting", ScreenManager::onRoomSorting, "RoomSorting", 1, 1, true},

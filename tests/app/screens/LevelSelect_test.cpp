@@ -13,14 +13,15 @@
 using namespace eng;
 
 namespace {
-// Bubble k, the activity it opens and the card number that activity's switch sets.
+// Bubble k, the activity it opens and the card number once it runs (its switch's, or its story
+// card's where the scene sets one of its own: the diaper change's 1).
 struct BubbleCase {
     int k;
     const char* screen;
     int levelNumber;
 };
 const BubbleCase kBubbleCases[] = {
-    {1, "Bath", 5},    {2, "feeding", 4},     {3, "Sleeping", 4}, {4, "Dressup", 1},
+    {1, "Bath", 5},    {2, "feeding", 4},     {3, "Sleeping", 1}, {4, "Dressup", 1},
     {5, "BabyPlay", 1}, {6, "RoomSorting", 1}, {7, "Garden", 4},   {8, "Doctor", 4},
 };
 

@@ -12,6 +12,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/node/node.h"
 #include "engine/render/sprite.h"
+#include "engine/testing/driver.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/menu.h"
 
@@ -54,8 +55,9 @@ TEST(Monkey, EveryCheckStopsTheRunAtTheEventThatBrokeTheGameAndNamesIt) {
              Scene* s = Scene::create();
              s->addChild(make<Intruder>());
              Director::get().replaceScene(s);
+             Director::get().mainLoop(Driver::kFrame);  // the replacement takes effect at a frame
          },
-         "Intruder, which is not one of the game's screens", false, 13},
+         "Intruder, which is not one of the game's screens"},
         {"a runaway scene", 20,
          [] {
              Node* heap = Node::create();
@@ -83,7 +85,6 @@ TEST(Monkey, EveryCheckStopsTheRunAtTheEventThatBrokeTheGameAndNamesIt) {
         Monkey::Report r = m.run();
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.failure.find(f.expected), std::string::npos) << r.failure;
-        // A scene replacement shows at the next frame, so at the next event.
         EXPECT_EQ(r.failedEvent, f.expectedEvent >= 0 ? f.expectedEvent : f.at) << r.failure;
         EXPECT_NE(r.summary().find("--seed 3"), std::string::npos) << "the report says how to replay";
         EXPECT_EQ(Node::liveNodes(), 0) << "the monkey leaves nothing of the game behind";

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 
 #include "engine/base/log.h"
 #include "engine/particles/particle_system.h"
@@ -81,9 +84,33 @@ TEST_F(ParticleFiles, ASystemFromEachMalformedFileRunsAndDrawsWithinItsBounds) {
         Scene* scene = runScene();
         Ptr<ParticleSystem> ps = ParticleSystem::createWithConfig(ParticleConfig::parse(text, "bad.plist"));
         scene->addChild(ps.get());
-        driver->advance(1.5f);
-        EXPECT_LE(ps->getParticleCount(), static_cast<std::size_t>(ParticleConfig::kMostParticles));
-        if (SDL_Surface* shot = driver->renderer().capture()) SDL_FreeSurface(shot);
+        // Drawn while its particles live, and again once they have gone.
+        for (float seconds : {0.6f, 0.9f}) {
+            driver->advance(seconds);
+            EXPECT_LE(ps->getParticleCount(), static_cast<std::size_t>(ParticleConfig::kMostParticles));
+            if (SDL_Surface* shot = driver->renderer().capture()) SDL_FreeSurface(shot);
+        }
         Director::get().reset();
     }
+}
+
+// Files the fuzzer found, played as it played them: on its small screen, a second of emission, then
+// a picture.
+class FuzzFoundParticleFiles : public EngineTest {
+protected:
+    eng::Size size() const override { return {96, 64}; }
+};
+
+TEST_F(FuzzFoundParticleFiles, ParticlesGrowingToAMillionPixelsAreDrawnWithoutAskingForGigabytes) {
+    std::ifstream in(std::string(TESTS_SOURCE_DIR) + "/engine/particles/fuzz_found/growing_to_841176_pixels.plist");
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(text.empty());
+    Scene* scene = runScene();
+    ParticleSystem* ps = ParticleSystem::createWithConfig(ParticleConfig::parse(text, "found.plist"));
+    ps->setPosition(48, 32);
+    scene->addChild(ps);
+    driver->step(60);
+    SDL_Surface* shot = driver->renderer().capture();
+    EXPECT_NE(shot, nullptr);
+    SDL_FreeSurface(shot);
 }

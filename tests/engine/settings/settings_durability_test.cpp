@@ -26,13 +26,19 @@ constexpr int kIntKeys = 5;  // the frame thread's write n sets "n<k>" = n for k
 std::string intKey(int k) { return "n" + std::to_string(k); }
 std::string grantKey(int m) { return "grant" + std::to_string(m); }
 
-// Writes forever from where the file left off; only SIGKILL ends it.
-[[noreturn]] void writeForever(const std::string& path) {
+// Writes forever from where the file left off; only SIGKILL ends it. Once its first write is on
+// disk it says so on `started`, so a slow start (a loaded machine, the sanitizers) never uses up
+// the parent's random wait before anything was written.
+[[noreturn]] void writeForever(const std::string& path, int started) {
     SettingsStore& store = SettingsStore::get();
     store.setFilePath(path);
     int n = 0, m = 0;
     for (int k = 0; k < kIntKeys; ++k) n = std::max(n, store.getIntegerForKey(intKey(k), -1) + 1);
     while (store.hasKey(grantKey(m))) ++m;
+    store.setIntegerForKey(intKey(n % kIntKeys), n);
+    ++n;
+    char byte = 1;
+    if (write(started, &byte, 1) != 1) _exit(3);
     std::thread host([&store, m]() mutable {
         for (;; ++m) store.setBoolForKey(grantKey(m), true);
     });
@@ -56,9 +62,18 @@ TEST_F(SettingsDurability, AStoreKilledWhileWritingReadsBackOldOrNewForEveryKeyN
     int lastWrites = 0, lastGrants = 0, roundsWithWrites = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) writeForever(path);
+        if (child == 0) {
+            close(pipeFds[0]);
+            writeForever(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        char byte = 0;
+        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the child never wrote";
+        close(pipeFds[0]);
         // The one place a test waits for real time: the kill must land at a random point of the
         // child's writing.
         usleep(static_cast<useconds_t>(microseconds(rng)));

@@ -1,0 +1,399 @@
+#include "activities/diaper_care_dressup/Sleeping.h"
+
+#include "app/frame/Screens.h"
+#include "app/frame/globals.h"
+#include "app/host/AdmobHelper.h"
+#include "app/popups/MyAds.h"
+#include "engine/action/action.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "engine/render/texture.h"
+
+using namespace eng;
+
+namespace {
+
+// --- tables ------------------------------------------------------------------------------------------
+
+// The tab taps, in the order the touch tests them. Each opens or closes one tab of one diaper when
+// the step counter stands at `step`, and the hand then glides over the next tab to tap.
+struct TabTap {
+    int step;
+    Sleeping::Tab tab;
+    SceneFrame::Baby whose;
+    const char* picture;
+    Sleeping::DesignPoint hintAt, hintTo;
+    float hintAngle;  // 0: the hand keeps its rotation
+};
+constexpr TabTap kCuts[] = {
+    {0, Sleeping::kBoyLeft, SceneFrame::kBoy, "Care_Daiper1_1.png", {400, 414}, {350, 415}, 0},
+    {1, Sleeping::kBoyRight, SceneFrame::kBoy, "Care_Daiper1_2.png", {710, 407}, {660, 407}, 0},
+    {2, Sleeping::kGirlLeft, SceneFrame::kGirl, "Care_Daiper2_1.png", {815, 403}, {765, 403}, 0},
+    {3, Sleeping::kGirlRight, SceneFrame::kGirl, "Care_Daiper2_2.png", {370, 500}, {370, 450}, 220},  // to the boy's diaper
+};
+// Closing the new diapers; the girl's uses the boy's pictures. The last close hands over.
+constexpr TabTap kCloses[] = {
+    {8, Sleeping::kBoyRight, SceneFrame::kBoy, "Care_Daiper1_1.png", {250, 415}, {300, 415}, 0},
+    {9, Sleeping::kBoyLeft, SceneFrame::kBoy, "Care_Daiper1_3.png", {815, 403}, {765, 403}, 0},
+    {10, Sleeping::kGirlRight, SceneFrame::kGirl, "Care_Daiper1_1.png", {710, 407}, {660, 407}, 0},
+    {11, Sleeping::kGirlLeft, SceneFrame::kGirl, "Care_Daiper1_3.png", {0, 0}, {0, 0}, 0},
+};
+constexpr int kLastStep = 12;
+
+// Places that more than one step uses (offset placement).
+constexpr Sleeping::DesignPoint kOffScreen{-500, 300};  // the bins and the towel wait here
+constexpr Sleeping::DesignPoint kBinSpot{100, 300};     // the bins' place, and the towel's home
+constexpr Sleeping::DesignPoint kAboveBin{100, 500};    // a dropped diaper rises here before it sinks
+constexpr Sleeping::DesignPoint kDiaperHome[2] = {{370, 400}, {782, 390}};
+constexpr Sleeping::DesignPoint kNewDiaperRest[2] = {{370, 396}, {782, 386}};
+constexpr float kNewDiaperStartY = -400;  // above the screen: the new diapers slide down
+constexpr Sleeping::DesignPoint kDirtAt[2] = {{370, 385}, {782, 375}};
+constexpr Sleeping::DesignPoint kFirstTab{250, 415}, kFirstTabTo{300, 415};
+
+// The faces each baby cycles through, one second each, after the set-up's "…Exp2".
+constexpr const char* kFaces[2][3] = {
+    {"Boy_Exp3.png", "Boy_Exp1.png", "Boy_Exp2.png"},
+    {"Girl_Exp3.png", "Girl_Exp1.png", "Girl_Exp2.png"},
+};
+
+constexpr int kStoryCard = 1;   // `LevelNumber` of the diaper change's story card
+constexpr int kDirty = 0;       // a dirt patch's tag until its bottom is clean
+constexpr int kWiped = 1;
+constexpr int kRubStep = 2;     // opacity a rub takes off a dirt patch
+constexpr float kFaceTime = 1;  // seconds each face shows
+constexpr float kHandScale = 0.7f, kHandFirstAngle = 130, kHandToBottoms = 220;
+constexpr float kGlide = 0.5f, kReturn = 0.2f;
+
+bool hit(const Node* n, Vec2 p) { return n && n->getBoundingBox().contains(p); }
+bool overlap(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
+CallFunc* then(std::function<void()> fn) { return CallFunc::create(std::move(fn)); }
+unsigned play(const char* file) { return AudioEngine::get().playEffect(file, false, 1, 0, 1); }
+
+}  // namespace
+
+Sleeping::Sleeping() : SceneFrame(Style{705, -1, 373}) {}
+
+Sleeping* Sleeping::create() { return createAndInit<Sleeping>(); }
+
+Scene* Sleeping::createScene() {
+    Scene* scene = Scene::create();
+    if (Sleeping* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+// === set-up ===========================================================================================
+
+bool Sleeping::init() {
+    if (!Layer::init()) return false;
+    indexScene = 1;
+    AdmobHelper::showAd();
+    AdManage = false;
+    addChild(MyAds::create(), 105, 500);
+
+    initLayout();
+    prop("background", "Slepping_BG.png", F(512, 384), sx, sy, 0);
+    prop("boyBed", "Bed_2.png", P(373, 448), s, s, 0)->setTag(0);
+    prop("girlBed", "Bed_1.png", P(776, 448), s, s, 0)->setTag(0);
+    prop("toyTable", "Toy_Table.png", F(512, 116), sx, sy, 0);
+    baby[kBoy] = prop("boy", "Boy.png", P(372, 451), s, s, 2);
+    baby[kGirl] = prop("girl", "Girl.png", P(783, 448), s, s, 2);
+    dirt[kBoy] = prop("boyDirt", "Daiper_Dirt.png", P(kDirtAt[kBoy]), 1.5f * s, 1.5f * s, 2);
+    dirt[kGirl] = prop("girlDirt", "Daiper_Dirt.png", P(kDirtAt[kGirl]), 1.5f * s, 1.5f * s, 2);
+    cream[kBoy] = prop("boyCream", "cream.png", P(kDirtAt[kBoy]), s, s, 2);
+    cream[kGirl] = prop("girlCream", "cream.png", P(kDirtAt[kGirl]), s, s, 2);
+    diaper[kBoy] = prop("boyDiaper", "Care_Daiper1_3.png", P(kDiaperHome[kBoy]), s, s, 2);
+    diaper[kGirl] = prop("girlDiaper", "Care_Daiper2_3.png", P(kDiaperHome[kGirl]), s, s, 2);
+    for (Sprite* n : {dirt[kBoy], dirt[kGirl], diaper[kBoy], diaper[kGirl]}) n->setTag(kDirty);
+    diaperDirt[kBoy] = prop("boyDiaperDirt", "Daiper_Dirt.png", {75, 10}, 1, 1, 2, diaper[kBoy]);
+    diaperDirt[kGirl] = prop("girlDiaperDirt", "Daiper_Dirt.png", {75, 10}, 1, 1, 2, diaper[kGirl]);
+    tab[kBoyLeft] = prop("boyLeftTab", "Daiper_Black.png", P(325, 416), 1.5f * sx, 1.5f * sy, 2);
+    tab[kBoyRight] = prop("boyRightTab", "Daiper_Black.png", P(417, 414), 1.5f * sx, 1.5f * sy, 2);
+    tab[kGirlLeft] = prop("girlLeftTab", "Daiper_Black.png", P(730, 407), 1.5f * sx, 1.5f * sy, 2);
+    tab[kGirlRight] = prop("girlRightTab", "Daiper_Black.png", P(829, 403), 1.5f * sx, 1.5f * sy, 2);
+    for (Sprite* box : tab) box->setVisible(false);  // tap boxes only: hit tests ignore visibility
+    binBack = prop("binBack", "dust_bin.png", P(kOffScreen), s, s, 2);
+    binFront = prop("binFront", "dust_bin1.png", P(kOffScreen), s, s, 2);
+    towel = prop("towel", "towel02.png", P(kOffScreen), s, s, 2);
+    hand = prop("hand", "Indication_Hand.png", P(kFirstTab), kHandScale * s, kHandScale * s, 15);
+    tear[kBoy] = prop("boyTear", "eye_tears.png", P(381, 561), 0.75f * s, 0.75f * s, 10);
+    tear[kGirl] = prop("girlTear", "eye_tears.png", P(793, 550), 0.75f * s, 0.75f * s, 10);
+    for (Sprite* t : tear) {
+        t->setAnchorPoint({0.5f, 1});  // runs down from the eye
+        t->setOpacity(0);
+    }
+    addCryingParticles(kBoy, {104, 307}, {199, 306});
+    addCryingParticles(kGirl, {93, 309}, {205, 310});
+    face[kBoy] = prop("boyFace", "Boy_Exp2.png", P(371, 449), s, s, 10);
+    face[kGirl] = prop("girlFace", "Girl_Exp2.png", P(785, 448), s, s, 10);
+
+    hint(kFirstTab, kFirstTabTo, kHandFirstAngle);
+    scheduleOnce(&Sleeping::ChangeBoyex1, kFaceTime);
+    scheduleOnce(&Sleeping::ChangeGirlex1, kFaceTime);
+
+    addOneByOneTouchListener();
+    addMenuItem();
+    SoundChecking();
+    LevelNumber = kStoryCard;
+    openPopup(31, 55);  // the story card, handed back through the poll
+    addKeyboardListener();
+
+    // The babies are plain pictures: their crying is voice and tear only, both from the start.
+    twinStyle.chairCryAnim = nullptr;
+    twinStyle.smallTears = true;
+    twinStyle.smileAnim = "Boy_Smile_Standing_Animation2";
+    twinStyle.blinkAnim = "Boy_Eye_Closed_Standing";
+    twins[kBoy].seatedTear = tear[kBoy];
+    twins[kGirl].seatedTear = tear[kGirl];
+    schedule(&Sleeping::checkSchedule, 0.1f);
+    scheduleVoiceLockReset();
+    schedule(&Sleeping::repeat_Crying_Boy_on_Chair, 3);
+    schedule(&Sleeping::repeat_Crying_girl_on_Chair, 3);
+    return true;
+}
+
+Sprite* Sleeping::prop(const char* name, const char* file, Vec2 at, float scaleX, float scaleY, int z, Node* parent) {
+    Sprite* sp = Sprite::create(file);
+    sp->setName(name);
+    sp->setPosition(at);
+    sp->setScale(scaleX, scaleY);
+    (parent ? parent : this)->addChild(sp, z);
+    return sp;
+}
+
+void Sleeping::addCryingParticles(Baby who, Vec2 left, Vec2 right) {
+    const char* side[2] = {"cryingLeft.plist", "cryingRight.plist"};
+    const Vec2 at[2] = {left, right};
+    for (int i = 0; i < 2; ++i) {
+        ParticleSystem* p = ParticleSystem::create(side[i]);
+        p->setPosition(at[i]);
+        p->setScale(0.8f);
+        baby[who]->addChild(p, 500);
+        if (i == 0) cryingLeft[who] = p;
+    }
+}
+
+// === the poll ==========================================================================================
+
+// The story card's hand-back; the hint hand has been gliding since the set-up.
+void Sleeping::checkSchedule(float) { handBackInput(); }
+
+// === faces =============================================================================================
+
+// Each face shows for a second and then asks for the next one, forever.
+void Sleeping::showFace(Baby who, int n) {
+    face[who]->setTexture(kFaces[who][n]);
+    using Step = void (Sleeping::*)(float);
+    static constexpr Step next[2][3] = {
+        {&Sleeping::ChangeBoyex2, &Sleeping::ChangeBoyex3, &Sleeping::ChangeBoyex1},
+        {&Sleeping::ChangeGirlex2, &Sleeping::ChangeGirlex3, &Sleeping::ChangeGirlex1},
+    };
+    scheduleOnce(next[who][n], kFaceTime);
+}
+
+// === touch rules =========================================================================================
+
+// Every rule sees the step an earlier rule of the same touch may just have moved on, so a point
+// inside two boxes that follow each other advances twice.
+bool Sleeping::onTouchBegan(Touch* touch) {
+    const Vec2 p = touch->getLocation();
+    log("location.x =%f  location.y=%f", p.x, p.y);
+    for (int row = 0; row < int(std::size(kCuts)); ++row)
+        if (diaperStep == kCuts[row].step && hit(tab[kCuts[row].tab], p)) cutTab(row);
+
+    const Baby picked[2] = {kBoy, kGirl};
+    for (Baby who : picked)
+        if (diaperStep == 4 + who && hit(diaper[who], p)) {
+            dragItem = who == kBoy ? kBoyDiaper : kGirlDiaper;
+            play("tool_pick_up.mp3");
+            hint({100, 500}, {100, 450});  // toward the bin
+        }
+    if ((diaperStep == 6 || diaperStep == 7) && hit(towel, p)) {
+        dragItem = kTowel;
+        play("tool_pick_up.mp3");
+        towel->setLocalZOrder(16);  // over the babies, their faces and the hand
+    }
+
+    for (int row = 0; row < int(std::size(kCloses)); ++row)
+        if (diaperStep == kCloses[row].step && hit(tab[kCloses[row].tab], p)) cutTab(int(std::size(kCuts)) + row);
+    return true;
+}
+
+// Rows of kCuts, then of kCloses.
+void Sleeping::cutTab(int row) {
+    const TabTap& t = row < int(std::size(kCuts)) ? kCuts[row] : kCloses[row - int(std::size(kCuts))];
+    play("scissors01.mp3");
+    diaper[t.whose]->setTexture(t.picture);
+    diaperStep = t.step + 1;
+    if (diaperStep == kLastStep) return handOver();
+    hint(t.hintAt, t.hintTo, t.hintAngle);
+    if (diaperStep == 4) {
+        // Both old diapers are open: the bin comes in for them.
+        binBack->runAction(MoveTo::create(kGlide, P(kBinSpot)));
+        binFront->runAction(MoveTo::create(kGlide, P(kBinSpot)));
+    } else if (diaperStep == 10) {
+        scheduleOnce("BoySmileing_Animatiom", [this](float) { BoySmileing_Animatiom(); }, 1);
+        scheduleOnce(&Sleeping::SetBoyAnimation, 1.15f);  // the lying boy goes once the standing one is up
+    }
+}
+
+void Sleeping::onTouchMoved(Touch* touch) {
+    const Vec2 p = touch->getLocation();
+    log("BGLocation.x =%f  BGLocation.y=%f", p.x, p.y);
+    if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
+        const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
+        diaper[whose]->setPosition(p);
+        if (overlap(diaper[whose], binFront)) dropDiaper(whose);
+    } else if (dragItem == kTowel) {
+        towel->setPosition(p);
+        rub(kBoy);
+        if (diaperStep == 7) rub(kGirl);
+    }
+}
+
+void Sleeping::onTouchEnded(Touch*) {
+    log("d=%d", diaperStep);
+    if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
+        const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
+        play("tool_back_to_place.mp3");
+        diaper[whose]->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
+    } else if (dragItem == kTowel) {
+        play("tool_back_to_place.mp3");
+        TouchStatus(false);
+        towel->runAction(Sequence::create(MoveTo::create(kReturn, P(kBinSpot)), then([this] { TouchStatus(true); })));
+    }
+    dragItem = kNothing;
+}
+
+// An old diaper over the bin front: it rises above the bin and sinks in spinning, between the bin's
+// back and front.
+void Sleeping::dropDiaper(Baby whose) {
+    play("trash.wav");
+    dragItem = kNone;
+    ++diaperStep;
+    hideHand();
+    Sprite* d = diaper[whose];
+    binBack->setLocalZOrder(1);
+    d->setLocalZOrder(2);
+    binFront->setLocalZOrder(3);
+    d->runAction(MoveTo::create(kGlide, P(kAboveBin)));
+    d->runAction(Sequence::create(DelayTime::create(kGlide), Spawn::create(MoveTo::create(kGlide, P(kBinSpot)),
+                                                                          RotateBy::create(kGlide, 360),
+                                                                          ScaleTo::create(kGlide, 0.5f))));
+    diaperDirt[whose]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.2f, 0)));
+    if (whose == kBoy) {
+        scheduleOnce(&Sleeping::ShowIndication1, 1);
+        return;
+    }
+    // Both old diapers are in: the bin leaves with them and the towel comes in.
+    auto later = [](Vec2 to) { return Sequence::create(DelayTime::create(1.5f), MoveTo::create(kGlide, to)); };
+    for (Node* n : {static_cast<Node*>(binBack), static_cast<Node*>(binFront), static_cast<Node*>(diaper[kGirl]),
+                    static_cast<Node*>(diaper[kBoy])})
+        n->runAction(later(P(kOffScreen)));
+    for (Sprite* dd : diaperDirt) dd->runAction(Sequence::create(DelayTime::create(1.5f), FadeTo::create(0.2f, 0)));
+    towel->runAction(later(P(kBinSpot)));
+    scheduleOnce(&Sleeping::ShowIndication, 2);
+}
+
+// One move of the towel over a dirt patch takes a little of it off; the last of it leaves the
+// bottom clean. From full opacity that is 127 moves.
+bool Sleeping::rub(Baby who) {
+    Sprite* d = dirt[who];
+    if (d->getTag() != kDirty || !overlap(towel, d)) return false;
+    hideHand();
+    if (d->getOpacity() >= kRubStep) d->setOpacity(d->getOpacity() - kRubStep);
+    if (d->getOpacity() == 1) clean(who);
+    return true;
+}
+
+// A bottom wiped clean: stars over it, the towel goes, and the new diaper slides in under it.
+void Sleeping::clean(Baby who) {
+    if (touchListener) touchListener->setEnabled(false);
+    if (menu) menu->setEnabled(false);
+    dirt[who]->setTag(kWiped);
+    diaperStep = who == kBoy ? 7 : 8;
+    dragItem = kNone;
+
+    stars = ParticleSystem::create("giftShopSuccessStars.plist");
+    stars->setPosition(150, 150);
+    stars->setScale(0.4f);
+    baby[who]->addChild(stars.get(), 15);
+
+    towel->runAction(MoveTo::create(kGlide, P(who == kBoy ? kBinSpot : kOffScreen)));
+    Sprite* d = diaper[who];
+    d->stopAllActions();  // a wipe quicker than the bin's exit must not carry the new diaper off
+    d->setTexture("Care_Daiper1_2.png");
+    d->setPosition(P(kDiaperHome[who].x, kNewDiaperStartY));
+    d->setScale(s);
+    d->runAction(Sequence::create(DelayTime::create(kGlide), MoveTo::create(kGlide, P(kNewDiaperRest[who]))));
+    cream[who]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.1f, 0)));
+    if (who == kBoy) scheduleOnce(&Sleeping::ShowIndication1, 1.1f);
+    else scheduleOnce(&Sleeping::ShowIndication2, 1.1f);
+}
+
+// === numbered steps ========================================================================================
+
+// The girl's diaper is binned: the hand shows the boy's bottom to wipe.
+void Sleeping::ShowIndication(float) {
+    hand->setOpacity(255);
+    hint({370, 480}, {370, 430});
+}
+
+// After the boy's diaper is binned, and again after his wipe: the girl's turn.
+void Sleeping::ShowIndication1(float) {
+    if (diaperStep == 7 && stars) stars->setVisible(false);
+    TouchStatus(true);  // through the gate: an exit page opened meanwhile keeps the scene asleep
+    hand->setOpacity(255);
+    hint({782, 470}, {782, 420});
+}
+
+// Both bottoms are clean: the hand goes back to the boy's first tab to close.
+void Sleeping::ShowIndication2(float) {
+    TouchStatus(true);
+    if (diaperStep == 8 && stars) stars->setVisible(false);
+    hand->setOpacity(255);
+    hint({400, 414}, {350, 415}, kHandFirstAngle);
+}
+
+// The standing boy is up: the lying one goes, and his crying with him.
+void Sleeping::SetBoyAnimation(float) {
+    unschedule(&Sleeping::repeat_Crying_Boy_on_Chair);
+    for (Node* n : {static_cast<Node*>(baby[kBoy]), static_cast<Node*>(tear[kBoy]), static_cast<Node*>(face[kBoy]),
+                    static_cast<Node*>(diaper[kBoy]), static_cast<Node*>(cryingLeft[kBoy])})
+        n->setVisible(false);
+}
+
+// The girl's new diaper is closed: straight on to the care scene, inside the touch.
+void Sleeping::handOver() {
+    hideHand();
+    TextureCache::get().removeUnusedTextures();
+    Director::get().replaceSceneWithFade(Sleeping_care::createScene(), 0.01f);
+}
+
+// === frame hooks ===========================================================================================
+
+// The boy stands up to smile: a standing figure of his own replaces the lying picture, and the
+// frame's smile and blinking run on it.
+void Sleeping::BoySmileing_Animatiom() {
+    if (!standingBoy) {
+        standingBoy = SkeletonAnimation::createWithFile("Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas", 1);
+        standingBoy->setName("standingBoy");
+        standingBoy->setScale(0.68f * s, 0.68f * s);
+        standingBoy->setPosition(P(221, 252));
+        addChild(standingBoy, 20);
+        twins[kBoy].seated = standingBoy;
+    }
+    SceneFrame::BoySmileing_Animatiom();
+}
+
+// --- the hint hand ---------------------------------------------------------------------------------------
+
+void Sleeping::hint(DesignPoint at, DesignPoint to, float angle) {
+    if (angle != 0) handAngle = angle;
+    glideHand(hand, P(at), P(to), handAngle);
+}
+
+void Sleeping::hideHand() {
+    hand->stopAllActions();
+    hand->setOpacity(0);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The diaper change: both babies lie crying on their beds in dirty diapers. Cut the four tabs open,
+// drag each old diaper into the bin, wipe each bottom clean with the towel and close the new
+// diapers; the boy stands up smiling, and closing the girl's hands over to the care scene at once.
+#include "app/frame/SceneFrame.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+
+class Sleeping : public SceneFrame {
+public:
+    Sleeping();
+    static eng::Scene* createScene();
+    static Sleeping* create();
+    bool init() override;
+
+    // How far the change has got, 0 (nothing cut) to 12 (handed over); for tests and the journal.
+    int getDiaperStep() const { return diaperStep; }
+
+    // What `dragItem` holds; every touch end leaves kNothing, a drop or a wipe kNone.
+    enum Drag { kNothing = -1, kNone = 0, kBoyDiaper = 1, kGirlDiaper = 2, kTowel = 3 };
+
+    // The four hidden tap boxes over the diaper tabs.
+    enum Tab { kBoyLeft, kBoyRight, kGirlLeft, kGirlRight };
+
+    // A design point as the tables write it, placed with the offset placement P.
+    struct DesignPoint {
+        float x, y;
+    };
+
+private:
+    // --- set-up -----------------------------------------------------------------------------------
+    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z,
+                      eng::Node* parent = nullptr);
+    void addCryingParticles(Baby who, eng::Vec2 left, eng::Vec2 right);
+
+    // --- the poll -----------------------------------------------------------------------------------
+    void checkSchedule(float dt);
+
+    // --- faces ----------------------------------------------------------------------------------------
+    void ChangeBoyex1(float = 0) { showFace(kBoy, 0); }
+    void ChangeBoyex2(float = 0) { showFace(kBoy, 1); }
+    void ChangeBoyex3(float = 0) { showFace(kBoy, 2); }
+    void ChangeGirlex1(float = 0) { showFace(kGirl, 0); }
+    void ChangeGirlex2(float = 0) { showFace(kGirl, 1); }
+    void ChangeGirlex3(float = 0) { showFace(kGirl, 2); }
+    void showFace(Baby who, int n);
+
+    // --- touch rules --------------------------------------------------------------------------------
+    bool onTouchBegan(eng::Touch* touch) override;
+    void onTouchMoved(eng::Touch* touch) override;
+    void onTouchEnded(eng::Touch* touch) override;
+    void cutTab(int row);
+    void dropDiaper(Baby whose);
+    bool rub(Baby who);
+    void clean(Baby who);
+
+    // --- numbered steps -------------------------------------------------------------------------------
+    void ShowIndication(float = 0);
+    void ShowIndication1(float = 0);
+    void ShowIndication2(float = 0);
+    void SetBoyAnimation(float = 0);
+    void handOver();
+
+    // --- frame hooks ----------------------------------------------------------------------------------
+    void BoySmileing_Animatiom() override;
+
+    // The hint hand gliding from `at` to `to` and back; an angle of 0 keeps the hand's rotation.
+    void hint(DesignPoint at, DesignPoint to, float angle = 0);
+    void hideHand();
+
+    using SceneFrame::P;
+    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
+
+    // --- state ----------------------------------------------------------------------------------------
+    int diaperStep = 0;
+    int dragItem = kNone;
+    float handAngle = 0;
+
+    // --- props the rules touch by name ----------------------------------------------------------------
+    eng::Sprite* baby[2] = {};
+    eng::Sprite* dirt[2] = {};
+    eng::Sprite* cream[2] = {};
+    eng::Sprite* diaper[2] = {};
+    eng::Sprite* diaperDirt[2] = {};
+    eng::Sprite* tab[4] = {};
+    eng::Sprite* binBack = nullptr;
+    eng::Sprite* binFront = nullptr;
+    eng::Sprite* towel = nullptr;
+    eng::Sprite* hand = nullptr;
+    eng::Sprite* tear[2] = {};
+    eng::Sprite* face[2] = {};
+    eng::ParticleSystem* cryingLeft[2] = {};
+    eng::SkeletonAnimation* standingBoy = nullptr;
+    // A one-second burst that may remove itself before it is hidden: held, never dangling.
+    eng::Ptr<eng::ParticleSystem> stars;
+};

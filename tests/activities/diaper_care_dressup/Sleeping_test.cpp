@@ -1,0 +1,371 @@
+#include "activities/diaper_care_dressup/Sleeping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/frame/ScreenManager.h"
+#include "app/frame/globals.h"
+#include "app/screens/screen_test.h"
+#include "engine/director/director.h"
+#include "engine/testing/script.h"
+
+using namespace eng;
+
+namespace {
+
+// The tab taps in their order: the step they need, the box, the diaper that changes and its picture.
+struct TabCase {
+    int step;
+    const char* tab;
+    const char* diaper;
+    const char* picture;
+};
+constexpr TabCase kOpenTabs[] = {
+    {0, "boyLeftTab", "boyDiaper", "Care_Daiper1_1.png"},
+    {1, "boyRightTab", "boyDiaper", "Care_Daiper1_2.png"},
+    {2, "girlLeftTab", "girlDiaper", "Care_Daiper2_1.png"},
+    {3, "girlRightTab", "girlDiaper", "Care_Daiper2_2.png"},
+};
+constexpr TabCase kCloseTabs[] = {
+    {8, "boyRightTab", "boyDiaper", "Care_Daiper1_1.png"},
+    {9, "boyLeftTab", "boyDiaper", "Care_Daiper1_3.png"},
+    {10, "girlRightTab", "girlDiaper", "Care_Daiper1_1.png"},  // her new diaper is the boy's kind
+    {11, "girlLeftTab", "girlDiaper", "Care_Daiper1_3.png"},
+};
+constexpr const char* kTabs[] = {"boyLeftTab", "boyRightTab", "girlLeftTab", "girlRightTab"};
+
+// The clips the praise voice would choose from; this scene never plays one.
+constexpr const char* kPraise[] = {"awesome.mp3",     "fabuslous.mp3", "fantastic.mp3",    "have_so_much_funn.mp3",
+                                   "impressive.mp3",  "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3",
+                                   "perfect-04.mp3",  "super.mp3",     "thank_kindly.mp3", "woderful.mp3",
+                                   "wow-01.mp3"};
+
+constexpr int kRubsToClean = 127;  // 255 down to 1, two a move
+
+class SleepingTest : public ScreenTest {
+protected:
+    // Into the diaper change from the switcher, through the story card's hand-back.
+    void start() {
+        ScreenManager::onSleeping();
+        ASSERT_TRUE(driver->runUntil([&] { return sleeping() && AlertIndexEx == 0 && RingIndex == 0; }, 10))
+            << "the story card hands input back";
+    }
+
+    Sleeping* sleeping() const {
+        Scene* sc = driver->scene();
+        return sc && !sc->getChildren().empty() ? dynamic_cast<Sleeping*>(sc->getChildren()[0]) : nullptr;
+    }
+    int step() const { return sleeping()->getDiaperStep(); }
+    std::string screen() const { return sceneClassName(driver->scene()); }
+    Node* node(const std::string& name) const { return driver->find(name); }
+    Sprite* sprite(const std::string& name) const { return static_cast<Sprite*>(node(name)); }
+    Vec2 at(const std::string& name) const { return Driver::worldCenter(node(name)); }
+
+    // The scene's offset placement of a design point.
+    float s() const { return std::min(sx(), sy()); }
+    float sx() const { return driver->visibleSize().width / 1024; }
+    float sy() const { return driver->visibleSize().height / 768; }
+    Vec2 P(float x, float y) const { return {x * s() + (sx() - s()) * 373, y * sy()}; }
+    void expectAt(const Node* n, Vec2 want, const char* what) const {
+        EXPECT_NEAR(n->getPositionX(), want.x, 0.01f) << what;
+        EXPECT_NEAR(n->getPositionY(), want.y, 0.01f) << what;
+    }
+
+    // A finger rubbing on the spot, one move event a frame.
+    void rubAt(Vec2 p, int moves) {
+        for (int i = 0; i < moves; ++i) driver->move(p + Vec2(i % 2 ? 1.f : -1.f, 0));
+    }
+    void wipe(const char* dirt) {
+        driver->down(at("towel"));
+        rubAt(at(dirt), kRubsToClean);
+        driver->up(at(dirt));
+        driver->advance(1.2f);  // the hint step gives input back
+    }
+    void binDiaper(const char* diaper) {
+        driver->drag(at(diaper), at("binFront"), 20);
+        driver->advance(2.1f);  // the bin leaves and the towel comes in after the second
+    }
+
+    // One action of the current step, as a player would do it.
+    void act() {
+        const int n = step();
+        if (n < 4) return (void)driver->tap(node(kOpenTabs[n].tab));
+        if (n >= 8) {
+            driver->tap(node(kCloseTabs[n - 8].tab));
+            if (n == 9) driver->advance(1.2f);  // the boy stands up
+            return;
+        }
+        switch (n) {
+        case 4: binDiaper("boyDiaper"); break;
+        case 5: binDiaper("girlDiaper"); break;
+        case 6: wipe("boyDirt"); break;
+        case 7: wipe("girlDirt"); break;
+        }
+    }
+    void playTo(int target) {
+        while (!HasFatalFailure() && sleeping() && step() < target) {
+            const int before = step();
+            act();
+            if (!sleeping()) return;
+            ASSERT_GT(step(), before) << "step " << before << " did not end";
+        }
+    }
+    int praiseCount() {
+        int n = 0;
+        for (const char* clip : kPraise) n += sounds(clip);
+        return n;
+    }
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SleepingTest, ::testing::ValuesIn(kScreenSizes), sizeName);
+
+// --- set-up and the story card ------------------------------------------------------------------------
+
+TEST_P(SleepingTest, StartsUnderTheStoryCardWithTheBannerWantedAndTheHandGliding) {
+    ScreenManager::onSleeping();
+    driver->advance(0.5f);
+    ASSERT_NE(sleeping(), nullptr);
+    EXPECT_FALSE(AdManage);
+    EXPECT_GE(host->count("showAd"), 1);
+    EXPECT_EQ(indexScene, 1);
+    EXPECT_EQ(AlertIndexEx, 31);
+    EXPECT_EQ(LevelNumber, 1);
+    EXPECT_NE(sleeping()->getChildByTag(500), nullptr) << "the house-banner strip";
+
+    driver->tap(node("boyLeftTab"));
+    EXPECT_EQ(step(), 0) << "the tabs take no tap under the card";
+    // The hand glides from the first tab toward the right and back, under the card too.
+    Node* hand = node("hand");
+    EXPECT_FLOAT_EQ(hand->getRotation(), 130);
+    float lo = hand->getPositionX(), hi = lo;
+    for (int i = 0; i < 60; ++i, driver->step()) {
+        lo = std::min(lo, hand->getPositionX());
+        hi = std::max(hi, hand->getPositionX());
+    }
+    EXPECT_NEAR(lo, P(250, 415).x, 1);
+    EXPECT_NEAR(hi, P(300, 415).x, 1);
+
+    ASSERT_TRUE(driver->runUntil([&] { return AlertIndexEx == 0 && RingIndex == 0; }, 8));
+    driver->tap(node("boyLeftTab"));
+    EXPECT_EQ(step(), 1) << "the hand-back switches input on";
+}
+
+TEST_P(SleepingTest, BothBabiesCryTogetherWithSmallTearsAndTheirFacesCycle) {
+    ScreenManager::onSleeping();
+    driver->step();
+    Sprite* boyFace = sprite("boyFace");
+    Sprite* girlFace = sprite("girlFace");
+    // Each face shows a second, then the next, round and round.
+    const char* boyFaces[] = {"Boy_Exp2.png", "Boy_Exp3.png", "Boy_Exp1.png", "Boy_Exp2.png", "Boy_Exp3.png"};
+    const char* girlFaces[] = {"Girl_Exp2.png", "Girl_Exp3.png", "Girl_Exp1.png", "Girl_Exp2.png", "Girl_Exp3.png"};
+    for (int second = 0; second < 5; ++second) {
+        SCOPED_TRACE(second);
+        EXPECT_EQ(boyFace->getFileName(), boyFaces[second]);
+        EXPECT_EQ(girlFace->getFileName(), girlFaces[second]);
+        if (second == 2) {
+            EXPECT_EQ(sounds("boy_cry.mp3") + sounds("girl_cry.mp3"), 0) << "no cry before 3 s";
+            // The two loops share one voice lock: one voice at 3 s, and both tears run at once.
+            ASSERT_TRUE(driver->runUntil([&] { return sounds("boy_cry.mp3") + sounds("girl_cry.mp3") > 0; }, 1.1f));
+            EXPECT_EQ(sounds("boy_cry.mp3") + sounds("girl_cry.mp3"), 1);
+            EXPECT_GT(node("boyTear")->getOpacity(), 0);
+            EXPECT_GT(node("girlTear")->getOpacity(), 0);
+            driver->advance(1 - 1.f / 60);  // whole seconds again, give or take the frame
+            continue;
+        }
+        driver->advance(1);
+    }
+    EXPECT_NEAR(node("boyTear")->getScaleX(), 0.75f * s(), 1e-4f) << "the narrow tear";
+}
+
+// --- the tabs ----------------------------------------------------------------------------------------
+
+TEST_P(SleepingTest, EachTabOpensOrClosesOnlyAtItsOwnStep) {
+    start();
+    auto tryTabs = [&](const TabCase& c) {
+        SCOPED_TRACE(c.tab);
+        audio().clearJournal();
+        for (const char* other : kTabs)
+            if (std::string(other) != c.tab) driver->tap(node(other));
+        EXPECT_EQ(step(), c.step) << "a tap outside the expected tab does nothing";
+        EXPECT_EQ(sounds("scissors01.mp3"), 0);
+        driver->tap(node(c.tab));
+        EXPECT_EQ(sounds("scissors01.mp3"), 1);
+        EXPECT_EQ(sprite(c.diaper)->getFileName(), c.picture);
+    };
+    for (const TabCase& c : kOpenTabs) tryTabs(c);
+    EXPECT_EQ(step(), 4);
+    // The bin comes in for the open diapers and the hand turns toward the boy's.
+    driver->advance(0.6f);
+    expectAt(node("binFront"), P(100, 300), "the bin");
+    EXPECT_FLOAT_EQ(node("hand")->getRotation(), 220);
+
+    playTo(8);
+    for (const TabCase& c : kCloseTabs) {
+        if (c.step == 11) break;  // the last close leaves the scene
+        tryTabs(c);
+        driver->advance(1.2f);
+    }
+    EXPECT_EQ(step(), 11);
+    EXPECT_EQ(praiseCount(), 0);
+}
+
+// --- the old diapers -----------------------------------------------------------------------------------
+
+TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
+    start();
+    playTo(4);
+    driver->advance(0.6f);
+    Node* boyDiaper = node("boyDiaper");
+    const Vec2 home = boyDiaper->getPosition();
+
+    // Short of the bin: home again in 0.2 s, step kept.
+    audio().clearJournal();
+    driver->drag(at("boyDiaper"), P(600, 200), 10);
+    EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
+    driver->advance(0.25f);
+    expectAt(boyDiaper, home, "returned");
+    EXPECT_EQ(step(), 4);
+
+    // Only the boy's diaper can be picked first.
+    driver->drag(at("girlDiaper"), at("binFront"), 20);
+    EXPECT_EQ(step(), 4);
+    EXPECT_EQ(sounds("trash.wav"), 0);
+
+    // Into the bin: it falls in between the bin's back and front and is not returned.
+    audio().clearJournal();
+    driver->drag(at("boyDiaper"), at("binFront"), 20);
+    EXPECT_EQ(sounds("trash.wav"), 1);
+    EXPECT_EQ(sounds("tool_back_to_place.mp3"), 0);
+    EXPECT_EQ(step(), 5);
+    EXPECT_EQ(node("hand")->getOpacity(), 0);
+    EXPECT_LT(node("binBack")->getLocalZOrder(), boyDiaper->getLocalZOrder());
+    EXPECT_LT(boyDiaper->getLocalZOrder(), node("binFront")->getLocalZOrder());
+    driver->advance(1.1f);
+    expectAt(boyDiaper, P(100, 300), "sunk into the bin");
+    EXPECT_NEAR(boyDiaper->getScaleX(), 0.5f, 1e-4f);
+    EXPECT_EQ(node("boyDiaperDirt")->getOpacity(), 0);
+    EXPECT_EQ(node("hand")->getOpacity(), 255) << "the hand shows the girl's diaper";
+    EXPECT_NEAR(node("hand")->getPositionX(), P(782, 470).x, 0.01f) << "over the girl's diaper";
+
+    // The girl's goes in too: the bin and both diapers leave, the towel comes in.
+    binDiaper("girlDiaper");
+    EXPECT_EQ(step(), 6);
+    for (const char* gone : {"binBack", "binFront", "boyDiaper", "girlDiaper"}) expectAt(node(gone), P(-500, 300), gone);
+    expectAt(node("towel"), P(100, 300), "the towel at hand");
+}
+
+// --- the towel -------------------------------------------------------------------------------------------
+
+TEST_P(SleepingTest, TheBoyIsWipedFirstIn127RubsAndTheDragEndsWithTheWipe) {
+    start();
+    playTo(6);
+    Sprite* girlDirt = sprite("girlDirt");
+    Sprite* boyDirt = sprite("boyDirt");
+
+    // The girl's bottom waits for the boy's.
+    driver->down(at("towel"));
+    rubAt(at("girlDirt"), 40);
+    EXPECT_EQ(girlDirt->getOpacity(), 255);
+    // A release goes home in 0.2 s with input off meanwhile.
+    audio().clearJournal();
+    driver->up(at("girlDirt"));
+    EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
+    driver->advance(0.25f);
+    expectAt(node("towel"), P(100, 300), "back home");
+
+    driver->down(at("towel"));
+    rubAt(at("boyDirt"), kRubsToClean - 1);
+    EXPECT_EQ(boyDirt->getOpacity(), 3);
+    EXPECT_EQ(step(), 6) << "one rub short";
+    EXPECT_EQ(node("hand")->getOpacity(), 0) << "rubbing hides the hand";
+    rubAt(at("boyDirt"), 1);
+    EXPECT_EQ(step(), 7);
+    EXPECT_EQ(boyDirt->getOpacity(), 1);
+    driver->up(at("boyDirt"));
+
+    // The new diaper slides in from above; input stays off until the hint 1.1 s later.
+    audio().clearJournal();
+    driver->tap(at("towel"));
+    EXPECT_EQ(sounds("tool_pick_up.mp3"), 0) << "input is off after the wipe";
+    driver->advance(1.2f);
+    expectAt(node("boyDiaper"), P(370, 396), "the new diaper");
+    EXPECT_EQ(sprite("boyDiaper")->getFileName(), "Care_Daiper1_2.png");
+    EXPECT_EQ(node("boyCream")->getOpacity(), 0);
+    expectAt(node("towel"), P(100, 300), "the towel back at hand");
+
+    // A touch that does not begin on the towel moves nothing.
+    driver->down(at("girlDirt"));
+    rubAt(at("girlDirt"), 10);
+    driver->up(at("girlDirt"));
+    expectAt(node("towel"), P(100, 300), "not dragged");
+    EXPECT_EQ(girlDirt->getOpacity(), 255);
+
+    wipe("girlDirt");
+    EXPECT_EQ(step(), 8);
+    expectAt(node("towel"), P(-500, 300), "the towel leaves");
+    expectAt(node("girlDiaper"), P(782, 386), "her new diaper");
+    EXPECT_EQ(node("hand")->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(node("hand")->getRotation(), 130);
+}
+
+// --- the smile and the hand-over ----------------------------------------------------------------------------
+
+TEST_P(SleepingTest, TheBoyStandsUpSmilingThenBlinksWhileTheGirlCriesOn) {
+    start();
+    playTo(9);
+    audio().clearJournal();
+    driver->tap(node("boyLeftTab"));
+    ASSERT_EQ(step(), 10);
+    EXPECT_EQ(node("standingBoy"), nullptr);
+    driver->advance(1.05f);
+    auto* standing = static_cast<SkeletonAnimation*>(node("standingBoy"));
+    ASSERT_NE(standing, nullptr);
+    EXPECT_EQ(standing->getCurrentAnimationName(), "Boy_Smile_Standing_Animation2");
+    EXPECT_EQ(audio().count("playEffect", "laugh1.mp3"), 1);
+    EXPECT_TRUE(node("boy")->isVisible()) << "the lying boy goes a moment later";
+    driver->advance(0.15f);
+    for (const char* gone : {"boy", "boyTear", "boyFace", "boyDiaper"}) EXPECT_FALSE(node(gone)->isVisible()) << gone;
+    EXPECT_TRUE(node("girl")->isVisible());
+
+    driver->advance(2.3f);
+    EXPECT_EQ(standing->getCurrentAnimationName(), "Boy_Eye_Closed_Standing");
+    EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.45f);
+
+    // From now on his blinking and her crying share the one voice lock.
+    audio().clearJournal();
+    node("boyTear")->setOpacity(0);
+    driver->advance(12);
+    const int happy = sounds("boy_smile.mp3") + sounds("girl_smile.mp3");
+    const int cry = sounds("boy_cry.mp3") + sounds("girl_cry.mp3");
+    EXPECT_GE(happy, 1);
+    EXPECT_GE(cry, 1);
+    EXPECT_LE(happy + cry, 4) << "one voice per 4 s lock period";
+    EXPECT_EQ(node("boyTear")->getOpacity(), 0) << "his crying loop has stopped";
+    EXPECT_EQ(praiseCount(), 0);
+}
+
+TEST_P(SleepingTest, PlaysFromTheStoryCardToTheCareSceneInsideTheLastTap) {
+    start();
+    playTo(11);
+    ASSERT_EQ(screen(), "Sleeping");
+    audio().clearJournal();
+    driver->tap(node("girlLeftTab"));
+    EXPECT_EQ(sounds("scissors01.mp3"), 1) << "the last tab sound plays as the fade starts";
+    EXPECT_EQ(praiseCount(), 0);
+    driver->advance(0.05f);
+    EXPECT_EQ(screen(), "Sleeping_care");
+    EXPECT_FALSE(Director::get().isInTransition());
+}
+
+TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {
+    ScreenManager::onSleeping();
+    driver->advance(1);
+    driver->back();
+    EXPECT_EQ(AlertIndexEx, 31) << "the story card stays";
+    ASSERT_TRUE(driver->runUntil([&] { return AlertIndexEx == 0 && RingIndex == 0; }, 8));
+    driver->back();
+    EXPECT_EQ(AlertIndexEx, 51);
+}
