@@ -38,6 +38,16 @@ add_test(NAME Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 set_tests_properties(Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_bath_data")
+# The feeding played through to the completion card and Home; the last globals show the activity
+# menu again after the card.
+add_test(NAME Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/feeding_playthrough.txt --journal runner_feeding_playthrough.jsonl"
+                 -DSTATUS=0 -DJOURNAL=runner_feeding_playthrough.jsonl -DFRESH_DATA=${CMAKE_BINARY_DIR}/runner_feeding_data
+                 "-DEXPECT=\"class\":\"feeding\"|\"text\":\"spoon 9\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":2"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_feeding_data")
 # The diaper change played through from the title screen to the hand-over to the care scene.
 add_test(NAME Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene
          COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>

@@ -29,7 +29,6 @@ void PlaceholderScreen::onTouchesBegan(const eng::Touches& touches) {
         return scene;                             \
     }
 
-PLACEHOLDER_FACTORY(feeding)
 PLACEHOLDER_FACTORY(Sleeping_care)
 PLACEHOLDER_FACTORY(Dressup)
 PLACEHOLDER_FACTORY(BabyPlay)

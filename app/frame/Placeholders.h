@@ -22,7 +22,6 @@ protected:
         static eng::Scene* createScene();                               \
     };
 
-PLACEHOLDER_SCREEN(feeding)
 PLACEHOLDER_SCREEN(Sleeping_care)
 PLACEHOLDER_SCREEN(Dressup)
 PLACEHOLDER_SCREEN(BabyPlay)

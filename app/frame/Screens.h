@@ -3,6 +3,7 @@
 // own class name (app/frame/Placeholders.h); its real header replaces the line there.
 #include "activities/diaper_care_dressup/Sleeping.h"
 #include "activities/feeding_bath/Bath.h"
+#include "activities/feeding_bath/feeding.h"
 #include "app/frame/Placeholders.h"
 #include "app/screens/Certificate.h"
 #include "app/screens/LevelSelect.h"

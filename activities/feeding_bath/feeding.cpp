@@ -1,0 +1,1182 @@
+#include "activities/feeding_bath/feeding.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/frame/globals.h"
+#include "app/host/AdmobHelper.h"
+#include "app/popups/MyAds.h"
+#include "engine/action/action.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+
+using namespace eng;
+
+namespace {
+
+// --- tables ------------------------------------------------------------------------------------------
+
+struct Point {
+    float x, y;
+};
+
+// The food items flying onto the table: each lands 20 units below where it appears.
+struct FoodItem {
+    const char* name;
+    const char* file;
+    Point place;
+    bool fullScale;  // (sx, sy) instead of s
+};
+
+// The eight slices of the cut potato, in the slices board's space, and where each moves as the knife
+// passes along it: (after seconds, slice index, new x).
+constexpr Point kSlicePlaces[8] = {{347, 296}, {380, 296}, {415, 294}, {459, 291},
+                                   {514, 289}, {575, 288}, {624, 284}, {670, 281}};
+struct SliceMove {
+    float after;
+    int slice;  // 0-based
+    float x;
+};
+constexpr SliceMove kSliceMoves[] = {
+    {0, 0, 325},     {0.25f, 0, 305}, {0.25f, 1, 350}, {0.5f, 2, 400},  {0.75f, 3, 474}, {0.75f, 4, 529},
+    {0.75f, 5, 590}, {0.75f, 6, 639}, {0.75f, 7, 685}, {1, 4, 544},     {1, 5, 605},     {1, 6, 654},
+    {1, 7, 700},     {1.25f, 5, 620}, {1.25f, 6, 669}, {1.25f, 7, 715}, {1.5f, 6, 684},  {1.5f, 7, 730},
+    {1.75f, 7, 745},
+};
+constexpr Point kCuttingPlaces[5] = {{513, 391}, {519, 341}, {527, 295}, {522, 232}, {529, 189}};
+
+// Each peel stroke: where the peeler runs down the potato, and where the peel flies off it.
+struct PeelStroke {
+    float x;
+    Point particle;  // in the potato's space
+};
+constexpr PeelStroke kPeelStrokes[4] = {{381, {145, 200}}, {460, {100, 100}}, {530, {75, 100}}, {570, {170, 100}}};
+
+// The two juice turns, the girl's first. Glass and overlay index 1 is the girl's, 0 the boy's.
+struct Turn {
+    int step;
+    int glass;  // glass, overlay and baby: 1 the girl, 0 the boy
+    const char* spoonPicture;
+    const char* overlayAfterDip;
+    Point dip;
+    Point feedPoint;
+    const char* firstLog;
+    const char* secondLog;
+};
+constexpr Turn kTurns[2] = {
+    {9, 1, "feeding_spoon1.png", "feeding_glass_yellow1.png", {650, 400}, {765, 545}, "spoon 1", "spoon 4"},
+    {14, 0, "feeding_spoon3.png", "feeding_glass_green1.png", {450, 400}, {365, 545}, "spoon 2", "spoon 5"},
+};
+
+// Drag values.
+enum : int {
+    kNone = -1,
+    kStandingBoy = 1,
+    kStandingGirl = 2,
+    kBottle1 = 3,
+    kBottle2 = 4,
+    kTissue = 5,
+    kCookie1 = 6,
+    kTableSpoon = 10,
+    kCookie2 = 11,
+    kDish = 13,
+    kPeeler = 14,
+    kKnifeFirst = 15,
+    kKnifeSecond = 16,
+    kCrusher = 17,
+    kPanelSpoon = 18,
+};
+
+constexpr int kStoryCard = 8;
+constexpr int kCompletionCard = 9;
+constexpr int kGhostTag = 1001;
+constexpr const char* kPick = "tool_pick_up.mp3";
+constexpr const char* kBack = "tool_back_to_place.mp3";
+
+bool hit(const Node* n, Vec2 p) { return n && n->getBoundingBox().contains(p); }
+bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
+CallFunc* then(std::function<void()> fn) { return CallFunc::create(std::move(fn)); }
+std::string numbered(const char* pattern, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+// A spoon dipping: down into the glass or dish and up again.
+Sequence* dipTurn(std::function<void()> done) {
+    return Sequence::create(RotateTo::create(0.2f, -90), RotateTo::create(0.2f, 0), then(std::move(done)));
+}
+RepeatForever* rock(float a, float b) {
+    return RepeatForever::create(Sequence::create(RotateTo::create(0.25f, a), RotateTo::create(0.25f, b)));
+}
+
+}  // namespace
+
+feeding::feeding() : SceneFrame(Style{705, -1, 512}) {}
+
+feeding* feeding::create() { return createAndInit<feeding>(); }
+
+Scene* feeding::createScene() {
+    Scene* scene = Scene::create();
+    if (feeding* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+void feeding::glassNumbers(unsigned a, unsigned b, int& first, int& second) {
+    a &= 7;
+    b &= 7;
+    first = int(a) + 1;
+    if (b != a) second = int(b) + 1;
+    else second = first == 8 ? 7 : first + 1;
+}
+
+void feeding::after(const char* key, float delay, std::function<void()> fn) {
+    scheduleOnce(key, [fn = std::move(fn)](float) { fn(); }, delay);
+}
+
+// === set-up ===========================================================================================
+
+bool feeding::init() {
+    if (!Layer::init()) return false;
+    indexScene = 1;
+    AdmobHelper::showAd();
+    AdManage = false;
+    addChild(MyAds::create(), 105, 500);
+
+    initLayout();
+    prop("background", "feeding_bg.png", F(512, 384), sx, sy, 0);
+    const char* chairNames[2][3] = {{"boyChair", "boyChairFront", "boySeat"}, {"girlChair", "girlChairFront", "girlSeat"}};
+    for (int who : {kBoy, kGirl}) {
+        const float x = who == kBoy ? 340 : 730;
+        chair[who] = prop(chairNames[who][0], "feeding_chair.png", P(x, 355), s, s, 0);
+        chairFront[who] = prop(chairNames[who][1], "feeding_chair1.png", P(x, 328), s, s, 0);
+        seatDetector[who] = prop(chairNames[who][2], "detect_hotizontal1.png", P(x, 400), sx, sy, 10);
+        seatDetector[who]->setVisible(false);
+    }
+    table = prop("table", "feeding_table.png", F(512, -500), sx, sy, 2);
+
+    addOneByOneTouchListener();
+    addMenuItem();
+    SoundChecking();
+    twinStyle.blinkMusicVolume = 1;
+    Standing_baby_Sprites();
+    sitting_baby_Sprites();
+    Potato_juice();
+    addKeyboardListener();
+    TouchStatus(false);
+
+    schedule(&feeding::checkSchedule, 0.1f);
+    scheduleVoiceLockReset();
+    after("CallAlert", 1.5f, [this] { CallAlert(); });
+    return true;
+}
+
+Sprite* feeding::prop(const char* name, const char* file, Vec2 at, float scaleX, float scaleY, int z, Node* parent) {
+    Sprite* sp = Sprite::create(file);
+    sp->setName(name);
+    sp->setTag(0);  // tags carry the props' state, and every prop starts untouched
+    sp->setPosition(at);
+    sp->setScale(scaleX, scaleY);
+    (parent ? parent : this)->addChild(sp, z);
+    return sp;
+}
+
+ParticleSystem* feeding::particle(const char* file, Node* parent, Vec2 at, int z) {
+    ParticleSystem* p = ParticleSystem::create(file);
+    p->setPosition(at);
+    parent->addChild(p, z);
+    return p;
+}
+
+void feeding::Standing_baby_Sprites() {
+    for (int who : {kBoy, kGirl}) {
+        const Baby b = Baby(who);
+        const std::string base = forBaby("Boy_Standing_Animation", b);
+        auto* sk = SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1);
+        sk->setName(who == kBoy ? "standingBoy" : "standingGirl");
+        sk->setTag(0);
+        sk->setScale(0.85f * s);
+        sk->setPosition(F(who == kBoy ? -500 : 1500, 70));
+        addChild(sk, 0);
+        playOnce(sk, forBaby("Boy__Cry_Animation1", b));
+        sk->runAction(MoveTo::create(1.5f, F(who == kBoy ? 30 : 640, 70)));
+        twins[who].standing = sk;
+        Sprite* tear = prop(who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", {241, 458}, 1, 1, 500, sk);
+        tear->setAnchorPoint({0.5f, 1});
+        tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
+        twins[who].tear = tear;
+    }
+    scheduleStandingCryWithoutVoice();
+    mouthDetector[kBoy] = prop("boyMouth", "detect1.png", P(200, 250), sx, sy, 15);
+    mouthDetector[kGirl] = prop("girlMouth", "detect1.png", P(800, 250), sx, sy, 12);
+    hintHand[kBoy] = prop("boyHand", "Indication_Hand.png", P(200, 650), sx, sy, 70);
+    hintHand[kGirl] = prop("girlHand", "Indication_Hand.png", P(800, 650), sx, sy, 70);
+    for (int who : {kBoy, kGirl}) {
+        mouthDetector[who]->setVisible(false);
+        hintHand[who]->setRotation(180);
+        hintHand[who]->setOpacity(0);
+    }
+}
+
+void feeding::sitting_baby_Sprites() {
+    for (int who : {kBoy, kGirl}) {
+        const Baby b = Baby(who);
+        const std::string base = forBaby("Boy_Setting_Animation", b);
+        auto* sk = SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1);
+        sk->setName(who == kBoy ? "seatedBoy" : "seatedGirl");
+        sk->setScale(0.85f * s);
+        sk->setPosition(P(who == kBoy ? 150 : 540, 210));
+        addChild(sk, 0);
+        playOnce(sk, forBaby("Boy_Eating_Cry_Animation", b));
+        sk->setOpacity(0);
+        twins[who].seated = sk;
+        Sprite* tear = prop(who == kBoy ? "boySeatedTear" : "girlSeatedTear", "eye_tears.png", {241, 458}, 1, 1, 500, sk);
+        tear->setAnchorPoint({0.5f, 1});
+        tear->setOpacity(0);
+        tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
+        twins[who].seatedTear = tear;
+        seatedCry[who][0] = particle("cryingLeft.plist", sk, {150, 450});
+        seatedCry[who][1] = particle("cryingRight.plist", sk, {295, 450});
+        for (ParticleSystem* p : seatedCry[who]) p->setVisible(false);
+    }
+}
+
+void feeding::Potato_juice() {
+    peelBoard = prop("peelBoard", "potato_alert.png", F(1500, 384), sx, sy, 11);
+    slicesBoard = prop("slicesBoard", "potato_alert1.png", F(1500, 384), sx, sy, 11);
+    potato = prop("potato", "potato.png", F(1500, 361), s, s, 11);
+    peeler = prop("peeler", "potato_piller.png", F(1500, 266), s, s, 11);
+    peeler->setAnchorPoint({0.5f, 0});
+    peelGuide = prop("peelGuide", "doting.png", P(544, 483), 1.5f * sx, sy, 15);
+    peelGuide->setVisible(false);
+    for (int n = 1; n <= 8; ++n) {
+        slice[n - 1] = prop(numbered("slice%d", n).c_str(), numbered("potato_slice%d.png", n).c_str(),
+                            {kSlicePlaces[n - 1].x, kSlicePlaces[n - 1].y}, 1, 1, 10, slicesBoard);
+        slice[n - 1]->setOpacity(0);
+        heldSlices.emplace_back(slice[n - 1]);
+    }
+    for (int n = 1; n <= 5; ++n) {
+        cutting[n - 1] = prop(numbered("cutting%d", n).c_str(), numbered("cutting_potato%d.png", n).c_str(),
+                              {kCuttingPlaces[n - 1].x, kCuttingPlaces[n - 1].y}, 1, 1, 11, slicesBoard);
+        cutting[n - 1]->setOpacity(0);
+    }
+    knife = prop("knife", "potato_knife.png", F(1500, 266), s, s, 11);
+    knife->setAnchorPoint({0.5f, 0});
+    panelSpoon = prop("panelSpoon", "feeding_spoon.png", F(1500, 202), s, s, 10);
+    crusher = prop("crusher", "potato_crusher.png", F(1500, 550), s, s, 11);
+    crusher->setRotation(-15);
+    crusher->setAnchorPoint({0.5f, 1});
+}
+
+void feeding::AddSprite() {
+    playEffect("maker_cake_fly_on_table.mp3");
+    auto land = [this](const char* name, const char* file, Point place, float scaleX, float scaleY) {
+        Sprite* sp = prop(name, file, P(place.x, place.y + 20), scaleX, scaleY, 5);
+        sp->runAction(MoveTo::create(1, P(place.x, place.y)));
+        return sp;
+    };
+    milk[kBoy] = land("milk1", "feeding_milk.png", {700, 215}, s, s);
+    milk[kGirl] = land("milk2", "feeding_milk.png", {790, 220}, s, s);
+    for (Sprite* m : milk) m->setAnchorPoint({0.5f, 0});
+    bottle[kBoy] = land("bottle1", "feeding_milk_bottle1.png", {700, 275}, s, s);
+    bottle[kGirl] = land("bottle2", "feeding_milk_bottle2.png", {790, 280}, s, s);
+    cookieBowl = land("cookieBowl", "feeding_cookies_bowl.png", {425, 235}, s, s);
+    cookie[kBoy] = land("cookie1", "feeding_cookie.png", {395, 250}, s, s);
+    cookie[kGirl] = land("cookie2", "feeding_cookie.png", {435, 245}, s, s);
+    potatoDish = land("potatoDish", "feeding_potato.png", {263, 292}, s, s);
+
+    glassNumbers(random32(), random32(), glassNo[0], glassNo[1]);
+    glass[kBoy] = land("glass1", numbered("juice_glass%d.png", glassNo[0]).c_str(), {450, 338}, s, s);
+    glass[kGirl] = land("glass2", numbered("juice_glass%d.png", glassNo[1]).c_str(), {650, 338}, s, s);
+    tableSpoon = land("tableSpoon", "feeding_spoon.png", {603, 202}, s, s);
+    spoonTip = prop("spoonTip", "doting.png", P(565, 202), 0.75f * sx, 0.75f * sy, 5);
+    spoonTip->setVisible(false);
+    spoonJuice = prop("spoonJuice", "feeding_spoon1.png", {50, 53}, 1, 1, 0, tableSpoon);
+    spoonJuice->setOpacity(0);
+    panelSpoonPotato = prop("panelSpoonPotato", "feeding_spoon4.png", {50, 53}, 1, 1, 0, panelSpoon);
+    panelSpoonPotato->setOpacity(0);
+    tissueBox = land("tissueBox", "tissue_box1.png", {584, 273}, sx, sy);
+    tissue = land("tissue", "tissue_box_paper1.png", {577, 294}, sx, sy);
+    tissue->setOpacity(0);
+
+    bubble[kBoy] = prop("boyBubble", "feeding_thinking1.png", P(150, 700), 0.9f * s, 0.9f * s, 5);
+    wish[kBoy] = prop("boyWish", "feeding_milk_bottle1.png", {102, 95}, 0.6f, 0.6f, 0, bubble[kBoy]);
+    bubble[kGirl] = prop("girlBubble", "feeding_thinking.png", P(900, 690), 0.9f * s, 0.9f * s, 5);
+    wish[kGirl] = prop("girlWish", "feeding_milk_bottle2.png", {102, 95}, 0.6f, 0.6f, 0, bubble[kGirl]);
+    moustache[kGirl] = prop("girlMoustache", "feeding_milk_dirt1.png", P(730, 550), s, s, 2);
+    moustache[kBoy] = prop("boyMoustache", "feeding_milk_dirt1.png", P(345, 545), s, s, 2);
+    for (Sprite* m : moustache) m->setOpacity(0);
+    overlay[kGirl] = prop("yellowOverlay", "feeding_glass_yellow.png", P(640, 326), s, s, 4);
+    overlay[kBoy] = prop("greenOverlay", "feeding_glass_green.png", P(440, 326), s, s, 4);
+    for (Sprite* o : overlay) {
+        o->setVisible(false);
+        o->runAction(Sequence::create(DelayTime::create(1), Show::create()));  // once the glasses have landed
+    }
+}
+
+void feeding::CallAlert() {
+    LevelNumber = kStoryCard;
+    openPopup(31, 55);
+}
+
+// === the poll ===========================================================================================
+
+void feeding::checkSchedule(float) {
+    if (handBackInput() && !firstHintShown) {
+        firstHintShown = true;
+        for (int who : {kBoy, kGirl}) {
+            standingCry[who][0] = particle("cryingLeft.plist", twins[who].standing, {150, 450});
+            standingCry[who][1] = particle("cryingRight.plist", twins[who].standing, {295, 450});
+            const float x = who == kBoy ? 200 : 800;
+            hintHand[who]->setOpacity(255);
+            glideHand(hintHand[who], P(x, 650), P(x + 30, 600));
+        }
+    }
+    // The input gate keeps input off while the completion card is up, so the eye-blink step that
+    // would wake the scene under it is refused; once the card has gone, input comes back here, or the
+    // player could never reach Home or the back key.
+    if (CompletedTask == 25 && LevelNumber == kCompletionCard && !endInputBack && !popupOpen()) {
+        endInputBack = true;
+        TouchStatus(true);
+    }
+}
+
+// === touch rules ========================================================================================
+
+bool feeding::onTouchBegan(Touch* touch) {
+    const Vec2 t = touch->getLocation();
+    log("location.x =%f  location.y=%f", t.x, t.y);
+    log("CompletedTask=%d", CompletedTask);
+
+    if (hit(twins[kBoy].standing, t) && twins[kBoy].standing->getTag() == 0) {
+        dragItem = kStandingBoy;
+        pickedBaby = kBoy;
+        bobHandAtChair(kBoy);
+    }
+    if (hit(twins[kGirl].standing, t) && twins[kGirl].standing->getTag() == 0) {
+        dragItem = kStandingGirl;
+        pickedBaby = kGirl;
+        bobHandAtChair(kGirl);
+    }
+    if (CompletedTask < 1 || chair[kBoy]->getTag() != 1 || chair[kGirl]->getTag() != 1) return true;
+
+    for (int who : {kBoy, kGirl}) {
+        if (hit(bottle[who], t) && bottle[who]->getTag() == 0) {
+            playEffect(kPick);
+            dragItem = who == kBoy ? kBottle1 : kBottle2;
+            bottle[who]->setLocalZOrder(10);
+            milk[who]->setLocalZOrder(10);
+        }
+    }
+    if (hit(tissueBox, t) && (CompletedTask == 3 || CompletedTask == 4)) {
+        dragItem = kTissue;
+        tissue->setOpacity(255);
+        playEffect(kPick);
+    }
+    if (hit(cookieBowl, t) && CompletedTask == 5) {
+        playEffect(kPick);
+        dragItem = kCookie1;
+        cookie[kBoy]->setLocalZOrder(10);
+    }
+    if (hit(tableSpoon, t) && (CompletedTask == 9 || CompletedTask == 14)) {
+        playEffect(kPick);
+        dragItem = kTableSpoon;
+        tableSpoon->stopAllActions();
+        hintHand[kBoy]->stopAllActions();
+        hintHand[kBoy]->setVisible(false);
+        tableSpoon->setLocalZOrder(10);
+    }
+    if (hit(cookieBowl, t) && CompletedTask == 10) {
+        playEffect(kPick);
+        dragItem = kCookie2;
+        cookie[kGirl]->setLocalZOrder(10);
+        hintHand[kBoy]->stopAllActions();
+        hintHand[kBoy]->setVisible(false);
+    }
+    pickPotatoItems(t);
+    return true;
+}
+
+// The hand bobs over the picked baby's chair; the other baby's hand goes quiet.
+void feeding::bobHandAtChair(Baby who) {
+    const Baby other = who == kBoy ? kGirl : kBoy;
+    hintHand[other]->stopAllActions();
+    hintHand[other]->setOpacity(0);
+    const float x = who == kBoy ? 350 : 700;
+    hintHand[who]->setOpacity(255);
+    glideHand(hintHand[who], P(x, 650), P(x, 600));
+}
+
+void feeding::onTouchMoved(Touch* touch) {
+    const Vec2 t = touch->getLocation();
+    log("BGLocation.x =%f  BGLocation.y=%f", t.x, t.y);
+
+    for (int who : {kBoy, kGirl}) {
+        if (dragItem != (who == kBoy ? kStandingBoy : kStandingGirl)) continue;
+        twins[who].standing->setPosition({t.x - 180 * sx, t.y - 250 * sy});
+        mouthDetector[who]->setPosition(t);
+        if (meets(mouthDetector[who], seatDetector[who])) seat(Baby(who));
+    }
+    if (seatedCount == 2) {
+        CompletedTask = 1;
+        seatedCount = 3;
+        moreItem->setVisible(false);
+        moreItem->setEnabled(false);
+        after("TableEntry", 1.5f, [this] { TableEntry(); });
+    }
+    for (int who : {kBoy, kGirl}) {
+        if (dragItem != (who == kBoy ? kBottle1 : kBottle2)) continue;
+        bottle[who]->setPosition(t);
+        milk[who]->setPosition({t.x, t.y - 60 * sy});
+        if (meets(bottle[who], mouthDetector[who])) drink(Baby(who));
+    }
+    if (dragItem == kTissue) {
+        tissue->setPosition(t);
+        rub(kBoy);
+        rub(kGirl);
+    }
+    if (wipeCount == 2) {
+        CompletedTask = 5;
+        wipeCount = 3;
+        fadeBubble(kBoy, 0, 0.3f, 255);
+    }
+    if (dragItem == kCookie1) {
+        cookie[kBoy]->setPosition(t);
+        if (meets(cookie[kBoy], mouthDetector[kBoy]) && cookie[kBoy]->getTag() == 0) eatCookie(kBoy);
+    }
+    if (dragItem == kTableSpoon) {
+        tableSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
+        spoonTip->setPosition({t.x - 65 * sx, t.y});
+        juiceRules();
+    }
+    if (dragItem == kCookie2) {
+        cookie[kGirl]->setPosition(t);
+        if (meets(cookie[kGirl], mouthDetector[kGirl]) && cookie[kGirl]->getTag() == 0) eatCookie(kGirl);
+    }
+    movePotatoItems(t);
+}
+
+void feeding::goHome(Node* n, float d, Vec2 to) {
+    n->runAction(Sequence::create(MoveTo::create(d, to), then([this] { TouchStatus(true); })));
+}
+
+void feeding::onTouchEnded(Touch*) {
+    log("CompletedTask=%d", CompletedTask);
+    log("PotatoNo=%d", PotatoNo);
+    switch (dragItem) {
+        case kStandingBoy:
+        case kStandingGirl: {
+            const Baby who = dragItem == kStandingBoy ? kBoy : kGirl;
+            TouchStatus(false);
+            goHome(twins[who].standing, 0.3f, F(who == kBoy ? 30 : 640, 70));
+            bobHandAtChair(who);
+            break;
+        }
+        case kBottle1:
+        case kBottle2: {
+            const int who = dragItem == kBottle1 ? kBoy : kGirl;
+            TouchStatus(false);
+            playEffect(kBack);
+            bottle[who]->setLocalZOrder(5);
+            milk[who]->setLocalZOrder(5);
+            const Point home = who == kBoy ? Point{700, 275} : Point{790, 280};
+            goHome(bottle[who], 0.5f, P(home.x, home.y));
+            milk[who]->runAction(MoveTo::create(0.5f, P(home.x, home.y - 60)));
+            break;
+        }
+        case kTissue:
+            TouchStatus(false);
+            playEffect(kBack);
+            goHome(tissue, 0.2f, P(577, 314));
+            tissue->runAction(FadeTo::create(0.2f, 0));
+            break;
+        case kCookie1:
+        case kCookie2: {
+            const int who = dragItem == kCookie1 ? kBoy : kGirl;
+            TouchStatus(false);
+            playEffect(kBack);
+            goHome(cookie[who], 0.2f, who == kBoy ? P(395, 250) : P(435, 245));
+            cookie[who]->setLocalZOrder(5);
+            break;
+        }
+        case kTableSpoon:
+            TouchStatus(false);
+            playEffect(kBack);
+            goHome(tableSpoon, 0.2f, P(603, 222));
+            tableSpoon->setLocalZOrder(5);
+            break;
+        default:
+            releasePotatoItems();
+            break;
+    }
+    dragItem = kNone;
+}
+
+// === seating and the table ===============================================================================
+
+void feeding::seat(Baby who) {
+    TouchStatus(false);
+    scheduleParticalEffect();
+    dragItem = 0;
+    hintHand[who]->stopAllActions();
+    hintHand[who]->setVisible(false);
+    if (who == kBoy) {
+        mouthDetector[kBoy]->setPosition(P(350, 560));
+    } else {
+        mouthDetector[kGirl]->setVisible(false);
+        mouthDetector[kGirl]->setPosition(P(750, 550));
+    }
+    seatDetector[who]->setVisible(false);
+    for (ParticleSystem* p : standingCry[who])
+        if (p) p->setVisible(false);
+    twins[who].tear->setVisible(false);
+    twins[who].standing->setTag(1);
+    if (who == kBoy) unschedule(&feeding::repeat_Crying_boy);
+    else unschedule(&feeding::repeat_Crying_girl);
+
+    twins[who].standing->stopAllActions();
+    twins[who].standing->runAction(
+        Sequence::create(MoveTo::create(0.9f, P(who == kBoy ? 150 : 540, 210)), FadeTo::create(0.1f, 0)));
+    twins[who].seated->runAction(Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255),
+                                                  then([this] { TouchStatus(true); })));
+    after(who == kBoy ? "setZorderBoy" : "setZorderGirl", 0.5f, [this] { setZorder(); });
+    after(who == kBoy ? "sittingBoyplist" : "sittingGirlplist", 0.9f, [this, who] {
+        for (ParticleSystem* p : seatedCry[who]) p->setVisible(true);
+    });
+    ++seatedCount;
+    if (who == kBoy) schedule(&feeding::repeat_Crying_Boy_on_Chair, 3);
+    else schedule(&feeding::repeat_Crying_girl_on_Chair, 3);
+}
+
+void feeding::setZorder() {
+    const int who = pickedBaby;
+    chair[who]->setLocalZOrder(1);
+    twins[who].standing->setLocalZOrder(2);
+    twins[who].seated->setLocalZOrder(2);
+    chairFront[who]->setLocalZOrder(3);
+}
+
+void feeding::TableEntry() {
+    playEffect(kBack);
+    TouchStatus(false);
+    CompletedTask = 2;
+    table->runAction(Sequence::create(EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))),
+                                      then([this] { TouchStatus(true); })));
+    after("AddSprite", 1.5f, [this] { AddSprite(); });
+    after("Chane_tag", 3, [this] { Chane_tag(); });
+}
+
+void feeding::Chane_tag() {
+    chair[kBoy]->setTag(1);
+    chair[kGirl]->setTag(1);
+}
+
+// === milk, tissue, cookies, juice =========================================================================
+
+void feeding::drink(Baby who) {
+    dragItem = 0;
+    CompletedTask = who == kBoy ? 3 : 4;
+    scheduleParticalEffect();
+    AudioEngine::get().setBackgroundMusicVolume(who == kBoy ? 0.3f : 0.5f);
+    playEffect("eat.mp3", true);
+    TouchStatus(false);
+    if (who == kBoy) unschedule(&feeding::repeat_Crying_Boy_on_Chair);
+    else unschedule(&feeding::repeat_Crying_girl_on_Chair);
+
+    bottle[who]->setTag(1);
+    bottle[who]->setPosition(who == kBoy ? P(340, 500) : P(730, 495));
+    milk[who]->setPosition(who == kBoy ? P(340, 440) : P(730, 435));
+    std::vector<Action*> rocking;
+    for (int i = 0; i < 16; ++i) rocking.push_back(RotateTo::create(0.3f, i % 4 == 3 ? -3 : 3));
+    rocking.push_back(RotateTo::create(0.2f, 0));
+    bottle[who]->runAction(Sequence::create(rocking));
+    milk[who]->runAction(ScaleTo::create(5, s, 0));
+    fadeBubble(who, 5, 0.5f, 0);
+    moustache[who]->runAction(FadeTo::create(5, 255));
+    bottle[who]->runAction(
+        Sequence::create(DelayTime::create(5), MoveTo::create(0.5f, who == kBoy ? P(700, 265) : P(790, 280))));
+    playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
+    for (ParticleSystem* p : seatedCry[who]) p->setVisible(false);
+
+    after(who == kBoy ? "setmilkbottelZorderBoy" : "setmilkbottelZorderGirl", 5, [this] { setmilkbottelZorder(); });
+    if (who == kBoy) schedule(&feeding::Boy_eating_animation, 2);
+    else schedule(&feeding::Girl_eating_animation, 2);
+    if (who == kBoy) after("BoySmile", 6, [this] { BoySmileing_Animatiom(); });
+    else after("GirlSmile", 6, [this] { GirlSmileing_Animatiom(); });
+}
+
+void feeding::setmilkbottelZorder() {
+    if (CompletedTask != 3 && CompletedTask != 4) return;
+    const int who = CompletedTask == 3 ? kBoy : kGirl;
+    bottle[who]->setLocalZOrder(5);
+    milk[who]->setLocalZOrder(5);
+}
+
+void feeding::rub(Baby who) {
+    Sprite* m = moustache[who];
+    if (!meets(tissue, m) || m->getOpacity() == 0) return;
+    if (m->getOpacity() > 1) {
+        m->setOpacity(m->getOpacity() - 2);
+        if (takeRubLock()) playEffect("rubbing_soap.mp3");
+    }
+    if (m->getOpacity() != 1 || m->getTag() != 0) return;
+    ++wipeCount;
+    m->setTag(1);
+    TouchStatus(false);
+    tissue->runAction(FadeTo::create(0.3f, 0));
+    goHome(tissue, 0.3f, F(577, 294));
+    setBubble(who, 0);
+    if (who == kBoy) {
+        wish[kBoy]->setTexture("feeding_cookie.png");
+        wish[kBoy]->setScale(1.1f);
+    }
+}
+
+void feeding::eatCookie(Baby who) {
+    Sprite* c = cookie[who];
+    playEffect("Cookie_eating.mp3", true);
+    c->setPosition(who == kBoy ? P(350, 550) : P(740, 550));
+    c->runAction(ScaleTo::create(0.5f, 0));
+    c->setTag(1);
+    dragItem = kNone;
+    TouchStatus(false);
+    if (who == kBoy) {
+        unschedule(&feeding::repeat_Boyeye_blinking);
+        after("BoyCookieEat", 0.01f, [this] { Boy_eating_animation(); });
+        CompletedTask = 9;
+    } else {
+        unschedule(&feeding::repeat_Girleye_blinking);
+        after("GirlCookieEat", 0.01f, [this] { Girl_eating_animation(); });
+        CompletedTask = 14;
+    }
+    fadeBubble(who, 2.8f, 0.1f, 0);
+    if (who == kBoy) {
+        after("Change_girl_thinking_food", 3, [this] { Change_girl_thinking_food(); });
+        schedule(&feeding::repeat_Boyeye_blinking, 3.33f);
+    } else {
+        after("Change_Boy_thinking_food", 3, [this] { Change_Boy_thinking_food(); });
+        schedule(&feeding::repeat_Girleye_blinking, 3.33f);
+    }
+    after("cookieInputOn", 3.1f, [this] { TouchStatus(true); });
+}
+
+// Dip, feed, dip, feed: each baby's two spoonfuls from its own glass.
+void feeding::juiceRules() {
+    for (int turn : {0, 1}) {
+        const Turn& tr = kTurns[turn];
+        if (meets(spoonTip, glass[tr.glass]) && spoonState == 0 && CompletedTask == tr.step &&
+            overlay[tr.glass]->getTag() == 0)
+            dip(turn, true);
+    }
+    for (int turn : {0, 1}) {
+        const Turn& tr = kTurns[turn];
+        if (meets(spoonTip, mouthDetector[tr.glass]) && overlay[tr.glass]->getTag() == 1 && CompletedTask == tr.step)
+            feed(turn);
+    }
+    for (int turn : {0, 1}) {
+        const Turn& tr = kTurns[turn];
+        if (meets(spoonTip, glass[tr.glass]) && spoonState == 1 && CompletedTask == tr.step &&
+            overlay[tr.glass]->getTag() == 0)
+            dip(turn, false);
+    }
+}
+
+void feeding::dip(int turn, bool first) {
+    const Turn& tr = kTurns[turn];
+    log("%s", first ? tr.firstLog : tr.secondLog);
+    TouchStatus(false);
+    overlay[tr.glass]->setTag(1);
+    if (first) spoonJuice->setTexture(tr.spoonPicture);
+    else spoonState = 2;
+    spoonJuice->runAction(FadeTo::create(0.2f, 255));
+    tableSpoon->setPosition(P(tr.dip.x, tr.dip.y));
+    tableSpoon->runAction(dipTurn([this] { TouchStatus(true); }));
+    if (first) overlay[tr.glass]->setTexture(tr.overlayAfterDip);
+}
+
+void feeding::feed(int turn) {
+    const Turn& tr = kTurns[turn];
+    const Baby who = Baby(tr.glass);
+    overlay[tr.glass]->setTag(0);
+    ++spoonState;
+    log("spoon 3");
+    scheduleParticalEffect();
+    AudioEngine::get().setBackgroundMusicVolume(0.5f);
+    playEffect("eat.mp3", true);
+    TouchStatus(false);
+    if (who == kGirl) unschedule(&feeding::repeat_Girleye_blinking);
+    else unschedule(&feeding::repeat_Boyeye_blinking);
+    playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
+    if (who == kGirl) after("GirlSmile", 2.2f, [this] { GirlSmileing_Animatiom(); });
+    else after("BoySmile", 2.2f, [this] { BoySmileing_Animatiom(); });
+    tableSpoon->setPosition(P(tr.feedPoint.x, tr.feedPoint.y));
+    tableSpoon->setLocalZOrder(10);
+    spoonJuice->runAction(FadeTo::create(2, 0));
+    dragItem = kNone;
+    tableSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
+    switch (spoonfulCount) {
+        case 0: after("showIndication", 1.9f, [this] { showIndication(); }); break;
+        case 1:
+            overlay[kGirl]->setVisible(false);
+            CompletedTask = 10;
+            spoonState = 0;
+            break;
+        case 2: after("ShowIndication1", 1.9f, [this] { ShowIndication1(); }); break;
+        case 3:
+            overlay[kBoy]->setVisible(false);
+            CompletedTask = 15;
+            break;
+        default: break;
+    }
+    ++spoonfulCount;
+}
+
+void feeding::juiceHint(float fromX, float toX) {
+    Sprite* hand = hintHand[kBoy];
+    hand->stopAllActions();
+    hand->setRotation(0);
+    hand->setLocalZOrder(9);
+    hand->setVisible(true);
+    const Vec2 from = P(fromX, 330);
+    hand->setPosition(from);
+    hand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(1, P(toX, 550)), FadeTo::create(0.1f, 0),
+                                                           MoveTo::create(0.01f, from), FadeTo::create(0.1f, 255))));
+}
+
+void feeding::hopSpoon(Node* spoon) {
+    spoon->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(2), JumpTo::create(1, spoon->getPosition(), 25 * sy, 2))));
+}
+
+void feeding::setBubble(Baby who, int opacity) {
+    if (!bubble[who]) return;
+    bubble[who]->setOpacity(opacity);
+    wish[who]->setOpacity(opacity);
+}
+
+void feeding::fadeBubble(Baby who, float delay, float d, int opacity) {
+    for (Node* n : {static_cast<Node*>(bubble[who]), static_cast<Node*>(wish[who])})
+        n->runAction(Sequence::create(DelayTime::create(delay), FadeTo::create(d, opacity)));
+}
+
+void feeding::Change_girl_thinking_food() {
+    AudioEngine::get().stopAllEffects();
+    if (CompletedTask == 20) {
+        wish[kGirl]->setTexture("feeding_potato.png");
+        wish[kGirl]->setScale(0.6f);
+    } else {
+        wish[kGirl]->setTexture(numbered("juice_glass%d.png", glassNo[1]));
+        tableSpoon->setLocalZOrder(10);
+        hopSpoon(tableSpoon);
+    }
+    fadeBubble(kGirl, 0.2f, 0.3f, 255);
+}
+
+void feeding::Change_Boy_thinking_food() {
+    AudioEngine::get().stopAllEffects();
+    wish[kBoy]->setTexture(numbered("juice_glass%d.png", glassNo[0]));
+    wish[kBoy]->setScale(1.5f, 1.75f);
+    fadeBubble(kBoy, 0.2f, 0.3f, 255);
+}
+
+// === frame hooks ===========================================================================================
+
+void feeding::BoySmileing_Animatiom() {
+    SceneFrame::BoySmileing_Animatiom();
+    unschedule(&feeding::Boy_eating_animation);
+    setBubble(kBoy, 0);
+}
+
+void feeding::GirlSmileing_Animatiom() {
+    SceneFrame::GirlSmileing_Animatiom();
+    unschedule(&feeding::Girl_eating_animation);
+    setBubble(kGirl, 0);
+}
+
+void feeding::BoyEye_Bliking_animation(float dt) {
+    SceneFrame::BoyEye_Bliking_animation(dt);
+    setBubble(kBoy, 0);
+    if (CompletedTask == 15) {
+        spoonState = 4;
+        setBubble(kBoy, 255);
+        wish[kBoy]->setTexture("feeding_potato.png");
+        wish[kBoy]->setScale(0.6f);
+    } else if (spoonState == 0) {
+        setBubble(kBoy, 255);
+        wish[kBoy]->setTexture("tissue_box1.png");
+    }
+}
+
+void feeding::GirlEye_Bliking_animation(float dt) {
+    SceneFrame::GirlEye_Bliking_animation(dt);
+    if (CompletedTask == 10) {
+        wish[kGirl]->setTexture("feeding_cookie.png");
+        wish[kGirl]->setScale(0.9f);
+    } else if (spoonState == 0) {
+        wish[kGirl]->setTexture("tissue_box1.png");
+    }
+    setBubble(kGirl, CompletedTask < 24 ? 255 : 0);
+}
+
+// === the potato ==============================================================================================
+
+void feeding::pickPotatoItems(Vec2 t) {
+    if (hit(potatoDish, t) && (CompletedTask == 20 || CompletedTask == 15) && potatoDish->getTag() == 0) {
+        playEffect(kPick);
+        dragItem = kDish;
+        potatoDish->setTag(1);
+        peelStrokes = 0;
+        potato->setPosition(P(510, 361));
+        peeler->setPosition(P(833, 266));
+        peelBoard->setPosition(P(512, 384));
+        potatoForGirl = CompletedTask == 20 ? 1 : 0;
+        if (CompletedTask == 20) {
+            potato->setTexture("potato.png");
+            potato->setRotation(0);
+            potato->setOpacity(255);
+            PotatoNo = 0;
+            knife->setTag(0);
+            panelSpoon->setLocalZOrder(5);
+        }
+    }
+    if (hit(peeler, t) && (CompletedTask == 15 || CompletedTask == 20)) {
+        playEffect(kPick);
+        dragItem = kPeeler;
+        peeler->runAction(RotateTo::create(0.01f, 25));
+    }
+    if (hit(knife, t) && (CompletedTask == 16 || CompletedTask == 21)) {
+        playEffect(kPick);
+        dragItem = kKnifeFirst;
+        Sprite* ghost = ghostKnife(423, 11, 150);
+        ghost->runAction(Sequence::create(MoveTo::create(1, F(983, 266)), MoveTo::create(1, F(423, 266)),
+                                          RemoveSelf::create()));
+        ghost->runAction(rock(-25, 0));
+        seatDetector[kBoy]->setPosition(P(500, 400));
+        seatDetector[kBoy]->setLocalZOrder(11);
+    }
+    if (hit(knife, t) && (CompletedTask == 17 || CompletedTask == 22)) {
+        playEffect(kPick);
+        dragItem = kKnifeSecond;
+        Sprite* ghost = ghostKnife(730, 10, 175);
+        ghost->runAction(Sequence::create(MoveTo::create(1, F(730, 516)), MoveTo::create(1, F(730, 266)),
+                                          RemoveSelf::create()));
+        ghost->runAction(rock(-65, -50));
+    }
+    if (hit(crusher, t) && (CompletedTask == 18 || CompletedTask == 23)) {
+        playEffect(kPick);
+        crusher->setLocalZOrder(20);
+        dragItem = kCrusher;
+    }
+    if (hit(panelSpoon, t) && (CompletedTask == 19 || CompletedTask == 24)) {
+        playEffect(kPick);
+        dragItem = kPanelSpoon;
+        panelSpoon->stopAllActions();
+        hintHand[kBoy]->stopAllActions();
+        hintHand[kBoy]->setVisible(false);
+        mouthDetector[kBoy]->setPosition(P(350, 560));
+    }
+}
+
+Sprite* feeding::ghostKnife(float x, int z, int opacity) {
+    Sprite* ghost = prop("ghostKnife", "potato_knife.png", F(x, 266), s, s, z);
+    ghost->setTag(kGhostTag);
+    ghost->setOpacity(opacity);
+    ghost->setRotation(25);
+    ghost->setAnchorPoint({0.5f, 0});
+    return ghost;
+}
+
+void feeding::movePotatoItems(Vec2 t) {
+    switch (dragItem) {
+        case kPeeler:
+            peeler->setPosition({t.x - 50 * sx, t.y});
+            mouthDetector[kBoy]->setPosition({t.x, t.y + 265 * sy});
+            if (meets(peeler, peelGuide) && peelStrokes <= 3) peel();
+            break;
+        case kKnifeFirst:
+        case kKnifeSecond:
+            knife->setPosition(t);
+            mouthDetector[kBoy]->setPosition({t.x - 90, t.y + 175});
+            if (meets(mouthDetector[kBoy], seatDetector[kBoy])) {
+                if (dragItem == kKnifeFirst && knife->getTag() == 0) firstCut();
+                else if (dragItem == kKnifeSecond && knife->getTag() == 1) secondCut();
+            }
+            break;
+        case kCrusher:
+            crusher->setPosition(t);
+            mouthDetector[kBoy]->setPosition(t);
+            if (bowlTarget && meets(mouthDetector[kBoy], bowlTarget)) mash();
+            break;
+        case kPanelSpoon:
+            panelSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
+            spoonTip->setPosition({t.x - 65 * sx, t.y});
+            potatoSpoonRules();
+            break;
+        default: break;
+    }
+}
+
+void feeding::releasePotatoItems() {
+    switch (dragItem) {
+        case kPeeler:
+            TouchStatus(false);
+            playEffect(kBack);
+            peeler->runAction(RotateTo::create(0.01f, 0));
+            if (PotatoNo != 4) goHome(peeler, 0.2f, P(833, 266));
+            else TouchStatus(true);
+            break;
+        case kKnifeFirst:
+        case kKnifeSecond:
+            TouchStatus(false);
+            playEffect(kBack);
+            knife->runAction(RotateTo::create(0.01f, 0));
+            goHome(knife, 0.2f, F(833, 266));
+            break;
+        case kCrusher:
+            TouchStatus(false);
+            playEffect(kBack);
+            goHome(crusher, 0.2f, F(764, 543));
+            break;
+        case kPanelSpoon:
+            TouchStatus(false);
+            playEffect(kBack);
+            goHome(panelSpoon, 0.2f, P(603, 222));
+            panelSpoon->setLocalZOrder(5);
+            break;
+        default: break;
+    }
+}
+
+// --- peeling ---
+void feeding::peel() {
+    TouchStatus(false);
+    dragItem = kNone;
+    const int k = ++peelStrokes;
+    playEffect("peel_carrot.mp3");
+    PotatoNo = k;
+    const PeelStroke& st = kPeelStrokes[k - 1];
+    peeler->setPosition(P(st.x, 330));
+    peeler->runAction(Sequence::create(MoveTo::create(0.7f, k == 4 ? F(st.x, 5) : P(st.x, 5)),
+                                       MoveTo::create(0.1f, P(833, 266))));
+    peelParticle = particle("potato.plist", potato, {st.particle.x, st.particle.y});
+    after("Change_Potato", 0.8f, [this] { Change_Potato(); });
+}
+
+void feeding::Change_Potato() {
+    TouchStatus(true);
+    if (peelParticle) peelParticle->setVisible(false);
+    if (PotatoNo >= 1 && PotatoNo <= 3) {
+        potato->setTexture(numbered("potato%d.png", PotatoNo));
+        return;
+    }
+    if (PotatoNo != 4) return;
+    potato->setTexture("potato4.png");
+    dragItem = kNone;
+    CompletedTask = potatoForGirl ? 21 : 16;
+    TouchStatus(false);
+    potato->runAction(Sequence::create(DelayTime::create(0.1f), JumpTo::create(0.4f, F(592, 399), 100 * sy, 1)));
+    potato->runAction(Sequence::create(DelayTime::create(0.1f), RotateTo::create(0.4f, -90)));
+    slicesBoard->runAction(MoveTo::create(0.5f, F(512, 384)));
+    peelBoard->runAction(MoveTo::create(0.5f, F(-500, 384)));
+    // Its last stroke's way home ends in this same frame and would put it back over the table.
+    peeler->stopAllActions();
+    peeler->setPosition(F(1500, 266));
+    potato->runAction(Sequence::create(DelayTime::create(0.45f), FadeTo::create(0.05f, 0)));
+    for (Sprite* sl : slice) sl->runAction(Sequence::create(DelayTime::create(0.45f), FadeTo::create(0.05f, 255)));
+    knife->runAction(Sequence::create(DelayTime::create(0.45f), MoveTo::create(0.05f, F(833, 266)),
+                                      then([this] { TouchStatus(true); })));
+}
+
+// --- cutting ---
+void feeding::firstCut() {
+    playEffect("peel_carrot.mp3", true);
+    TouchStatus(false);
+    hintHand[kBoy]->stopAllActions();
+    hintHand[kBoy]->setOpacity(0);
+    if (Node* g = getChildByTag(kGhostTag)) g->setVisible(false);
+    knife->stopAllActions();
+    knife->setPosition(P(423, 266));
+    knife->setTag(1);
+    knife->runAction(MoveTo::create(0.5f, F(493, 266)));
+    for (int k = 1; k <= 7; ++k)
+        knife->runAction(
+            Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, P(563 + 70.f * (k - 1), 266))));
+    knife->runAction(rock(-25, 0));
+    for (const SliceMove& m : kSliceMoves) {
+        const Point home = kSlicePlaces[m.slice];
+        slice[m.slice]->runAction(Sequence::create(DelayTime::create(m.after), MoveTo::create(0.25f, {m.x, home.y})));
+    }
+    after("stop_knife", 2, [this] { stop_knife(); });
+}
+
+void feeding::secondCut() {
+    playEffect("peel_carrot.mp3", true);
+    TouchStatus(false);
+    dragItem = kNone;
+    knife->stopAllActions();
+    knife->setPosition(F(730, 266));
+    knife->setTag(2);
+    if (Node* g = getChildByTag(kGhostTag)) g->setVisible(false);
+    for (int i = 0; i < 5; ++i)
+        cutting[4 - i]->runAction(Sequence::create(DelayTime::create(0.25f * i), FadeTo::create(0.1f, 255)));
+    knife->runAction(rock(-65, -50));
+    knife->runAction(MoveTo::create(0.25f, F(630, 316)));
+    for (int k = 1; k <= 4; ++k)
+        knife->runAction(Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, F(730, 316 + 50.f * k))));
+    after("stop_knife", 1.5f, [this] { stop_knife(); });
+}
+
+void feeding::stop_knife() {
+    TouchStatus(true);
+    AudioEngine::get().stopAllEffects();
+    knife->stopAllActions();
+    knife->runAction(RotateTo::create(0.01f, 0));
+    if (knife->getTag() == 1) {
+        knife->runAction(MoveTo::create(0.2f, F(833, 266)));
+        CompletedTask = potatoForGirl ? 22 : 17;
+    } else if (knife->getTag() == 2) {
+        knife->setPosition(F(2000, 266));
+        knife->setTag(3);
+        for (int i = 0; i < 5; ++i) {
+            cutting[i]->setOpacity(0);
+            log("i=%d", i);
+        }
+        for (Sprite* sl : slice) sl->setOpacity(0);
+        bowl = prop("bowl", "potato_dish.png", F(562, 377), sx, sy, 15);
+        bowlTarget = prop("bowlTarget", "potato_dish.png", F(562, 390), 0.5f * sx, 0.5f * sy, 15);
+        bowlTarget->setVisible(false);
+        mashing = prop("mashing", "potato_crush1.png", F(564, 436), sx, sy, 15);
+        openBowl = prop("openBowl", "potato_bowl_open.png", F(562, 377), sx, sy, 15);
+        CompletedTask = potatoForGirl ? 23 : 18;
+        crusher->runAction(MoveTo::create(0.2f, F(764, 543)));
+    }
+}
+
+// --- mashing ---
+void feeding::mash() {
+    playEffect("peel_carrot2.mp3", true);
+    TouchStatus(false);
+    particle("potatoSmash.plist", mashing, {215, 73});
+    bowl->setLocalZOrder(15);
+    crusher->setLocalZOrder(16);
+    openBowl->setLocalZOrder(17);
+    crusher->setPosition(P(525, 670));
+    std::vector<Action*> pounds;
+    for (int i = 0; i < 4; ++i) {
+        pounds.push_back(MoveTo::create(0.5f, P(525, 730)));
+        pounds.push_back(MoveTo::create(0.5f, F(525, 670)));
+    }
+    pounds.push_back(MoveTo::create(0.1f, F(1500, 670)));
+    crusher->runAction(Sequence::create(pounds));
+    for (int stage = 1; stage <= 4; ++stage)
+        after(numbered("crushed_potato%d", stage).c_str(), float(stage), [this, stage] { crushed_potato(stage); });
+}
+
+void feeding::crushed_potato(int stage) {
+    if (!mashing) return;
+    particle("potatoSmash.plist", mashing, {215, 73});
+    if (stage < 4) {
+        mashing->setTexture(numbered("potato_crush%d.png", stage + 1));
+        return;
+    }
+    TouchStatus(true);
+    dragItem = kNone;
+    AudioEngine::get().stopAllEffects();
+    mashing->setTexture("potato_crush5.png");
+    CompletedTask = potatoForGirl ? 24 : 19;
+    after("close_Potato_bg", 0.5f, [this] { close_Potato_bg(); });
+}
+
+void feeding::close_Potato_bg() {
+    potatoDish->setTag(0);
+    potatoDish->setTexture("feeding_potato_dish.png");
+    tableSpoon->stopAllActions();
+    tableSpoon->setPosition(F(2000, 202));
+    slicesBoard->setPosition(F(2000, 384));
+    crusher->setPosition(F(2000, 384));
+    panelSpoon->setPosition(P(603, 202));
+    for (Sprite** n : {&bowl, &openBowl, &mashing}) {
+        (*n)->removeFromParent();
+        *n = nullptr;
+    }
+    hopSpoon(panelSpoon);
+    Sprite* hand = hintHand[kBoy];
+    hand->stopAllActions();
+    hand->setLocalZOrder(15);
+    hand->setVisible(true);
+    hand->setOpacity(255);
+    const Vec2 from = P(265, 350);
+    hand->setPosition(from);
+    hand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(1, potatoForGirl ? P(765, 550) : P(365, 550)),
+                                                           FadeTo::create(0.1f, 0), MoveTo::create(0.01f, from),
+                                                           FadeTo::create(0.1f, 255))));
+    for (int i = 0; i < 8; ++i) {
+        slice[i]->stopAllActions();
+        slice[i]->setPosition({kSlicePlaces[i].x, kSlicePlaces[i].y});
+    }
+}
+
+// --- feeding the potato ---
+void feeding::potatoSpoonRules() {
+    auto spoonful = [this](const char* line, int tipTag) {
+        log("%s", line);
+        TouchStatus(false);
+        spoonTip->setTag(tipTag);
+        panelSpoonPotato->runAction(FadeTo::create(0.2f, 255));
+        panelSpoon->setPosition(P(263, 350));
+        panelSpoon->runAction(dipTurn([this] { TouchStatus(true); }));
+    };
+    auto fed = [this](Baby who) {
+        scheduleParticalEffect();
+        AudioEngine::get().setBackgroundMusicVolume(0.5f);
+        playEffect("eat.mp3", true);
+        dragItem = kNone;
+        TouchStatus(false);
+        if (who == kBoy) unschedule(&feeding::repeat_Boyeye_blinking);
+        else unschedule(&feeding::repeat_Girleye_blinking);
+        playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
+        if (who == kBoy) after("BoySmile", 2, [this] { BoySmileing_Animatiom(); });
+        else after("GirlSmile", 2, [this] { GirlSmileing_Animatiom(); });
+        panelSpoon->setPosition(who == kBoy ? P(365, 545) : P(765, 545));
+        panelSpoonPotato->runAction(FadeTo::create(2, 0));
+        panelSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
+    };
+
+    if (meets(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == 19) spoonful("spoon 6", 1);
+    if (meets(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == 19) {
+        log("spoon 7");
+        spoonTip->setTag(2);
+        fed(kBoy);
+        CompletedTask = 20;
+        // A fresh potato for the girl comes onto the dish.
+        potatoDish->setOpacity(0);
+        potatoDish->setPosition(P(263, 312));
+        potatoDish->setTexture("feeding_potato.png");
+        potatoDish->runAction(Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.5f, P(263, 292))));
+        after("Change_girl_thinking_food", 1, [this] { Change_girl_thinking_food(); });
+    }
+    if (meets(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == 24) spoonful("spoon 8", 3);
+    if (meets(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == 24) {
+        log("spoon 9");
+        fed(kGirl);
+        CompletedTask = 25;
+        after("EndPlist", 2.5f, [this] { EndPlist(); });
+    }
+}
+
+// === the end ===============================================================================================
+
+void feeding::EndPlist() {
+    ParticleSystem* burst = particle("full_clean.plist", this, F(512, 384));
+    burst->setScale(sx, sy);
+    LevelNumber = kCompletionCard;
+    TouchStatus(false);
+    openPopup(31, 55);
+    // The drawer comes out by itself once the card has had its time.
+    homeItem->setEnabled(false);
+    soundItem->setEnabled(false);
+    drawerOpen = true;
+    homeItem->runAction(Sequence::create(DelayTime::create(5), Show::create(), MoveTo::create(0.2f, F(168, kDrawerY))));
+    soundItem->runAction(Sequence::create(DelayTime::create(5), Show::create(), MoveTo::create(0.2f, F(268, kDrawerY)),
+                                          then([this] { enableMenu(); })));
+}

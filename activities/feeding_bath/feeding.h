@@ -1,0 +1,155 @@
+#pragma once
+// The feeding: seat the crying twins at the table, give them their milk, wipe their moustaches,
+// cookies, juice by spoon, then a potato each, peeled, cut, mashed and fed. Ends on the completion
+// card; the drawer comes out by itself and the player leaves with Home or the back key.
+#include <vector>
+
+#include "app/frame/SceneFrame.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+
+class feeding : public SceneFrame {
+public:
+    feeding();
+    static eng::Scene* createScene();
+    static feeding* create();
+    bool init() override;
+
+    // For tests and the journal.
+    int getCompletedTask() const { return CompletedTask; }
+    int getDragItem() const { return dragItem; }
+    int glassNumber(int which) const { return glassNo[which]; }
+
+    // The two glass numbers from two random draws 0..7: always different, both 1..8.
+    static void glassNumbers(unsigned a, unsigned b, int& first, int& second);
+
+private:
+    // --- set-up -----------------------------------------------------------------------------------
+    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z,
+                      eng::Node* parent = nullptr);
+    void Standing_baby_Sprites();
+    void sitting_baby_Sprites();
+    void Potato_juice();
+    void AddSprite();
+    void CallAlert();
+    eng::ParticleSystem* particle(const char* file, eng::Node* parent, eng::Vec2 at, int z = 500);
+
+    // --- the poll --------------------------------------------------------------------------------
+    void checkSchedule(float dt);
+
+    // --- touch rules -----------------------------------------------------------------------------
+    bool onTouchBegan(eng::Touch* touch) override;
+    void onTouchMoved(eng::Touch* touch) override;
+    void onTouchEnded(eng::Touch* touch) override;
+    void pickPotatoItems(eng::Vec2 t);
+    void movePotatoItems(eng::Vec2 t);
+    void releasePotatoItems();
+
+    // --- seating and the table ----------------------------------------------------------------------
+    void seat(Baby who);
+    void setZorder();
+    void TableEntry();
+    void Chane_tag();
+    void bobHandAtChair(Baby who);
+
+    // --- milk, tissue, cookies, juice ---------------------------------------------------------------
+    void drink(Baby who);
+    void setmilkbottelZorder();
+    void Boy_eating_animation(float = 0) { playOnce(twins[kBoy].seated, "Boy_Eating_Animation"); }
+    void Girl_eating_animation(float = 0) { playOnce(twins[kGirl].seated, "Girl_Eating_Animation"); }
+    void rub(Baby who);
+    void eatCookie(Baby who);
+    void juiceRules();
+    void dip(int turn, bool first);
+    void feed(int turn);
+    void Change_girl_thinking_food();
+    void Change_Boy_thinking_food();
+    void showIndication() { juiceHint(660, 765); }
+    void ShowIndication1() { juiceHint(460, 365); }
+    void juiceHint(float fromX, float toX);
+    void hopSpoon(eng::Node* spoon);
+    void setBubble(Baby who, int opacity);
+    void fadeBubble(Baby who, float delay, float d, int opacity);
+
+    // --- the potato --------------------------------------------------------------------------------
+    void peel();
+    void Change_Potato();
+    void firstCut();
+    void secondCut();
+    void stop_knife();
+    void mash();
+    void crushed_potato(int stage);
+    void close_Potato_bg();
+    void potatoSpoonRules();
+    void EndPlist();
+    eng::Sprite* ghostKnife(float x, int z, int opacity);
+
+    // --- frame hooks -------------------------------------------------------------------------------
+    void BoySmileing_Animatiom() override;
+    void GirlSmileing_Animatiom() override;
+    void BoyEye_Bliking_animation(float = 0) override;
+    void GirlEye_Bliking_animation(float = 0) override;
+
+    void after(const char* key, float delay, std::function<void()> fn);
+    void goHome(eng::Node* n, float d, eng::Vec2 to);
+
+    // --- state -------------------------------------------------------------------------------------
+    int CompletedTask = 0;
+    int dragItem = 0;
+    int seatedCount = 0;
+    int pickedBaby = 0;
+    int wipeCount = 0;
+    int spoonState = 0;
+    int spoonfulCount = 0;
+    int PotatoNo = 0;
+    int peelStrokes = 0;
+    int potatoForGirl = 0;
+    bool firstHintShown = false;
+    bool endInputBack = false;  // input came back once the completion card had gone
+    int glassNo[2] = {1, 2};
+
+    // --- props -------------------------------------------------------------------------------------
+    eng::Sprite* chair[2] = {};
+    eng::Sprite* chairFront[2] = {};
+    eng::Sprite* seatDetector[2] = {};
+    eng::Sprite* table = nullptr;
+    eng::Sprite* mouthDetector[2] = {};
+    eng::Sprite* hintHand[2] = {};
+    eng::ParticleSystem* standingCry[2][2] = {};
+    eng::ParticleSystem* seatedCry[2][2] = {};
+
+    eng::Sprite* peelBoard = nullptr;
+    eng::Sprite* slicesBoard = nullptr;
+    eng::Sprite* potato = nullptr;
+    eng::Sprite* peeler = nullptr;
+    eng::Sprite* peelGuide = nullptr;
+    eng::Sprite* slice[8] = {};
+    eng::Sprite* cutting[5] = {};
+    eng::Sprite* knife = nullptr;
+    eng::Sprite* panelSpoon = nullptr;
+    eng::Sprite* crusher = nullptr;
+    std::vector<eng::Ptr<eng::Sprite>> heldSlices;
+
+    eng::Sprite* milk[2] = {};
+    eng::Sprite* bottle[2] = {};
+    eng::Sprite* cookieBowl = nullptr;
+    eng::Sprite* cookie[2] = {};
+    eng::Sprite* potatoDish = nullptr;
+    eng::Sprite* glass[2] = {};
+    eng::Sprite* tableSpoon = nullptr;
+    eng::Sprite* spoonTip = nullptr;
+    eng::Sprite* spoonJuice = nullptr;
+    eng::Sprite* panelSpoonPotato = nullptr;
+    eng::Sprite* tissueBox = nullptr;
+    eng::Sprite* tissue = nullptr;
+    eng::Sprite* bubble[2] = {};
+    eng::Sprite* wish[2] = {};
+    eng::Sprite* moustache[2] = {};
+    eng::Sprite* overlay[2] = {};  // by juice turn's glass: 0 green on glass 1, 1 yellow on glass 2
+
+    eng::Sprite* bowl = nullptr;
+    eng::Sprite* bowlTarget = nullptr;
+    eng::Sprite* mashing = nullptr;
+    eng::Sprite* openBowl = nullptr;
+    eng::Ptr<eng::ParticleSystem> peelParticle;
+};

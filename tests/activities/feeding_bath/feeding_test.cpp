@@ -1,0 +1,486 @@
+#include "activities/feeding_bath/feeding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/frame/ScreenManager.h"
+#include "app/screens/screen_test.h"
+#include "engine/platform/platform.h"
+#include "engine/testing/script.h"
+
+using namespace eng;
+
+namespace {
+
+class FeedingTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Platform::get().reset();
+    }
+
+    // Into the feeding from the switcher, through the story card, to the first hint hands.
+    void start() {
+        const Scene* before = driver->scene();
+        ScreenManager::onFeeding();
+        ASSERT_TRUE(driver->runUntil(
+            [&] { return driver->scene() != before && scene() && node("boyHand")->getOpacity() == 255; }, 12))
+            << "the story card hands input back and the hands point at the chairs";
+    }
+
+    feeding* scene() const {
+        Scene* sc = driver->scene();
+        return sc && !sc->getChildren().empty() ? dynamic_cast<feeding*>(sc->getChildren()[0]) : nullptr;
+    }
+    int step() const { return scene()->getCompletedTask(); }
+    Node* node(const std::string& name) const { return driver->find(name); }
+    Vec2 at(const std::string& name) const { return Driver::worldCenter(node(name)); }
+
+    // The scene's own placements of a design point.
+    float s() const { return std::min(sx(), sy()); }
+    float sx() const { return driver->visibleSize().width / 1024; }
+    float sy() const { return driver->visibleSize().height / 768; }
+    Vec2 P(float x, float y) const { return {x * s() + (sx() - s()) * 512, y * sy()}; }
+    Vec2 F(float x, float y) const { return {x * sx(), y * sy()}; }
+
+    // Low and left in a standing baby's figure, clear of the other one.
+    Vec2 onBaby(const char* name) const {
+        Rect box = node(name)->getBoundingBox();
+        return {box.minX() + box.size.width * 0.3f, box.minY() + box.size.height * 0.2f};
+    }
+    // Where the finger goes so that a spoon's tip, 65 to its left, lands on `target`.
+    Vec2 tipOn(const char* target) const { return at(target) + Vec2(65 * sx(), 0); }
+    // The knife's probe hangs 90 left and 175 above the finger; the cutting mark stands at (500, 400).
+    Vec2 knifeCut() const { return P(500, 400) + Vec2(90, -175); }
+    // The peeler stands on its foot 50 left of the finger: just below the peel guide.
+    Vec2 peelStroke() const { return at("peelGuide") + Vec2(50 * sx(), -20 * s()); }
+
+    void dragTo(Vec2 from, Vec2 to) { driver->drag(from, to, 12); }
+    void rubAt(Vec2 p, int moves) {
+        for (int i = 0; i < moves; ++i) driver->move(p + Vec2(i % 2 ? 1.f : -1.f, 0));
+    }
+    void rub(const char* moustache, int moves) {
+        driver->down(at("tissueBox"));
+        rubAt(at(moustache), moves);
+        driver->up(at(moustache));
+        driver->advance(0.5f);
+    }
+    // One spoonful: the tip in the cup or dish, held through the dip, then at the mouth.
+    void spoonful(const char* spoon, const char* from, const char* mouth) {
+        driver->down(at(spoon));
+        driver->move(tipOn(from));
+        driver->advance(0.5f);
+        driver->move(tipOn(mouth));
+        driver->up(tipOn(mouth));
+        driver->advance(2.5f);
+    }
+    void seatBoth() {
+        dragTo(onBaby("standingBoy"), at("boySeat"));
+        driver->advance(1.2f);
+        dragTo(onBaby("standingGirl"), at("girlSeat"));
+        driver->advance(5);  // the table, then the food
+    }
+
+    // --- one action of the current step, as a player would do it ---------------------------------
+    void act() {
+        switch (step()) {
+        case 0: seatBoth(); break;
+        case 2:
+        case 3:
+        case 4:
+            if (node("bottle1")->getTag() == 0) {
+                dragTo(at("bottle1"), at("boyMouth"));
+                driver->advance(6.5f);
+            } else if (node("bottle2")->getTag() == 0) {
+                dragTo(at("bottle2"), at("girlMouth"));
+                driver->advance(6.5f);
+            } else {
+                rub("boyMoustache", 130);
+                rub("girlMoustache", 130);
+            }
+            break;
+        case 5:
+            dragTo(at("cookieBowl"), at("boyMouth"));
+            driver->advance(3.2f);
+            break;
+        case 9:
+        case 14: {
+            const bool girl = step() == 9;
+            spoonful("tableSpoon", girl ? "glass2" : "glass1", girl ? "girlMouth" : "boyMouth");
+            spoonful("tableSpoon", girl ? "glass2" : "glass1", girl ? "girlMouth" : "boyMouth");
+            break;
+        }
+        case 10:
+            dragTo(at("cookieBowl"), at("girlMouth"));
+            driver->advance(3.2f);
+            break;
+        case 15:
+        case 20:
+            driver->tap(at("potatoDish"));
+            for (int k = 0; k < 4; ++k) {
+                dragTo(at("peeler"), peelStroke());
+                driver->advance(1);
+            }
+            driver->advance(0.6f);
+            break;
+        case 16:
+        case 21:
+            dragTo(at("knife"), knifeCut());
+            driver->advance(2.3f);
+            break;
+        case 17:
+        case 22:
+            dragTo(at("knife"), knifeCut());
+            driver->advance(1.8f);
+            break;
+        case 18:
+        case 23:
+            dragTo(at("crusher"), at("bowlTarget"));
+            driver->advance(4.7f);
+            break;
+        case 19:
+        case 24: spoonful("panelSpoon", "potatoDish", step() == 19 ? "boyMouth" : "girlMouth"); break;
+        default: FAIL() << "nothing to do at step " << step();
+        }
+    }
+    void playTo(int target) {
+        while (!HasFatalFailure() && step() < target) {
+            const int before = step();
+            act();
+            ASSERT_GT(step(), before) << "step " << before << " did not end";
+        }
+    }
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FeedingTest, ::testing::ValuesIn(kScreenSizes), sizeName);
+
+// --- set-up and the story card ----------------------------------------------------------------------------
+
+TEST(FeedingGlasses, TwoDrawsAlwaysGiveTwoDifferentGlassesFromOneToEight) {
+    struct Case {
+        unsigned a, b;
+        int first, second;
+    };
+    const Case cases[] = {
+        {0, 5, 1, 6},    // different draws: each its own picture
+        {3, 3, 4, 5},    // the same draw: the next picture
+        {7, 7, 8, 7},    // ... except after the last, the one before it
+        {0, 0, 1, 2},
+        {15, 7, 8, 7},   // only the low three bits count
+        {0xFFFFFFF9u, 2, 2, 3},
+    };
+    for (const Case& c : cases) {
+        int first = 0, second = 0;
+        feeding::glassNumbers(c.a, c.b, first, second);
+        EXPECT_EQ(first, c.first) << c.a << "," << c.b;
+        EXPECT_EQ(second, c.second) << c.a << "," << c.b;
+    }
+    for (unsigned a = 0; a < 8; ++a)
+        for (unsigned b = 0; b < 8; ++b) {
+            int first = 0, second = 0;
+            feeding::glassNumbers(a, b, first, second);
+            EXPECT_NE(first, second);
+            EXPECT_GE(second, 1);
+            EXPECT_LE(second, 8);
+        }
+}
+
+TEST_P(FeedingTest, UntilTheStoryCardHandsBackTouchesAndTheBackKeyDoNothing) {
+    ScreenManager::onFeeding();
+    driver->advance(2);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(AlertIndexEx, 31);
+    EXPECT_EQ(LevelNumber, 8);
+    EXPECT_GE(host->count("showAd"), 1);
+    dragTo(onBaby("standingBoy"), at("boySeat"));
+    EXPECT_EQ(scene()->getDragItem(), 0) << "the boy cannot be picked under the card";
+    driver->back();
+    EXPECT_EQ(AlertIndexEx, 31) << "no exit page under the card";
+    // The props that spread with the width and those that keep the uniform scale and the offset.
+    EXPECT_NEAR(node("table")->getPositionX(), F(512, 0).x, 0.01f);
+    EXPECT_NEAR(node("boyChair")->getPositionX(), P(340, 0).x, 0.01f);
+    EXPECT_NEAR(node("peelBoard")->getPositionX(), F(1500, 0).x, 0.01f);
+    ASSERT_TRUE(driver->runUntil([&] { return node("boyHand")->getOpacity() == 255; }, 10));
+    EXPECT_EQ(node("girlHand")->getOpacity(), 255);
+    // The standing babies cry silently and carry their tears' particles now.
+    EXPECT_EQ(sounds("boy_cry.mp3") + sounds("girl_cry.mp3"), 0);
+    EXPECT_GE(node("standingBoy")->getChildren().size(), 3u);
+}
+
+// --- seating and the table -----------------------------------------------------------------------------------
+
+TEST_P(FeedingTest, TheTwinsMayBeSeatedInEitherOrderAndAShortReleaseWalksABabyBack) {
+    start();
+    // The girl dropped short of her chair goes back and the hand points at her chair again.
+    const Vec2 girlStart = node("standingGirl")->getPosition();
+    dragTo(onBaby("standingGirl"), P(900, 700));
+    EXPECT_EQ(sounds("tool_back_to_place.mp3"), 0) << "a baby goes back without the tool sound";
+    driver->advance(0.4f);
+    EXPECT_NEAR(node("standingGirl")->getPositionX(), girlStart.x, 0.01f);
+    EXPECT_EQ(node("girlHand")->getOpacity(), 255);
+    EXPECT_EQ(node("boyHand")->getOpacity(), 0);
+    EXPECT_NEAR(node("girlHand")->getPositionX(), P(700, 0).x, 0.01f);
+
+    dragTo(onBaby("standingGirl"), at("girlSeat"));
+    driver->advance(1.2f);
+    EXPECT_EQ(node("standingGirl")->getTag(), 1);
+    EXPECT_EQ(node("seatedGirl")->getOpacity(), 255);
+    EXPECT_EQ(step(), 0);
+    dragTo(onBaby("standingBoy"), at("boySeat"));
+    EXPECT_EQ(step(), 1) << "the second baby seated calls the table";
+    ASSERT_TRUE(driver->runUntil([&] { return node("bottle1") != nullptr; }, 4));
+    EXPECT_EQ(step(), 2);
+    ASSERT_TRUE(driver->runUntil([&] { return node("boyChair")->getTag() == 1; }, 3)) << "then the items open";
+}
+
+// --- milk, tissue, cookies and juice --------------------------------------------------------------------------
+
+TEST_P(FeedingTest, MilkInEitherOrderAndEachMoustacheTakes127RubsWithTheSoundAtMostOnceASecond) {
+    start();
+    seatBoth();
+    dragTo(at("bottle2"), at("girlMouth"));
+    EXPECT_EQ(step(), 4);
+    driver->advance(6.5f);
+    // The tissue can be taken as soon as one baby has drunk; the boy has no moustache to rub yet.
+    driver->down(at("tissueBox"));
+    EXPECT_EQ(scene()->getDragItem(), 5);
+    rubAt(at("boyMoustache"), 10);
+    EXPECT_EQ(node("boyMoustache")->getOpacity(), 0);
+    driver->up(at("boyMoustache"));
+    driver->advance(0.5f);
+    dragTo(at("bottle1"), at("boyMouth"));
+    EXPECT_EQ(step(), 3) << "the later drink sets the step";
+    driver->advance(6.5f);
+
+    audio().clearJournal();
+    driver->down(at("tissueBox"));
+    rubAt(at("boyMoustache"), 126);
+    EXPECT_EQ(node("boyMoustache")->getOpacity(), 3);
+    EXPECT_EQ(node("boyMoustache")->getTag(), 0);
+    EXPECT_LE(sounds("rubbing_soap.mp3"), 3) << "126 moves, one a frame, last about 2.1 s";
+    EXPECT_GE(sounds("rubbing_soap.mp3"), 2);
+    rubAt(at("boyMoustache"), 1);
+    EXPECT_EQ(node("boyMoustache")->getTag(), 1) << "the 127th move wipes it";
+    driver->up(at("boyMoustache"));
+    driver->advance(0.5f);
+    rub("girlMoustache", 130);
+    EXPECT_EQ(step(), 5);
+    EXPECT_EQ(node("boyBubble")->getOpacity(), 255) << "the boy wishes for his cookie";
+}
+
+TEST_P(FeedingTest, ItemsOutsideTheirStepsPickNothing) {
+    struct Touch {
+        int step;
+        const char* prop;
+    };
+    const Touch touches[] = {
+        {2, "tableSpoon"}, {2, "cookieBowl"}, {2, "tissueBox"},  {5, "tableSpoon"},
+        {9, "cookieBowl"}, {10, "tableSpoon"}, {14, "potatoDish"}, {15, "cookieBowl"},
+    };
+    start();
+    for (const Touch& t : touches) {
+        playTo(t.step);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(t.prop);
+        audio().clearJournal();
+        driver->down(at(t.prop));
+        EXPECT_EQ(sounds("tool_pick_up.mp3"), 0);
+        EXPECT_NE(scene()->getDragItem(), 6);
+        EXPECT_NE(scene()->getDragItem(), 10);
+        EXPECT_NE(scene()->getDragItem(), 11);
+        EXPECT_NE(scene()->getDragItem(), 13);
+        driver->up(at(t.prop));
+        EXPECT_EQ(step(), t.step);
+        driver->advance(0.3f);  // a tissue still held since its wipe goes home on this release
+    }
+}
+
+TEST_P(FeedingTest, AnEmptySpoonFeedsNothingUntilItDipsAgainInTheSameGlass) {
+    start();
+    playTo(9);
+    spoonful("tableSpoon", "glass2", "girlMouth");
+    EXPECT_EQ(step(), 9);
+    // Straight to the mouth with the empty spoon, then a dip in the boy's glass: neither counts.
+    audio().clearJournal();
+    spoonful("tableSpoon", "glass1", "girlMouth");
+    EXPECT_EQ(step(), 9);
+    EXPECT_EQ(sounds("eat.mp3"), 0);
+    EXPECT_EQ(node("yellowOverlay")->getTag(), 0);
+    spoonful("tableSpoon", "glass2", "girlMouth");
+    EXPECT_EQ(step(), 10);
+    EXPECT_FALSE(node("yellowOverlay")->isVisible()) << "her glass is empty";
+}
+
+TEST_P(FeedingTest, TheBubblesWishForWhatComesNext) {
+    struct Wish {
+        int step;
+        float wait;         // after the step's last action, for the wish to change
+        const char* wish;   // the bubble's picture node
+        int glass;          // 1 or 2: that glass's picture; 0: `file`
+        const char* file;
+    };
+    const Wish wishes[] = {
+        {3, 9, "boyWish", 0, "tissue_box1.png"},   // after his drink's eye-blink step
+        {5, 0, "boyWish", 0, "feeding_cookie.png"},
+        {9, 0.6f, "girlWish", 2, nullptr},
+        {10, 2.3f, "girlWish", 0, "feeding_cookie.png"},
+        {14, 0.6f, "boyWish", 1, nullptr},
+        {15, 2.3f, "boyWish", 0, "feeding_potato.png"},
+        {20, 0.6f, "girlWish", 0, "feeding_potato.png"},
+    };
+    start();
+    for (const Wish& w : wishes) {
+        playTo(w.step);
+        ASSERT_FALSE(HasFatalFailure());
+        driver->advance(w.wait);
+        SCOPED_TRACE(w.step);
+        const std::string want =
+            w.glass ? "juice_glass" + std::to_string(scene()->glassNumber(w.glass - 1)) + ".png" : w.file;
+        EXPECT_EQ(static_cast<Sprite*>(node(w.wish))->getFileName(), want);
+        EXPECT_EQ(node(w.wish)->getOpacity(), 255);
+    }
+}
+
+TEST_P(FeedingTest, EveryReleaseSendsItsObjectHomeAndInputComesBack) {
+    struct Release {
+        int step;
+        const char* object;
+        const char* grip;
+        bool spreads;  // home is placed with the width (F) instead of the offset (P)
+        float x, y;
+    };
+    const Release releases[] = {
+        {2, "bottle1", "bottle1", false, 700, 275},
+        {2, "bottle2", "bottle2", false, 790, 280},
+        {5, "cookie1", "cookieBowl", false, 395, 250},
+        {9, "tableSpoon", "tableSpoon", false, 603, 222},
+        {10, "cookie2", "cookieBowl", false, 435, 245},
+        {15, "peeler", "peeler", false, 833, 266},
+        {16, "knife", "knife", true, 833, 266},
+        {18, "crusher", "crusher", true, 764, 543},
+        {19, "panelSpoon", "panelSpoon", false, 603, 222},
+    };
+    start();
+    for (const Release& r : releases) {
+        playTo(r.step);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(r.object);
+        if (r.step == 15) driver->tap(at("potatoDish"));  // the panel opens
+        audio().clearJournal();
+        const Vec2 from = at(r.grip);
+        const Vec2 away = P(990, 100);  // clear of every target, on the way too
+        driver->down(from);
+        driver->move((from + away) / 2);
+        driver->move(away);
+        driver->up(away);
+        EXPECT_EQ(sounds("tool_pick_up.mp3"), 1);
+        EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
+        driver->advance(0.6f);
+        EXPECT_EQ(step(), r.step) << "nothing was delivered";
+        const Vec2 home = r.spreads ? F(r.x, r.y) : P(r.x, r.y);
+        EXPECT_NEAR(node(r.object)->getPositionX(), home.x, 0.01f);
+        EXPECT_NEAR(node(r.object)->getPositionY(), home.y, 0.01f);
+        driver->down(at(r.grip));
+        EXPECT_EQ(sounds("tool_pick_up.mp3"), 2) << "input is on again";
+        driver->up(at(r.grip));
+        driver->advance(0.6f);
+    }
+}
+
+// --- the potato ------------------------------------------------------------------------------------------------
+
+TEST_P(FeedingTest, PeelingTakesFourStrokesAndAMissSendsThePeelerHome) {
+    start();
+    playTo(15);
+    driver->tap(at("potatoDish"));
+    for (int k = 1; k <= 4; ++k) {
+        dragTo(at("peeler"), P(833, 600));  // a miss
+        driver->advance(0.3f);
+        dragTo(at("peeler"), peelStroke());
+        driver->advance(1);
+        EXPECT_EQ(static_cast<Sprite*>(node("potato"))->getFileName(), k < 4 ? "potato" + std::to_string(k) + ".png"
+                                                                             : std::string("potato4.png"));
+    }
+    driver->advance(0.6f);
+    EXPECT_EQ(step(), 16);
+}
+
+TEST_P(FeedingTest, AfterTheFirstCutTheKnifeFollowsALaterTouchAndCannotCutAlongAgain) {
+    start();
+    playTo(17);
+    // The cut's own drag never ended: a touch on nothing moves the knife and its release sends it home.
+    const Vec2 empty = P(900, 720);
+    driver->down(empty);
+    EXPECT_EQ(scene()->getDragItem(), 15);
+    driver->move(knifeCut());
+    EXPECT_EQ(node("knife")->getTag(), 1) << "the first cut is not made twice";
+    driver->up(knifeCut());
+    driver->advance(0.3f);
+    EXPECT_NEAR(node("knife")->getPositionX(), F(833, 0).x, 0.01f);
+    EXPECT_EQ(step(), 17);
+    act();
+    EXPECT_EQ(step(), 18);
+}
+
+TEST_P(FeedingTest, TheGirlsPotatoStartsFromAFreshPanel) {
+    start();
+    playTo(20);
+    EXPECT_EQ(static_cast<Sprite*>(node("girlWish"))->getFileName(), "feeding_potato.png");
+    Node* boysBowl = node("bowl");
+    EXPECT_EQ(boysBowl, nullptr) << "the bowl went with the panel";
+    driver->tap(at("potatoDish"));
+    auto* potato = static_cast<Sprite*>(node("potato"));
+    EXPECT_EQ(potato->getFileName(), "potato.png");
+    EXPECT_EQ(potato->getOpacity(), 255);
+    EXPECT_EQ(potato->getRotation(), 0);
+    EXPECT_EQ(node("knife")->getTag(), 0);
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(node("slice" + std::to_string(n))->getOpacity(), 0);
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(node("cutting" + std::to_string(n))->getOpacity(), 0);
+    playTo(23);
+    ASSERT_NE(node("bowl"), nullptr) << "a new bowl for the girl's mash";
+    EXPECT_EQ(static_cast<Sprite*>(node("mashing"))->getFileName(), "potato_crush1.png");
+    playTo(24);
+    EXPECT_EQ(step(), 24);
+}
+
+// --- the end ---------------------------------------------------------------------------------------------------
+
+// The whole feeding, from the story card to the completion card, the drawer and Home.
+TEST_P(FeedingTest, PlayThroughEndsOnTheCompletionCardWithTheDrawerOutAndHomeLeads) {
+    start();
+    playTo(25);
+    ASSERT_EQ(step(), 25);
+    ASSERT_TRUE(driver->runUntil([&] { return LevelNumber == 9; }, 3)) << "the completion card opens";
+    EXPECT_EQ(AlertIndexEx, 31);
+    Node* home = image("BT_Home.png")->getParent();  // the menu item around its picture
+    driver->advance(4.5f);
+    EXPECT_FALSE(home->isVisible()) << "the drawer waits while the card is up";
+    driver->advance(0.8f);
+    EXPECT_TRUE(home->isVisible()) << "the drawer comes out by itself";
+    EXPECT_NEAR(home->getPositionX(), F(168, 0).x, 0.01f);
+    driver->advance(3);  // the card has gone
+    // Nothing is picked any more; Home leads to the activity menu.
+    audio().clearJournal();
+    for (const char* prop : {"potatoDish", "panelSpoon", "tableSpoon", "cookieBowl", "tissueBox"}) {
+        driver->tap(at(prop));
+        EXPECT_EQ(sounds("tool_pick_up.mp3"), 0) << prop;
+    }
+    EXPECT_EQ(step(), 25);
+    driver->tap(home);
+    driver->step();
+    EXPECT_EQ(sceneClassName(driver->scene()), "LevelSelect");
+}
+
+TEST_P(FeedingTest, AfterTheEndTheBackKeyOpensTheExitPageOnceTheCardHasGone) {
+    start();
+    playTo(25);
+    ASSERT_TRUE(driver->runUntil([&] { return LevelNumber == 9; }, 3));
+    driver->back();
+    EXPECT_EQ(AlertIndexEx, 31) << "not under the card";
+    driver->advance(8.5f);
+    driver->back();
+    EXPECT_EQ(AlertIndexEx, 51) << "the exit page";
+}
