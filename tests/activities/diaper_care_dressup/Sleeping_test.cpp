@@ -6,7 +6,7 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
-#include "app/screens/screen_test.h"
+#include "activities/activity_test.h"
 #include "engine/director/director.h"
 #include "engine/testing/script.h"
 
@@ -43,8 +43,9 @@ constexpr const char* kPraise[] = {"awesome.mp3",     "fabuslous.mp3", "fantasti
 
 constexpr int kRubsToClean = 127;  // 255 down to 1, two a move
 
-class SleepingTest : public ScreenTest {
+class SleepingTest : public ActivityTest<Sleeping, 373> {
 protected:
+    Sleeping* sleeping() const { return activity(); }
     // Into the diaper change from the switcher, through the story card's hand-back.
     void start() {
         ScreenManager::onSleeping();
@@ -52,30 +53,16 @@ protected:
             << "the story card hands input back";
     }
 
-    Sleeping* sleeping() const {
-        Scene* sc = driver->scene();
-        return sc && !sc->getChildren().empty() ? dynamic_cast<Sleeping*>(sc->getChildren()[0]) : nullptr;
-    }
     int step() const { return sleeping()->getDiaperStep(); }
-    std::string screen() const { return sceneClassName(driver->scene()); }
-    Node* node(const std::string& name) const { return driver->find(name); }
     Sprite* sprite(const std::string& name) const { return static_cast<Sprite*>(node(name)); }
-    Vec2 at(const std::string& name) const { return Driver::worldCenter(node(name)); }
 
     // The scene's offset placement of a design point.
-    float s() const { return std::min(sx(), sy()); }
-    float sx() const { return driver->visibleSize().width / 1024; }
-    float sy() const { return driver->visibleSize().height / 768; }
-    Vec2 P(float x, float y) const { return {x * s() + (sx() - s()) * 373, y * sy()}; }
     void expectAt(const Node* n, Vec2 want, const char* what) const {
         EXPECT_NEAR(n->getPositionX(), want.x, 0.01f) << what;
         EXPECT_NEAR(n->getPositionY(), want.y, 0.01f) << what;
     }
 
     // A finger rubbing on the spot, one move event a frame.
-    void rubAt(Vec2 p, int moves) {
-        for (int i = 0; i < moves; ++i) driver->move(p + Vec2(i % 2 ? 1.f : -1.f, 0));
-    }
     void wipe(const char* dirt) {
         driver->down(at("towel"));
         rubAt(at(dirt), kRubsToClean);

@@ -6,7 +6,7 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/host/HostCallbacks.h"
-#include "app/screens/screen_test.h"
+#include "activities/activity_test.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
 #include "engine/ui/progress_timer.h"
@@ -16,8 +16,9 @@ using namespace eng;
 
 namespace {
 
-class BathTest : public ScreenTest {
+class BathTest : public ActivityTest<Bath, 512> {
 protected:
+    Bath* bath() const { return activity(); }
     void SetUp() override {
         ScreenTest::SetUp();
         Platform::get().reset();
@@ -31,31 +32,13 @@ protected:
             << "the story card hands input back and the faucet hint shows";
     }
 
-    Bath* bath() const {
-        Scene* sc = driver->scene();
-        return sc && !sc->getChildren().empty() ? dynamic_cast<Bath*>(sc->getChildren()[0]) : nullptr;
-    }
     int phase() const { return bath()->getPhase(); }
-    std::string screen() const { return sceneClassName(driver->scene()); }
-    Node* node(const std::string& name) const { return driver->find(name); }
-    Vec2 at(const std::string& name) const { return Driver::worldCenter(node(name)); }
 
     // The scene's own placements of a design point.
-    float s() const { return std::min(sx(), sy()); }
-    float sx() const { return driver->visibleSize().width / 1024; }
-    float sy() const { return driver->visibleSize().height / 768; }
-    Vec2 P(float x, float y) const { return {x * s() + (sx() - s()) * 512, y * sy()}; }
 
     // A point inside a baby's figure, low and left, clear of the detector over its middle.
-    Vec2 onBaby(const char* name) const {
-        Rect box = node(name)->getBoundingBox();
-        return {box.minX() + box.size.width * 0.3f, box.minY() + box.size.height * 0.2f};
-    }
 
     // Moves that stay on a point: a finger rubbing on the spot, one move event a frame.
-    void rubAt(Vec2 p, int moves) {
-        for (int i = 0; i < moves; ++i) driver->move(p + Vec2(i % 2 ? 1.f : -1.f, 0));
-    }
     void dragTo(Vec2 from, Vec2 to) { driver->drag(from, to, 20); }
     // A hint hand bobs from the frame it is shown: its point, give or take one bob.
     void expectNear(Vec2 got, Vec2 want, const char* what) const {

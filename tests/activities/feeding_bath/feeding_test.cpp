@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/frame/ScreenManager.h"
-#include "app/screens/screen_test.h"
+#include "activities/activity_test.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
 
@@ -13,8 +13,9 @@ using namespace eng;
 
 namespace {
 
-class FeedingTest : public ScreenTest {
+class FeedingTest : public ActivityTest<feeding, 512> {
 protected:
+    feeding* scene() const { return activity(); }
     void SetUp() override {
         ScreenTest::SetUp();
         Platform::get().reset();
@@ -29,26 +30,11 @@ protected:
             << "the story card hands input back and the hands point at the chairs";
     }
 
-    feeding* scene() const {
-        Scene* sc = driver->scene();
-        return sc && !sc->getChildren().empty() ? dynamic_cast<feeding*>(sc->getChildren()[0]) : nullptr;
-    }
     int step() const { return scene()->getCompletedTask(); }
-    Node* node(const std::string& name) const { return driver->find(name); }
-    Vec2 at(const std::string& name) const { return Driver::worldCenter(node(name)); }
 
     // The scene's own placements of a design point.
-    float s() const { return std::min(sx(), sy()); }
-    float sx() const { return driver->visibleSize().width / 1024; }
-    float sy() const { return driver->visibleSize().height / 768; }
-    Vec2 P(float x, float y) const { return {x * s() + (sx() - s()) * 512, y * sy()}; }
-    Vec2 F(float x, float y) const { return {x * sx(), y * sy()}; }
 
     // Low and left in a standing baby's figure, clear of the other one.
-    Vec2 onBaby(const char* name) const {
-        Rect box = node(name)->getBoundingBox();
-        return {box.minX() + box.size.width * 0.3f, box.minY() + box.size.height * 0.2f};
-    }
     // Where the finger goes so that a spoon's tip, 65 to its left, lands on `target`.
     Vec2 tipOn(const char* target) const { return at(target) + Vec2(65 * sx(), 0); }
     // The knife's probe hangs 90 left and 175 above the finger; the cutting mark stands at (500, 400).
@@ -57,9 +43,6 @@ protected:
     Vec2 peelStroke() const { return at("peelGuide") + Vec2(50 * sx(), -20 * s()); }
 
     void dragTo(Vec2 from, Vec2 to) { driver->drag(from, to, 12); }
-    void rubAt(Vec2 p, int moves) {
-        for (int i = 0; i < moves; ++i) driver->move(p + Vec2(i % 2 ? 1.f : -1.f, 0));
-    }
     void rub(const char* moustache, int moves) {
         driver->down(at("tissueBox"));
         rubAt(at(moustache), moves);
