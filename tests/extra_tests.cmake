@@ -19,44 +19,40 @@ add_test(NAME Runner.HeadlessScriptWritesItsJournalAndScreenshots
                  -DSTATUS=0 "-DFILES=runner_mid.png|runner_end.png" -DJOURNAL=runner_screens.jsonl
                  "-DEXPECT=\"event\":\"scene\",\"class\":\"Splash\"|\"event\":\"screenshot\",\"path\":\"runner_mid.png\",\"ok\":true"
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
-# The road from the title screen through the activity menu into the bath (a placeholder for now).
-add_test(NAME Runner.ScriptPlaysFromTheTitleIntoTheBath
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
-                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/title_to_bath.txt --journal runner_title_to_bath.jsonl"
-                 -DSTATUS=0 -DJOURNAL=runner_title_to_bath.jsonl
-                 "-DEXPECT=\"class\":\"Splash\"|\"class\":\"LevelSelect\"|\"class\":\"Bath\"|\"method\":\"loadAdmob\"|\"file\":\"girl_cry.mp3\""
-                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
-set_tests_properties(Runner.ScriptPlaysFromTheTitleIntoTheBath PROPERTIES
-                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+# A script played headless by the runner; its journal must hold every pattern of EXPECT
+# (separated by |). The settings live in DATA, emptied first when FRESH is set.
+function(runner_script_test name script journal data fresh expect)
+    set(fresh_arg "")
+    if(fresh)
+        set(fresh_arg -DFRESH_DATA=${data})
+    endif()
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                     "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/${script} --journal ${journal}"
+                     -DSTATUS=0 -DJOURNAL=${journal} ${fresh_arg} "-DEXPECT=${expect}"
+                     -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+    set_tests_properties(${name} PROPERTIES
+                         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${data}")
+endfunction()
+
+# The road from the title screen through the activity menu into the bath.
+runner_script_test(Runner.ScriptPlaysFromTheTitleIntoTheBath title_to_bath.txt runner_title_to_bath.jsonl
+    ${CMAKE_BINARY_DIR}/runner_test_data OFF
+    "\"class\":\"Splash\"|\"class\":\"LevelSelect\"|\"class\":\"Bath\"|\"method\":\"loadAdmob\"|\"file\":\"girl_cry.mp3\"")
 # The bath played through to its Next button, a sticker unlocked by the host's video on the way;
 # the last globals show the activity menu again.
-add_test(NAME Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
-                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/bath_playthrough.txt --journal runner_bath_playthrough.jsonl"
-                 -DSTATUS=0 -DJOURNAL=runner_bath_playthrough.jsonl -DFRESH_DATA=${CMAKE_BINARY_DIR}/runner_bath_data
-                 "-DEXPECT=\"class\":\"Bath\"|\"V4VC_PlayVideo4\": true|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":1"
-                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
-set_tests_properties(Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu PROPERTIES
-                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_bath_data")
+runner_script_test(Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu bath_playthrough.txt
+    runner_bath_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_bath_data ON
+    "\"class\":\"Bath\"|\"V4VC_PlayVideo4\": true|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":1")
 # The feeding played through to the completion card and Home; the last globals show the activity
 # menu again after the card.
-add_test(NAME Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
-                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/feeding_playthrough.txt --journal runner_feeding_playthrough.jsonl"
-                 -DSTATUS=0 -DJOURNAL=runner_feeding_playthrough.jsonl -DFRESH_DATA=${CMAKE_BINARY_DIR}/runner_feeding_data
-                 "-DEXPECT=\"class\":\"feeding\"|\"text\":\"spoon 9\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":2"
-                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
-set_tests_properties(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu PROPERTIES
-                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_feeding_data")
+runner_script_test(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu feeding_playthrough.txt
+    runner_feeding_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_feeding_data ON
+    "\"class\":\"feeding\"|\"text\":\"spoon 9\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":2")
 # The diaper change played through from the title screen to the hand-over to the care scene.
-add_test(NAME Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
-                 "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/diaper_playthrough.txt --journal runner_diaper_playthrough.jsonl"
-                 -DSTATUS=0 -DJOURNAL=runner_diaper_playthrough.jsonl -DFRESH_DATA=${CMAKE_BINARY_DIR}/runner_diaper_data
-                 "-DEXPECT=\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\""
-                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
-set_tests_properties(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene PROPERTIES
-                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_diaper_data")
+runner_script_test(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene diaper_playthrough.txt
+    runner_diaper_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_diaper_data ON
+    "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\"")
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

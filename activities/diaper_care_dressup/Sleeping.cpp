@@ -68,7 +68,6 @@ constexpr float kGlide = 0.5f, kReturn = 0.2f;
 bool hit(const Node* n, Vec2 p) { return n && n->getBoundingBox().contains(p); }
 bool overlap(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
 CallFunc* then(std::function<void()> fn) { return CallFunc::create(std::move(fn)); }
-unsigned play(const char* file) { return AudioEngine::get().playEffect(file, false, 1, 0, 1); }
 
 }  // namespace
 
@@ -76,11 +75,7 @@ Sleeping::Sleeping() : SceneFrame(Style{705, -1, 373}) {}
 
 Sleeping* Sleeping::create() { return createAndInit<Sleeping>(); }
 
-Scene* Sleeping::createScene() {
-    Scene* scene = Scene::create();
-    if (Sleeping* layer = create()) scene->addChild(layer);
-    return scene;
-}
+Scene* Sleeping::createScene() { return Scene::createWith(create()); }
 
 // === set-up ===========================================================================================
 
@@ -205,12 +200,12 @@ bool Sleeping::onTouchBegan(Touch* touch) {
     for (Baby who : picked)
         if (diaperStep == 4 + who && hit(diaper[who], p)) {
             dragItem = who == kBoy ? kBoyDiaper : kGirlDiaper;
-            play("tool_pick_up.mp3");
+            playEffect("tool_pick_up.mp3");
             hint({100, 500}, {100, 450});  // toward the bin
         }
     if ((diaperStep == 6 || diaperStep == 7) && hit(towel, p)) {
         dragItem = kTowel;
-        play("tool_pick_up.mp3");
+        playEffect("tool_pick_up.mp3");
         towel->setLocalZOrder(16);  // over the babies, their faces and the hand
     }
 
@@ -222,7 +217,7 @@ bool Sleeping::onTouchBegan(Touch* touch) {
 // Rows of kCuts, then of kCloses.
 void Sleeping::cutTab(int row) {
     const TabTap& t = row < int(std::size(kCuts)) ? kCuts[row] : kCloses[row - int(std::size(kCuts))];
-    play("scissors01.mp3");
+    playEffect("scissors01.mp3");
     diaper[t.whose]->setTexture(t.picture);
     diaperStep = t.step + 1;
     if (diaperStep == kLastStep) return handOver();
@@ -255,10 +250,10 @@ void Sleeping::onTouchEnded(Touch*) {
     log("d=%d", diaperStep);
     if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
         const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
-        play("tool_back_to_place.mp3");
+        playEffect("tool_back_to_place.mp3");
         diaper[whose]->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
     } else if (dragItem == kTowel) {
-        play("tool_back_to_place.mp3");
+        playEffect("tool_back_to_place.mp3");
         TouchStatus(false);
         towel->runAction(Sequence::create(MoveTo::create(kReturn, P(kBinSpot)), then([this] { TouchStatus(true); })));
     }
@@ -268,7 +263,7 @@ void Sleeping::onTouchEnded(Touch*) {
 // An old diaper over the bin front: it rises above the bin and sinks in spinning, between the bin's
 // back and front.
 void Sleeping::dropDiaper(Baby whose) {
-    play("trash.wav");
+    playEffect("trash.wav");
     dragItem = kNone;
     ++diaperStep;
     hideHand();

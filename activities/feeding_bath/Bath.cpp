@@ -112,11 +112,7 @@ Bath::Bath() : SceneFrame(Style{711, 611, 512}) {}
 
 Bath* Bath::create() { return createAndInit<Bath>(); }
 
-Scene* Bath::createScene() {
-    Scene* scene = Scene::create();
-    if (Bath* layer = create()) scene->addChild(layer);
-    return scene;
-}
+Scene* Bath::createScene() { return Scene::createWith(create()); }
 
 // === set-up ===========================================================================================
 

@@ -116,11 +116,7 @@ feeding::feeding() : SceneFrame(Style{705, -1, 512}) {}
 
 feeding* feeding::create() { return createAndInit<feeding>(); }
 
-Scene* feeding::createScene() {
-    Scene* scene = Scene::create();
-    if (feeding* layer = create()) scene->addChild(layer);
-    return scene;
-}
+Scene* feeding::createScene() { return Scene::createWith(create()); }
 
 void feeding::glassNumbers(unsigned a, unsigned b, int& first, int& second) {
     a &= 7;

@@ -22,12 +22,8 @@ void PlaceholderScreen::onTouchesBegan(const eng::Touches& touches) {
     ScreenManager::onLevelSelect();
 }
 
-#define PLACEHOLDER_FACTORY(Name)                 \
-    eng::Scene* Name::createScene() {             \
-        eng::Scene* scene = eng::Scene::create(); \
-        scene->addChild(Name::create());          \
-        return scene;                             \
-    }
+#define PLACEHOLDER_FACTORY(Name) \
+    eng::Scene* Name::createScene() { return eng::Scene::createWith(Name::create()); }
 
 PLACEHOLDER_FACTORY(Sleeping_care)
 PLACEHOLDER_FACTORY(Dressup)

@@ -34,11 +34,7 @@ struct Item {
 };
 }  // namespace
 
-Scene* Certificate::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(Certificate::create());
-    return scene;
-}
+Scene* Certificate::createScene() { return Scene::createWith(create()); }
 
 Certificate* Certificate::create() { return createAndInit<Certificate>(); }
 

@@ -35,11 +35,7 @@ const Bubble kBubbleTable[LevelSelect::kBubbles] = {
 };
 }  // namespace
 
-Scene* LevelSelect::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(LevelSelect::create());
-    return scene;
-}
+Scene* LevelSelect::createScene() { return Scene::createWith(create()); }
 
 LevelSelect* LevelSelect::create() { return createAndInit<LevelSelect>(); }
 

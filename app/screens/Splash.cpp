@@ -58,11 +58,7 @@ const Part kParts[] = {
 };
 }  // namespace
 
-Scene* Splash::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(Splash::create());
-    return scene;
-}
+Scene* Splash::createScene() { return Scene::createWith(create()); }
 
 Splash* Splash::create() { return createAndInit<Splash>(); }
 

@@ -253,6 +253,11 @@ void Node::unscheduleUpdate() { unschedule("#update"); }
 // --- scene and layer -------------------------------------------------------------------------
 
 Scene* Scene::create() { return make<Scene>(); }
+Scene* Scene::createWith(Node* layer) {
+    Scene* scene = create();
+    if (layer) scene->addChild(layer);
+    return scene;
+}
 Scene::Scene() {
     setContentSize(Director::get().getVisibleSize());
 }

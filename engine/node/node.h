@@ -217,6 +217,8 @@ private:
 class Scene : public Node {
 public:
     static Scene* create();
+    // A new scene holding `layer` (a screen's usual factory); a failed layer gives an empty scene.
+    static Scene* createWith(Node* layer);
     Scene();
 };
 

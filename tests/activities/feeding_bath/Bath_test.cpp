@@ -19,10 +19,6 @@ namespace {
 class BathTest : public ActivityTest<Bath, 512> {
 protected:
     Bath* bath() const { return activity(); }
-    void SetUp() override {
-        ScreenTest::SetUp();
-        Platform::get().reset();
-    }
 
     // Into the bath from the switcher, through the story card, to the faucet hint.
     void start() {

@@ -16,10 +16,6 @@ namespace {
 class FeedingTest : public ActivityTest<feeding, 512> {
 protected:
     feeding* scene() const { return activity(); }
-    void SetUp() override {
-        ScreenTest::SetUp();
-        Platform::get().reset();
-    }
 
     // Into the feeding from the switcher, through the story card, to the first hint hands.
     void start() {
