@@ -1,6 +1,6 @@
 #include "activities/diaper_care_dressup/Sleeping.h"
 
-#include "app/frame/Screens.h"
+#include "activities/diaper_care_dressup/Sleeping_care.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
 #include "app/popups/MyAds.h"
@@ -65,9 +65,6 @@ constexpr float kFaceTime = 1;  // seconds each face shows
 constexpr float kHandScale = 0.7f, kHandFirstAngle = 130, kHandToBottoms = 220;
 constexpr float kGlide = 0.5f, kReturn = 0.2f;
 
-bool hit(const Node* n, Vec2 p) { return n && n->getBoundingBox().contains(p); }
-bool overlap(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
-CallFunc* then(std::function<void()> fn) { return CallFunc::create(std::move(fn)); }
 
 }  // namespace
 

@@ -91,20 +91,8 @@ constexpr int kDropsPerHead = 3;
 constexpr float kBoyHintX = 135, kGirlHintX = 129;  // from each baby's origin to above its middle
 constexpr float kAtChest = 310, kAtHead = 510;       // and up to its chest or its head
 
-std::string format(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 std::string videoKey(int n) { return format("V4VC_PlayVideo%d", n); }
 
-bool hit(const Node* n, Vec2 p) { return n && n->getBoundingBox().contains(p); }
-bool overlap(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
-Vec2 centreOf(const Node* n) {
-    Size c = n->getContentSize();
-    return {c.width / 2, c.height / 2};
-}
-CallFunc* then(std::function<void()> fn) { return CallFunc::create(std::move(fn)); }
 
 }  // namespace
 

@@ -94,9 +94,7 @@ constexpr int kGhostTag = 1001;
 constexpr const char* kPick = "tool_pick_up.mp3";
 constexpr const char* kBack = "tool_back_to_place.mp3";
 
-bool hit(const Node* n, Vec2 p) { return n && n->getBoundingBox().contains(p); }
 bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
-CallFunc* then(std::function<void()> fn) { return CallFunc::create(std::move(fn)); }
 std::string numbered(const char* pattern, int n) {
     char buf[64];
     std::snprintf(buf, sizeof buf, pattern, n);

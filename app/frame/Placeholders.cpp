@@ -21,17 +21,3 @@ void PlaceholderScreen::onTouchesBegan(const eng::Touches& touches) {
     touchListener->setEnabled(false);
     ScreenManager::onLevelSelect();
 }
-
-#define PLACEHOLDER_FACTORY(Name) \
-    eng::Scene* Name::createScene() { return eng::Scene::createWith(Name::create()); }
-
-PLACEHOLDER_FACTORY(Sleeping_care)
-PLACEHOLDER_FACTORY(Dressup)
-PLACEHOLDER_FACTORY(BabyPlay)
-PLACEHOLDER_FACTORY(RoomSorting)
-PLACEHOLDER_FACTORY(RoomDecore)
-PLACEHOLDER_FACTORY(Garden)
-PLACEHOLDER_FACTORY(Doctor)
-PLACEHOLDER_FACTORY(Alphabet_Puzzle)
-PLACEHOLDER_FACTORY(Painting)
-PLACEHOLDER_FACTORY(Trampoline)

@@ -22,11 +22,8 @@ AudioEngine& audio() { return AudioEngine::get(); }
 // --- layout ------------------------------------------------------------------------------------
 
 void SceneFrame::initLayout() {
-    Size size = Director::get().getVisibleSize();
-    sx = size.width / 1024;
-    sy = size.height / 768;
-    s = std::min(sx, sy);
-    xo = (sx - s) * style_.offsetK;
+    Layout l = Layout::ofScreen(style_.offsetK);
+    sx = l.sx, sy = l.sy, s = l.s, xo = l.xo;
 }
 
 // --- listeners ---------------------------------------------------------------------------------
@@ -191,6 +188,7 @@ bool SceneFrame::takeRubLock() {
 // --- pop-ups ---------------------------------------------------------------------------------------
 
 void SceneFrame::openPopup(int page, int z, int tag) {
+    onGateClosing();
     if (touchListener) touchListener->setEnabled(false);
     if (menu) menu->setEnabled(false);
     AlertIndexEx = page;

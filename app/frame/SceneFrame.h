@@ -3,6 +3,7 @@
 // more games and (bath, doctor, care) Next, the input gate, the back key's exit page, the pop-up
 // hand-back and the lock resets. A scene derives from it, picks its variant in the style and
 // overrides the few operations its screen does differently.
+#include "app/frame/Layout.h"
 #include "engine/input/event_listener.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/node/node.h"
@@ -25,6 +26,8 @@ protected:
     // Offset placement (props) and full placement (backgrounds, the frame's own items).
     eng::Vec2 P(float x, float y) const { return {x * s + xo, y * sy}; }
     eng::Vec2 F(float x, float y) const { return {x * sx, y * sy}; }
+    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
+    eng::Vec2 F(DesignPoint d) const { return F(d.x, d.y); }
     float sx = 1, sy = 1, s = 1, xo = 0;
 
     // --- listeners -------------------------------------------------------------------------------
@@ -68,6 +71,8 @@ protected:
     // The poll's hand-back: a pop-up closed (`RingIndex` 20) -> reset it and switch input on.
     bool handBackInput();
     bool popupOpen() const;
+    // Called as a pop-up is about to take the screen (the exit page, an offer, a card).
+    virtual void onGateClosing() {}
 
     // --- praise, voices and the hint hand (TwinLoops.cpp) --------------------------------------------
     // A random spoken praise after a success; it takes no voice lock.

@@ -1,0 +1,147 @@
+#include "app/frame/ActivityScene.h"
+
+#include <algorithm>
+
+#include "app/frame/ScreenManager.h"
+#include "app/frame/globals.h"
+#include "app/host/AdmobHelper.h"
+#include "app/popups/MyAds.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/particles/particle_system.h"
+#include "engine/platform/platform.h"
+#include "engine/settings/settings_store.h"
+
+using namespace eng;
+
+// --- ads ---------------------------------------------------------------------------------------------
+
+void ActivityScene::startAds(bool networkBanner) {
+    if (networkBanner) AdmobHelper::showAd();
+    else AdmobHelper::hideAd();
+    AdManage = !networkBanner;
+    addChild(MyAds::create(), kStripZ, kStripTag);
+}
+
+// --- cards and the end -------------------------------------------------------------------------------
+
+void ActivityScene::openStoryCard(int card) {
+    LevelNumber = card;
+    openPopup(31, kCardZ);
+}
+
+void ActivityScene::openCompletionCard(bool tagged) {
+    LevelNumber = kCompletionCard;
+    openPopup(31, kCardZ, tagged ? kCardTag : -1);
+}
+
+bool ActivityScene::pollNext() {
+    if (LevelNumber != kCompletionCard || !nextButton || nextButton->isVisible() || getChildByTag(kCardTag))
+        return false;
+    TouchStatus(true);
+    nextButton->setVisible(true);
+    nextButton->setEnabled(true);
+    onNextShown();
+    return true;
+}
+
+void ActivityScene::onNextShown() {
+    playEffect("particle.mp3");
+    auto* burst = ParticleSystem::create("successParticles.plist");
+    burst->setPosition(centreOf(nextButton));
+    nextButton->addChild(burst);
+}
+
+void ActivityScene::onNextLevel(Node*) {
+    AudioEngine::get().stopAllEffects();
+    playTapSound();
+    TouchStatus(false);
+    ScreenManager::onLevelSelect();
+}
+
+void ActivityScene::openDrawerAfter(float delay) {
+    homeItem->setEnabled(false);
+    soundItem->setEnabled(false);
+    drawerOpen = true;
+    homeItem->runAction(
+        Sequence::create(DelayTime::create(delay), Show::create(), MoveTo::create(0.2f, F(168, kDrawerY))));
+    soundItem->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
+                                          MoveTo::create(0.2f, F(268, kDrawerY)), then([this] { enableMenu(); })));
+}
+
+// --- rewarded-video locks ----------------------------------------------------------------------------
+
+std::string ActivityScene::videoKey(int key) { return format("V4VC_PlayVideo%d", key); }
+
+bool ActivityScene::unlocked(int key) { return SettingsStore::get().getBoolForKey(videoKey(key)); }
+
+bool ActivityScene::offerVideoIfLocked(int key) {
+    if (unlocked(key)) return false;
+    requestVideoItemIndex = key;
+    if (!AdmobHelper::isInternetConnected()) {
+        Platform::get().showMessageBox("Please check internet connection", "");
+        return true;
+    }
+    openPopup(52, kOfferZ);
+    return true;
+}
+
+void ActivityScene::addLockBadge(int key, Node* badge) { badges_.push_back({key, badge}); }
+
+void ActivityScene::pollLockBadges() {
+    for (LockBadge& b : badges_)
+        if (b.badge->isVisible() && unlocked(b.key)) b.badge->setVisible(false);
+}
+
+// --- steps -------------------------------------------------------------------------------------------
+
+void ActivityScene::runStep(Node* target, Action* action, std::function<void()> done) {
+    TouchStatus(false);
+    target->runAction(Sequence::create(action, then([this, done = std::move(done)] {
+                                           if (done) done();
+                                           TouchStatus(true);
+                                       })));
+}
+
+void ActivityScene::after(const std::string& name, float delay, std::function<void()> fn) {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == name; });
+    if (it == pending_.end()) it = pending_.insert(pending_.end(), {name, 0});
+    ++it->second;
+    // Each request is a timer of its own, so a second one while the first waits is kept.
+    scheduleOnce(name + "#" + std::to_string(++stepSerial_), [this, name, fn = std::move(fn)](float) {
+        auto p = std::find_if(pending_.begin(), pending_.end(), [&](auto& e) { return e.first == name; });
+        if (p != pending_.end() && --p->second == 0) pending_.erase(p);
+        fn();
+    }, delay);
+}
+
+int ActivityScene::pending(const std::string& name) const {
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == name; });
+    return it == pending_.end() ? 0 : it->second;
+}
+
+// --- drags -------------------------------------------------------------------------------------------
+
+void ActivityScene::beginDrag(Node* node, Vec2 home, int touchId, std::function<void()> sentHome) {
+    node->stopAllActions();  // a running move (a walk-in, a slide) would carry it out of the finger
+    drag_ = {node, home, touchId, std::move(sentHome)};
+}
+
+void ActivityScene::endDrag() { drag_ = {}; }
+
+bool ActivityScene::holding(const Node* node) const {
+    return drag_.node && (!node || drag_.node.get() == node);
+}
+
+void ActivityScene::sendHeldHome() {
+    playEffect("tool_back_to_place.mp3");
+    drag_.node->stopAllActions();
+    drag_.node->runAction(MoveTo::create(0.2f, drag_.home));
+}
+
+void ActivityScene::onGateClosing() {
+    if (!drag_.node) return;
+    sendHeldHome();
+    auto sentHome = std::move(drag_.sentHome);
+    endDrag();
+    if (sentHome) sentHome();
+}

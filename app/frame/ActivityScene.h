@@ -1,0 +1,101 @@
+#pragma once
+// What every activity carries on top of the scene frame: the banner strip and the host's banner,
+// the story card and the completion card, the Next button once the card has gone, the drawer that
+// opens by itself, items locked behind a rewarded video with their badges, props from a table,
+// steps that take input away while they run, one-shot steps by name, and the held object that goes
+// home when a pop-up takes the screen mid-drag. An activity derives from it and picks what it uses.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/frame/Layout.h"
+#include "app/frame/SceneFrame.h"
+#include "engine/render/sprite.h"
+
+class ActivityScene : public SceneFrame {
+public:
+    using SceneFrame::SceneFrame;
+
+    static constexpr int kStripTag = 500, kStripZ = 105;
+    static constexpr int kCardTag = 555, kCardZ = 55, kOfferZ = 101;
+    static constexpr int kCompletionCard = 9;  // `LevelNumber` of the completion card
+
+    // The object held by a finger, or null; for tests and the monkey.
+    eng::Node* heldObject() const { return drag_.node.get(); }
+
+protected:
+    // --- ads ------------------------------------------------------------------------------------------
+    // "showAd" with `AdManage` 0 (network banner wanted) or "hideAd" with `AdManage` 1, and the
+    // house-banner strip over everything.
+    void startAds(bool networkBanner);
+
+    // --- cards and the end ------------------------------------------------------------------------------
+    // `LevelNumber` = the card's number and the story card over every prop; its close hands back.
+    void openStoryCard(int card);
+    // `LevelNumber` 9 and the completion card; tagged (555) where the poll waits for it to go.
+    void openCompletionCard(bool tagged = true);
+    // In the poll: once the tagged completion card has gone, input on and the Next button, once.
+    // Returns true in the frame it shows.
+    bool pollNext();
+    // The burst the Next button shows with; a scene with its own particles overrides it.
+    virtual void onNextShown();
+    // Next: effects stop, the tap, input off, back to the activity menu.
+    void onNextLevel(eng::Node* sender) override;
+    // The drawer (home and sound) comes out by itself after `delay` seconds.
+    void openDrawerAfter(float delay);
+
+    // --- rewarded-video locks ---------------------------------------------------------------------------
+    static std::string videoKey(int key);  // "V4VC_PlayVideo%d"
+    static bool unlocked(int key);
+    // A locked item: `requestVideoItemIndex` = key, then the offer (page 52) when online or the
+    // message box when offline; true while it stays locked. A free item is false.
+    bool offerVideoIfLocked(int key);
+    // A badge that the lock-badge poll hides once the item's video has been granted.
+    void addLockBadge(int key, eng::Node* badge);
+    // Every frame or poll: badges of granted items go, even while their offer is still open.
+    void pollLockBadges();
+
+    // --- props ------------------------------------------------------------------------------------------
+    eng::Sprite* prop(const Prop& row, eng::Node* parent = nullptr) { return makeProp(layout(), row, parent ? parent : this); }
+    Layout layout() const { return {sx, sy, s, xo}; }
+
+    // --- steps ------------------------------------------------------------------------------------------
+    // Input off, `action` on `target`, then `done` and input back on (through the gate, so an open
+    // pop-up keeps the scene asleep).
+    void runStep(eng::Node* target, eng::Action* action, std::function<void()> done = {});
+    // A named one-shot step `delay` seconds from now. Asking again while the first is pending runs
+    // both: a step is never dropped because its name is still in use.
+    void after(const std::string& name, float delay, std::function<void()> fn);
+    // How many steps of that name are waiting (tests, and scenes that must not stack one).
+    int pending(const std::string& name) const;
+
+    // --- drags ------------------------------------------------------------------------------------------
+    // A finger took `node` from `home`. When a pop-up opens over the scene mid-drag (the back key's
+    // exit page, an offer) the object goes home under it, once, and `sentHome` runs; the finger's
+    // later moves and lift find nothing held.
+    void beginDrag(eng::Node* node, eng::Vec2 home, int touchId = -1, std::function<void()> sentHome = {});
+    void endDrag();  // the scene's own drop or release
+    bool holding(const eng::Node* node = nullptr) const;
+    int dragTouch() const { return drag_.touchId; }
+    // How a held object goes home when the screen is taken from under the finger; the default is a
+    // 0.2 s move and the "tool_back_to_place.mp3" sound.
+    virtual void sendHeldHome();
+
+    void onGateClosing() override;
+
+private:
+    struct Drag {
+        eng::Ptr<eng::Node> node;
+        eng::Vec2 home;
+        int touchId = -1;
+        std::function<void()> sentHome;
+    };
+    Drag drag_;
+    struct LockBadge {
+        int key;
+        eng::Ptr<eng::Node> badge;
+    };
+    std::vector<LockBadge> badges_;
+    std::vector<std::pair<std::string, int>> pending_;
+    unsigned stepSerial_ = 0;
+};

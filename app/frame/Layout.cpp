@@ -1,0 +1,42 @@
+#include "app/frame/Layout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/director/director.h"
+
+using namespace eng;
+
+Layout Layout::ofScreen(float offsetK) {
+    Size size = Director::get().getVisibleSize();
+    Layout l;
+    l.sx = size.width / 1024;
+    l.sy = size.height / 768;
+    l.s = std::min(l.sx, l.sy);
+    l.xo = (l.sx - l.s) * offsetK;
+    return l;
+}
+
+Sprite* makeProp(const Layout& layout, const Prop& row, Node* parent) {
+    Sprite* sp = Sprite::create(row.file);
+    sp->setName(row.name);
+    switch (row.place) {
+    case At::P: sp->setPosition(layout.P(row.at)); break;
+    case At::F: sp->setPosition(layout.F(row.at)); break;
+    case At::Local: sp->setPosition({row.at.x, row.at.y}); break;
+    }
+    switch (row.by) {
+    case By::S: sp->setScale(row.scale * layout.s, row.scale * layout.s); break;
+    case By::Screen: sp->setScale(row.scale * layout.sx, row.scale * layout.sy); break;
+    case By::One: sp->setScale(row.scale, row.scale); break;
+    }
+    sp->setVisible(row.visible);
+    parent->addChild(sp, row.z);
+    return sp;
+}
+
+std::string format(const char* pattern, int n) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
