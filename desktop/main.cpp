@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
         host.tick();
         return director.mainLoop(kFrame) && !win.quit;
     };
+    bool scriptFailed = false;
     if (!script.empty()) {
         eng::ScriptHooks hooks;
         hooks.step = [&] { frame(); };
@@ -192,6 +193,10 @@ int main(int argc, char** argv) {
         hooks.back = deliverBackKey;
         hooks.screenshot = [&](const std::string& f) { screenshot(*renderer, f); };
         hooks.other = dispatchOther;
+        hooks.error = [&](const std::string& why) {
+            std::fprintf(stderr, "twins: %s: %s\n", opt.script.c_str(), why.c_str());
+            scriptFailed = true;
+        };
         eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !win.quit; });
     } else if (opt.headless) {
         // As fast as the machine goes: game time is counted in frames, not read from a clock.
@@ -222,5 +227,5 @@ int main(int argc, char** argv) {
     eng::Journal::get().close();
     if (win.window) SDL_DestroyWindow(win.window);
     SDL_Quit();
-    return 0;
+    return scriptFailed ? 2 : 0;
 }
