@@ -43,6 +43,7 @@ void SceneFrame::addOneByOneTouchListener() {
     l->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     l->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
     l->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
+    l->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, this);
     touchListener = l;
     touchListenerRef_ = l;

@@ -41,6 +41,8 @@ protected:
     virtual bool onTouchBegan(eng::Touch*) { return false; }
     virtual void onTouchMoved(eng::Touch*) {}
     virtual void onTouchEnded(eng::Touch*) {}
+    // A touch the system took away (a call, the app going to the background); by default nothing.
+    virtual void onTouchCancelled(eng::Touch*) {}
     // Any key released: the back key is the only one that reaches the game.
     virtual void onKeyReleased();
 
