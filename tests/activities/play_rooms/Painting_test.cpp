@@ -309,6 +309,17 @@ TEST_F(PaintingStroke, StampsLieOnePointApartFromTheNewPointBackTowardsTheOld) {
     }
 }
 
+// A long stroke costs quads in one drawing pass, not a node per point: at most one finger move's
+// worth of travel across the screen must not fill the frame with thousands of sprites.
+TEST_F(PaintingStroke, ALongStrokeMakesNoNodePerStamp) {
+    Ptr<RenderTexture> canvas(RenderTexture::create(1280, 720));
+    Sprite* brush = Sprite::createWithTexture(pictures::solid(28, 28, {255, 255, 255, 255}));
+    const long before = Node::liveNodes();
+    EXPECT_EQ(Painting::drawStroke(canvas.get(), brush, {1270, 700}, {10, 10}), 1437);
+    EXPECT_EQ(Node::liveNodes(), before);
+    EXPECT_EQ(canvas->pixelAt(640, 355), kWhite);
+}
+
 TEST_P(PaintingTest, ThePatternBrushStampsTheChosenPatternInTheChosenColourAtEveryTouchDown) {
     start();
     tapName("colour6");
