@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +112,15 @@ void dispatchOther(const eng::ScriptCommand& c) {
 }
 }  // namespace
 
+// SDL falls back to drivers that draw nowhere when there is no display; a window there would run
+// unseen for as long as it is left. Asked for by name (tests do), they are taken as meant.
+static bool windowCanShow() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 int main(int argc, char** argv) {
     RunOptions opt;
     std::string error;
@@ -142,6 +152,12 @@ int main(int argc, char** argv) {
     if (opt.seed) eng::seedRandom(*opt.seed);
     if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO) != 0) {
         eng::logError("cannot start SDL: %s", SDL_GetError());
+        return 1;
+    }
+    if (!opt.headless && !windowCanShow()) {
+        std::fprintf(stderr, "twins: no display to show a window on (video driver `%s`); run with --headless, "
+                             "or under a virtual display: xvfb-run ./play\n", SDL_GetCurrentVideoDriver());
+        SDL_Quit();
         return 1;
     }
     auto& director = eng::Director::get();

@@ -8,6 +8,14 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
+# No display and no driver asked for: the runner says so and how to run instead, and stops.
+add_test(NAME Runner.AWindowWithoutADisplaySaysSoAndStops
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> "-DARGS=--seconds 0.1"
+                 -DSTATUS=1 "-DSTDERR=no display.*--headless.*xvfb-run"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.AWindowWithoutADisplaySaysSoAndStops PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=;DISPLAY=;WAYLAND_DISPLAY=;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
 add_test(NAME Runner.MalformedScriptStopsWithStatus2NamingTheLine
          COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
                  "-DARGS=--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/malformed.script"
