@@ -483,25 +483,26 @@ TEST_P(PaintingTest, DoneSavesOnlyThePageAndReturnsToThePlayRoom) {
 }
 
 TEST_P(PaintingTest, AFailedSaveStillReturnsButLeavesTheLastGoodPageAndTheBoardAsTheyWere) {
-    // The first page of the run cannot be written: nothing tells the play room there is one.
-    const std::string blocked = writableDir + "/blocked";
-    std::filesystem::create_directories(writableDir + "/blocked/" + Painting::kSavedPage + ".part");
-    FileUtils::get().setWritablePath(blocked + "/");
+    // The first page of the run cannot be written (a folder stands where the file goes): nothing
+    // tells the play room there is a page.
+    std::filesystem::create_directories(savedPath());
     start();
     tapName("done");
     settle();
     EXPECT_EQ(screen(), "BabyPlay");
     EXPECT_EQ(isFirstPainting, 0);
-    EXPECT_FALSE(std::filesystem::exists(blocked + "/" + Painting::kSavedPage));
+    std::filesystem::remove(savedPath());
 
-    // A good page, then one that cannot be written: the good one stays, and so does the board.
-    FileUtils::get().setWritablePath(writableDir + "/");
+    // A good page, then one that cannot be written (the name is a link, which is never written
+    // through): the good page stays, and so does the board.
     start();
     tapName("done");
     settle();
     ASSERT_EQ(isFirstPainting, 1);
-    const auto goodSize = std::filesystem::file_size(savedPath());
-    std::filesystem::create_directories(savedPath() + ".part");
+    const std::string good = writableDir + "/good.png";
+    std::filesystem::rename(savedPath(), good);
+    std::filesystem::create_symlink(good, savedPath());
+    const auto goodSize = std::filesystem::file_size(good);
     start();
     tapName("palette");
     driver->drag(F(250, 200), F(700, 550), 20);
@@ -509,7 +510,8 @@ TEST_P(PaintingTest, AFailedSaveStillReturnsButLeavesTheLastGoodPageAndTheBoardA
     settle();
     EXPECT_EQ(screen(), "BabyPlay");
     EXPECT_EQ(isFirstPainting, 1);
-    EXPECT_EQ(std::filesystem::file_size(savedPath()), goodSize);
+    EXPECT_TRUE(std::filesystem::is_symlink(savedPath()));
+    EXPECT_EQ(std::filesystem::file_size(good), goodSize);
 }
 
 TEST_P(PaintingTest, TheSavedPageMatchesItsReferencePicture) {
