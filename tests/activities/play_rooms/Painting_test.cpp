@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "activities/play_rooms/PlayGlobals.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
+#include "engine/base/journal.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/renderer.h"
 #include "support/golden.h"
@@ -98,6 +101,30 @@ protected:
     }
     Button* button(const std::string& name) const { return dynamic_cast<Button*>(node(name)); }
     std::string savedPath() const { return writableDir + "/" + Painting::kSavedPage; }
+
+    // The saved page against tests/golden/NAME_WxH.png (written, and failing, when there is none
+    // or with UPDATE_GOLDEN=1).
+    void expectSavedPageMatches(const std::string& name) {
+        SDL_Surface* page = IMG_Load(savedPath().c_str());
+        ASSERT_NE(page, nullptr) << savedPath();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(page, SDL_PIXELFORMAT_RGBA32, 0);
+        const std::string ref = std::string(TESTS_SOURCE_DIR) + "/golden/" + name + "_" +
+                                sizeName(::testing::TestParamInfo<Size>(GetParam(), 0)) + ".png";
+        const char* update = std::getenv("UPDATE_GOLDEN");
+        if ((update && *update == '1') || !std::filesystem::exists(ref)) {
+            writeImageFile(rgba, ref, false);
+            ADD_FAILURE() << "wrote the reference " << ref << ": look at it, then commit it";
+        } else if (SDL_Surface* loaded = IMG_Load(ref.c_str())) {
+            SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            EXPECT_EQ(golden::compare(rgba, expected), "") << ref;
+            SDL_FreeSurface(expected);
+            SDL_FreeSurface(loaded);
+        } else {
+            ADD_FAILURE() << "cannot read " << ref;
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(page);
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PaintingTest, ::testing::ValuesIn(kScreenSizes), sizeName);
@@ -529,26 +556,52 @@ TEST_P(PaintingTest, TheSavedPageMatchesItsReferencePicture) {
     driver->advance(2.1f);
     tapName("done");
     settle();
-    // The reference is the saved file shown as the whole screen.
-    SDL_Surface* page = IMG_Load(savedPath().c_str());
-    ASSERT_NE(page, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(page, SDL_PIXELFORMAT_RGBA32, 0);
-    const std::string name = "painting_page_" + sizeName(::testing::TestParamInfo<Size>(GetParam(), 0));
-    const std::string ref = std::string(TESTS_SOURCE_DIR) + "/golden/" + name + ".png";
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if ((update && *update == '1') || !std::filesystem::exists(ref)) {
-        writeImageFile(rgba, ref, false);
-        ADD_FAILURE() << "wrote the reference " << ref << ": look at it, then commit it";
-    } else {
-        SDL_Surface* loaded = IMG_Load(ref.c_str());
-        ASSERT_NE(loaded, nullptr);
-        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        EXPECT_EQ(golden::compare(rgba, expected), "");
-        SDL_FreeSurface(expected);
-        SDL_FreeSurface(loaded);
-    }
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(page);
+    expectSavedPageMatches("painting_page");
+}
+
+// The runner's play-through, played here through the same script lines: from the title screen
+// into the play room, its board into the book, strokes and a sticker, done, back in the play room.
+TEST_P(PaintingTest, TheScriptedPlayThroughColoursAPageAndHangsItInThePlayRoom) {
+    std::ifstream in(std::string(TESTS_SOURCE_DIR) + "/scripts/painting_playthrough.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptParse script = parseScript(text.str());
+    ASSERT_TRUE(script.ok()) << script.error;
+    Journal::get().setCapture(true);
+    SceneWatcher scenes;
+    std::vector<std::string> classes;
+    ScriptHooks hooks;
+    hooks.step = [&] {
+        driver->step();
+        if (classes.empty() || classes.back() != screen()) classes.push_back(screen());
+    };
+    hooks.touch = [](TouchPhase phase, Vec2 p) {
+        auto& q = InputQueue::get();
+        if (phase == TouchPhase::Began) q.touchDown(0, p);
+        else if (phase == TouchPhase::Moved) q.touchMove(0, p);
+        else q.touchUp(0, p);
+    };
+    hooks.back = [] { InputQueue::get().keyReleased(KeyCode::Back); };
+    hooks.screenshot = [](const std::string&) {};
+    hooks.other = [](const ScriptCommand&) {};
+    std::string failed;
+    hooks.error = [&](const std::string& why) { failed = why; };
+    hooks.locate = [](const std::string& name, Vec2& world) {
+        if (locateInRunningScene(name, world)) return true;
+        // The stand-in play room has no board yet: open the book as its board does, and tap where
+        // nothing is (the fade into the book drops the tap).
+        if (name != "board") return false;
+        ScreenManager::onPainting();
+        world = {-10, -10};
+        return true;
+    };
+    playScript(script.commands, hooks, driver->visibleSize());
+    Journal::get().setCapture(false);
+    EXPECT_EQ(failed, "");
+    EXPECT_EQ(classes, (std::vector<std::string>{"Splash", "LevelSelect", "BabyPlay", "Painting", "BabyPlay"}));
+    EXPECT_EQ(sounds("camera.mp3"), 1);
+    EXPECT_EQ(isFirstPainting, 1);
+    expectSavedPageMatches("painting_playthrough");
 }
 
 }  // namespace
