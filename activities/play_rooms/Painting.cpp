@@ -57,8 +57,7 @@ constexpr ListSet kSets[] = {
 constexpr float kChosenColourX = 55;  // the chosen swatch sticks out to the left
 
 // The tool column, top to bottom as the touch tests them (full placement, scaled (sx, sy)).
-enum Tool { kPalette, kBrushTool, kEraserTool, kStickerTool, kDeleteTool };
-constexpr Prop kTools[] = {
+constexpr Prop kTools[Painting::kToolCount] = {
     {"palette", "color-pallet.png", At::F, {50, 575}, By::Screen},
     {"brush", "brush.png", At::F, {50, 475}, By::Screen},
     {"eraser", "eraser.png", At::F, {50, 375}, By::Screen},
@@ -139,7 +138,7 @@ bool Painting::init() {
 }
 
 void Painting::addSprites() {
-    for (int t = kPalette; t <= kDeleteTool; ++t) tools[t] = prop(kTools[t]);
+    for (int t = kPalette; t < kToolCount; ++t) tools[t] = prop(kTools[t]);
     addList();
     colourStamp = prop({"colourStamp", "brushRGB_1.png", At::F, {512, 384}, By::S, 1, 0, false});
     colourStamp->setColor(Color3B::white());
@@ -246,15 +245,15 @@ bool Painting::brushSizeRules(Vec2 p) {
 }
 
 bool Painting::toolRules(Vec2 p) {
-    for (int t = kPalette; t <= kDeleteTool; ++t)
+    for (int t = kPalette; t < kToolCount; ++t)
         if (hit(tools[t], p)) {
-            chooseTool(t);
+            chooseTool(Tool(t));
             return true;
         }
     return false;
 }
 
-void Painting::chooseTool(int tool) {
+void Painting::chooseTool(Tool tool) {
     playTapSound();
     pulseTool(tools[tool]);
     switch (tool) {
@@ -279,6 +278,7 @@ void Painting::chooseTool(int tool) {
         paintMode = kStickers;
         break;
     case kDeleteTool: deletePage(); break;
+    case kToolCount: break;
     }
 }
 

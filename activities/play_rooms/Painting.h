@@ -23,6 +23,8 @@ public:
     enum Mode { kGrabbed = -1, kNothing = 0, kColour = 1, kPattern = 2, kEraser = 3, kStickers = 4 };
     // The set the list shows.
     enum List { kColourList, kPatternList, kStickerList };
+    // The tool column, top to bottom.
+    enum Tool { kPalette, kBrushTool, kEraserTool, kStickerTool, kDeleteTool, kToolCount };
 
     static constexpr int kPictures = 17, kColours = 56, kPatterns = 29, kStickerCount = 23, kBrushSizes = 4;
     static constexpr const char* kSavedPage = "play_RenderedImage.png";
@@ -62,7 +64,7 @@ private:
     void grabSticker(eng::Vec2 p);
     bool brushSizeRules(eng::Vec2 p);
     bool toolRules(eng::Vec2 p);
-    void chooseTool(int tool);
+    void chooseTool(Tool tool);
     void deletePage();
     void stroke(eng::Touch* touch);
     void brushingSound(eng::Vec2 p);
@@ -98,7 +100,7 @@ private:
     eng::Sprite* brushBox = nullptr;
     eng::Sprite* brushSize[kBrushSizes] = {};
     eng::Sprite* rightPanel = nullptr;
-    eng::Sprite* tools[5] = {};  // palette, brush, eraser, sticker, delete
+    eng::Sprite* tools[kToolCount] = {};
     eng::ScrollView* list = nullptr;
     eng::Button* colourButton[kColours] = {};
     eng::Button* patternButton[kPatterns] = {};
