@@ -101,6 +101,10 @@ protected:
     }
     Button* button(const std::string& name) const { return dynamic_cast<Button*>(node(name)); }
     std::string savedPath() const { return writableDir + "/" + Painting::kSavedPage; }
+    // The play room's board shows a saved page and hides otherwise (a stand-in play room has none).
+    void expectBoardShowsAPage(bool shown) {
+        if (Node* board = node("board")) EXPECT_EQ(board->isVisible(), shown) << "the play room's board";
+    }
 
     // The saved page against tests/golden/NAME_WxH.png (written, and failing, when there is none
     // or with UPDATE_GOLDEN=1).
@@ -494,6 +498,7 @@ TEST_P(PaintingTest, DoneSavesOnlyThePageAndReturnsToThePlayRoom) {
     settle();
     EXPECT_EQ(screen(), "BabyPlay");
     EXPECT_EQ(isFirstPainting, 1);
+    expectBoardShowsAPage(true);
 
     SDL_Surface* page = IMG_Load(savedPath().c_str());
     ASSERT_NE(page, nullptr) << savedPath();
@@ -518,6 +523,7 @@ TEST_P(PaintingTest, AFailedSaveStillReturnsButLeavesTheLastGoodPageAndTheBoardA
     settle();
     EXPECT_EQ(screen(), "BabyPlay");
     EXPECT_EQ(isFirstPainting, 0);
+    expectBoardShowsAPage(false);
     std::filesystem::remove(savedPath());
 
     // A good page, then one that cannot be written (the name is a link, which is never written
@@ -537,6 +543,7 @@ TEST_P(PaintingTest, AFailedSaveStillReturnsButLeavesTheLastGoodPageAndTheBoardA
     settle();
     EXPECT_EQ(screen(), "BabyPlay");
     EXPECT_EQ(isFirstPainting, 1);
+    expectBoardShowsAPage(true);
     EXPECT_TRUE(std::filesystem::is_symlink(savedPath()));
     EXPECT_EQ(std::filesystem::file_size(good), goodSize);
 }
@@ -601,7 +608,21 @@ TEST_P(PaintingTest, TheScriptedPlayThroughColoursAPageAndHangsItInThePlayRoom) 
     EXPECT_EQ(classes, (std::vector<std::string>{"Splash", "LevelSelect", "BabyPlay", "Painting", "BabyPlay"}));
     EXPECT_EQ(sounds("camera.mp3"), 1);
     EXPECT_EQ(isFirstPainting, 1);
-    expectSavedPageMatches("painting_playthrough");
+    expectBoardShowsAPage(true);
+
+    // The page holds what the script painted (its outline is drawn at random, so no reference
+    // picture): both strokes away from the eraser's line, white along that line, the sticker where
+    // it was dragged.
+    SDL_Surface* page = IMG_Load(savedPath().c_str());
+    ASSERT_NE(page, nullptr) << savedPath();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(page, SDL_PIXELFORMAT_RGBA32, 0);
+    auto pixel = [&](float x, float y) { return pictures::pixel(rgba, int(F(x, y).x), int(F(x, y).y)); };
+    EXPECT_TRUE(pictures::near(pixel(400, 312.5f), opaque(Painting::colourOf(1)))) << pixel(400, 312.5f);
+    EXPECT_TRUE(pictures::near(pixel(600, 312.5f), opaque(Painting::colourOf(8)))) << pixel(600, 312.5f);
+    EXPECT_TRUE(pictures::near(pixel(500, 375), kWhite, 4)) << pixel(500, 375);
+    EXPECT_FALSE(pictures::near(pixel(300, 520), kWhite, 20)) << "the sticker";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(page);
 }
 
 }  // namespace
