@@ -103,7 +103,9 @@ protected:
     std::string savedPath() const { return writableDir + "/" + Painting::kSavedPage; }
     // The play room's board shows a saved page and hides otherwise (a stand-in play room has none).
     void expectBoardShowsAPage(bool shown) {
-        if (Node* board = node("board")) EXPECT_EQ(board->isVisible(), shown) << "the play room's board";
+        if (Node* board = node("board")) {
+            EXPECT_EQ(board->isVisible(), shown) << "the play room's board";
+        }
     }
 
     // The saved page against tests/golden/NAME_WxH.png (written, and failing, when there is none
@@ -336,7 +338,9 @@ TEST_F(PaintingStroke, StampsLieOnePointApartFromTheNewPointBackTowardsTheOld) {
         Ptr<RenderTexture> canvas(RenderTexture::create(300, 200));
         Sprite* brush = Sprite::createWithTexture(pictures::solid(3, 3, {255, 255, 255, 255}));
         EXPECT_EQ(Painting::drawStroke(canvas.get(), brush, c.p, c.q), c.stamps);
-        if (c.stamps > 0) EXPECT_EQ(canvas->pixelAt(int(c.p.x), int(c.p.y)), kWhite) << "the new point is stamped";
+        if (c.stamps > 0) {
+            EXPECT_EQ(canvas->pixelAt(int(c.p.x), int(c.p.y)), kWhite) << "the new point is stamped";
+        }
     }
 }
 
