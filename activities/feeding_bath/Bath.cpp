@@ -1,17 +1,12 @@
 #include "activities/feeding_bath/Bath.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
-#include "app/popups/MyAds.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
-#include "engine/platform/platform.h"
-#include "engine/settings/settings_store.h"
 
 using namespace eng;
 
@@ -32,13 +27,13 @@ constexpr DetectorSpot kDetectorFor[] = {
 };
 
 // Places that more than one step uses (offset placement).
-constexpr Bath::DesignPoint kBelowScreen{540, -100};   // the tray, the panel and the held items wait here
-constexpr Bath::DesignPoint kTrayUp{540, 190};
-constexpr Bath::DesignPoint kBoyToTubHint{450, 515};
-constexpr Bath::DesignPoint kGirlToTubHint{770, 520};
-constexpr Bath::DesignPoint kSoapThumbHint{330, 265};
-constexpr Bath::DesignPoint kShampooThumbHint{450, 295};
-constexpr Bath::DesignPoint kItemThumbsHint{610, 295};  // swayed over the sticker and toy thumbs
+constexpr DesignPoint kBelowScreen{540, -100};   // the tray, the panel and the held items wait here
+constexpr DesignPoint kTrayUp{540, 190};
+constexpr DesignPoint kBoyToTubHint{450, 515};
+constexpr DesignPoint kGirlToTubHint{770, 520};
+constexpr DesignPoint kSoapThumbHint{330, 265};
+constexpr DesignPoint kShampooThumbHint{450, 295};
+constexpr DesignPoint kItemThumbsHint{610, 295};  // swayed over the sticker and toy thumbs
 
 // The numbered bursts: the sound that goes with each, and its file.
 struct ParticleType {
@@ -79,24 +74,19 @@ constexpr ItemKind kStickers{"bath_sticker%d.png", 100, 99, 150};
 constexpr ItemKind kToys{"bath_toy%d.png", 200, 195, 160};
 constexpr int kItems = 6;
 constexpr int kFirstLocked = 3;
-constexpr int kFirstKey = 4, kLastKey = 11;  // stickers 3..6 -> 4..7, toys 3..6 -> 8..11
+// Stored key numbers: stickers 3..6 -> 4..7, toys 3..6 -> 8..11.
 
 constexpr int kDone = 99;     // a foam or head mark fully applied
 constexpr int kRinsed = 100;  // a foam (and its head mark) washed off
-constexpr int kCardTag = 555;
-constexpr int kStoryCard = 5;       // `LevelNumber` of the bath's story card
-constexpr int kCompletionCard = 9;
+constexpr int kStoryCard = 5;  // `LevelNumber` of the bath's story card
 constexpr int kSuccessPercent = 60;
 constexpr int kDropsPerHead = 3;
 constexpr float kBoyHintX = 135, kGirlHintX = 129;  // from each baby's origin to above its middle
 constexpr float kAtChest = 310, kAtHead = 510;       // and up to its chest or its head
 
-std::string videoKey(int n) { return format("V4VC_PlayVideo%d", n); }
-
-
 }  // namespace
 
-Bath::Bath() : SceneFrame(Style{711, 611, 512}) {}
+Bath::Bath() : ActivityScene(Style{.rowY = 711, .nextY = 611, .offsetK = 512}) {}
 
 Bath* Bath::create() { return createAndInit<Bath>(); }
 
@@ -109,54 +99,52 @@ bool Bath::init() {
     addAllAtOnceTouchListener();
 
     // No network banner during the bath, and the house strip keeps itself hidden.
-    AdmobHelper::hideAd();
-    AdManage = true;
-    addChild(MyAds::create(), 105, 500);
+    startAds(false);
 
     initLayout();
-    background = prop("background", "bath_bg.png", F(512, 384), sx, sy, 0, true);
+    background = prop({"background", "bath_bg.png", At::F, {512, 384}, By::Screen});
     DelayParticle(4, background, {512, 384});
-    splash = prop("splash", "bath_water_splash.png", P(512, 129), 0, s, 0, true);  // flat until a baby splashes
-    tub = prop("tub", "bath_tub.png", P(524, 290), s, s, 0, true);
-    tubWater = prop("tubWater", "bath_tub_water.png", P(362, 370), 0, 0, 0, true);
+    splash = prop({"splash", "bath_water_splash.png", At::P, {512, 129}});
+    splash->setScaleX(0);  // flat until a baby splashes
+    tub = prop({"tub", "bath_tub.png", At::P, {524, 290}});
+    tubWater = prop({"tubWater", "bath_tub_water.png", At::P, {362, 370}, By::One, 0});
     tubWater->setAnchorPoint({0.25f, 0.5f});
-    tubFront = prop("tubFront", "bath_tub1.png", P(524, 290), s, s, 0, true);
-    soapBottle = prop("soapBottle", "bath_tub_soap_bottle.png", F(902, 520), sx, sy, 0, true);
-    bottleCap = prop("bottleCap", "bath_tub_soap_bottle_cap.png", {33, 114}, 1, 1, 0, true, soapBottle);
+    tubFront = prop({"tubFront", "bath_tub1.png", At::P, {524, 290}});
+    soapBottle = prop({"soapBottle", "bath_tub_soap_bottle.png", At::F, {902, 520}, By::Screen});
+    bottleCap = prop({"bottleCap", "bath_tub_soap_bottle_cap.png", At::Local, {33, 114}, By::One}, soapBottle);
 
-    mainHand = prop("mainHand", "Indication_Hand.png", {}, s, s, 12, false);
-    secondHand = prop("secondHand", "Indication_Hand.png", {}, s, s, 12, false);
+    mainHand = prop({"mainHand", "Indication_Hand.png", At::Local, {}, By::S, 1, 12, false});
+    secondHand = prop({"secondHand", "Indication_Hand.png", At::Local, {}, By::S, 1, 12, false});
 
     addMenuItem();
     nextButton->setName("nextButton");
-    detector = prop("detector", "detectDiff.png", P(322, 452), 0.75f * sx, 0.75f * sy, 11, false);  // the faucet
-    dragProbe = prop("dragProbe", "detectSpr_img.png", F(502, 394), sx, sy, 11, false);
+    detector = prop({"detector", "detectDiff.png", At::P, {322, 452}, By::Screen, 0.75f, 11, false});  // the faucet
+    dragProbe = prop({"dragProbe", "detectSpr_img.png", At::F, {502, 394}, By::Screen, 1, 11, false});
     addBabies();
-    towel[kBoy] = prop("boyTowel", "bath_boy_cloth1.png", F(135, 296), s, s, 4, false);
-    towel[kGirl] = prop("girlTowel", "bath_girl_cloth1.png", F(135, 296), s, s, 4, false);
-    shower = prop("shower", "bath_shower.png", F(335, 710), s, s, 0, true);
+    towel[kBoy] = prop({"boyTowel", "bath_boy_cloth1.png", At::F, {135, 296}, By::S, 1, 4, false});
+    towel[kGirl] = prop({"girlTowel", "bath_girl_cloth1.png", At::F, {135, 296}, By::S, 1, 4, false});
+    shower = prop({"shower", "bath_shower.png", At::F, {335, 710}});
     shower->setAnchorPoint({0.95f, 0.9f});  // the shower head, where the spray comes out
 
     twinStyle.standingIsBlink = true;
     scheduleStandingLoops();
-    LevelNumber = kStoryCard;
-    openPopup(31, 55);  // the story card, over every prop
+    openStoryCard(kStoryCard);
 
-    tray = prop("tray", "bath_grid.png", P(kBelowScreen), s, s, 3, false);
-    soapThumb = prop("soapThumb", "bath_soap_thumb.png", {96, 76}, 1, 1, 0, true, tray);
-    shampooThumb = prop("shampooThumb", "bath_shampoo_thumb.png", {216, 76}, 1, 1, 0, true, tray);
-    stickerThumb = prop("stickerThumb", "bath_sticker_thumb.png", {336, 76}, 1, 1, 0, true, tray);
-    toyThumb = prop("toyThumb", "bath_toy_thumb.png", {456, 76}, 1, 1, 0, true, tray);
-    soap = prop("soap", "bath_soap.png", P(kBelowScreen), s, s, 3, false);
-    shampoo = prop("shampoo", "bath_shampoo.png", P(kBelowScreen), s, s, 3, false);
-    shampooMark[kBoy] = prop("boyShampooMark", "bath_shampoo.png", P(471, 631), s, s, 3, false);
-    shampooMark[kGirl] = prop("girlShampooMark", "bath_shampoo.png", P(797, 637), s, s, 3, false);
+    tray = prop({"tray", "bath_grid.png", At::P, kBelowScreen, By::S, 1, 3, false});
+    soapThumb = prop({"soapThumb", "bath_soap_thumb.png", At::Local, {96, 76}, By::One}, tray);
+    shampooThumb = prop({"shampooThumb", "bath_shampoo_thumb.png", At::Local, {216, 76}, By::One}, tray);
+    stickerThumb = prop({"stickerThumb", "bath_sticker_thumb.png", At::Local, {336, 76}, By::One}, tray);
+    toyThumb = prop({"toyThumb", "bath_toy_thumb.png", At::Local, {456, 76}, By::One}, tray);
+    soap = prop({"soap", "bath_soap.png", At::P, kBelowScreen, By::S, 1, 3, false});
+    shampoo = prop({"shampoo", "bath_shampoo.png", At::P, kBelowScreen, By::S, 1, 3, false});
+    shampooMark[kBoy] = prop({"boyShampooMark", "bath_shampoo.png", At::P, {471, 631}, By::S, 1, 3, false});
+    shampooMark[kGirl] = prop({"girlShampooMark", "bath_shampoo.png", At::P, {797, 637}, By::S, 1, 3, false});
     for (Sprite* mark : shampooMark) {
         mark->setRotation(-25);
         mark->setOpacity(150);  // a ghost of the bottle where it is to be held
     }
-    wallSticker = prop("wallSticker", "bath_sticker1.png", P(506, 665), s, s, 0, false);
-    bathToy = prop("bathToy", "bath_toy1.png", P(540, 393), s, s, 0, false);
+    wallSticker = prop({"wallSticker", "bath_sticker1.png", At::P, {506, 665}, By::S, 1, 0, false});
+    bathToy = prop({"bathToy", "bath_toy1.png", At::P, {540, 393}, By::S, 1, 0, false});
     addItemPanel();
 
     SoundChecking();
@@ -164,17 +152,6 @@ bool Bath::init() {
     scheduleVoiceLockReset();
     addKeyboardListener();
     return true;
-}
-
-Sprite* Bath::prop(const char* name, const char* file, Vec2 at, float scaleX, float scaleY, int z, bool visible,
-                   Node* parent) {
-    Sprite* sp = Sprite::create(file);
-    sp->setName(name);
-    sp->setPosition(at);
-    sp->setScale(scaleX, scaleY);
-    sp->setVisible(visible);
-    (parent ? parent : this)->addChild(sp, z);
-    return sp;
 }
 
 void Bath::addBabies() {
@@ -196,20 +173,20 @@ void Bath::addBabies() {
 
     // Dirt and foams sit on each baby, in its own space; the foams start invisible.
     const float k = 1 + 0.2567567568f;
-    dirt[kBoy] = prop("boyDirt", "bath_boy_dirt.png", {238, 386}, k, k, 0, true, boy);
-    dirt[kGirl] = prop("girlDirt", "bath_girl_dirt.png", {265, 394}, 1 + 0.2837837838f, 1 + 0.2837837838f, 0, true, girl);
-    soapFoam[kBoy] = prop("boySoapFoam", "bath_boy_shop_foam.png", {231, 378}, k, k, 0, true, boy);
-    soapFoam[kGirl] = prop("girlSoapFoam", "bath_girl_soap_foam.png", {238, 386}, k, k, 0, true, girl);
-    shampooFoam[kBoy] = prop("boyShampooFoam", "bath_boy_shampoo_foam.png", {227, 548}, k, k, 0, true, boy);
-    shampooFoam[kGirl] = prop("girlShampooFoam", "bath_girl_shampoo_foam.png", {225, 529}, k, k, 0, true, girl);
+    dirt[kBoy] = prop({"boyDirt", "bath_boy_dirt.png", At::Local, {238, 386}, By::One, k}, boy);
+    dirt[kGirl] = prop({"girlDirt", "bath_girl_dirt.png", At::Local, {265, 394}, By::One, 1 + 0.2837837838f}, girl);
+    soapFoam[kBoy] = prop({"boySoapFoam", "bath_boy_shop_foam.png", At::Local, {231, 378}, By::One, k}, boy);
+    soapFoam[kGirl] = prop({"girlSoapFoam", "bath_girl_soap_foam.png", At::Local, {238, 386}, By::One, k}, girl);
+    shampooFoam[kBoy] = prop({"boyShampooFoam", "bath_boy_shampoo_foam.png", At::Local, {227, 548}, By::One, k}, boy);
+    shampooFoam[kGirl] = prop({"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, k}, girl);
     for (Sprite* foam : {soapFoam[kBoy], soapFoam[kGirl], shampooFoam[kBoy], shampooFoam[kGirl]}) foam->setOpacity(0);
-    babyProbe[kBoy] = prop("boyProbe", "detectSpr_img.png", {892, 315}, 1, 1, 11, false, boy);
-    babyProbe[kGirl] = prop("girlProbe", "detectSpr_img.png", {892, 315}, 1, 1, 11, false, girl);
+    babyProbe[kBoy] = prop({"boyProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, boy);
+    babyProbe[kGirl] = prop({"girlProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, girl);
 }
 
 void Bath::addItemPanel() {
-    panel = prop("panel", "bath_grid.png", P(kBelowScreen), s, s, 4, false);
-    panelClose = prop("panelClose", "BT_right_grid.png", {528, 135}, 1, 1, 5, true, panel);
+    panel = prop({"panel", "bath_grid.png", At::P, kBelowScreen, By::S, 1, 4, false});
+    panelClose = prop({"panelClose", "BT_right_grid.png", At::Local, {528, 135}, By::One, 1, 5}, panel);
     itemScroll = ScrollView::create();
     itemScroll->setName("itemScroll");
     itemScroll->setDirection(ScrollView::Direction::Horizontal);
@@ -238,8 +215,8 @@ void Bath::addItemPanel() {
             if (n < kFirstLocked) continue;
             const int key = b->getTag() - kind->keyOffset;
             Size c = b->getContentSize();
-            lockBadge[key] = prop(format("badge%d", key).c_str(), "BT_Get_Free_Small.png",
-                                  {c.width * 0.5f, c.height / 3.5f}, 1, 1, 0, true, b);
+            const DesignPoint badgeAt{c.width * 0.5f, c.height / 3.5f};
+            addLockBadge(key, prop({format("badge%d", key).c_str(), "BT_Get_Free_Small.png", At::Local, badgeAt, By::One}, b));
         }
     }
 }
@@ -262,17 +239,9 @@ void Bath::checkSchedule(float) {
     }
 
     // Lock badges: a video granted at any time, even while its offer is still open, drops its badge.
-    for (int key = kFirstKey; key <= kLastKey; ++key)
-        if (lockBadge[key]->isVisible() && SettingsStore::get().getBoolForKey(videoKey(key)))
-            lockBadge[key]->setVisible(false);
-
+    pollLockBadges();
     // The end: once the completion card has gone, the Next button.
-    if (LevelNumber == kCompletionCard && !getChildByTag(kCardTag) && !nextButton->isVisible()) {
-        TouchStatus(true);
-        nextButton->setVisible(true);
-        nextButton->setEnabled(true);
-        nextButton->runAction(then([this] { DelayParticle(3, nextButton, centreOf(nextButton)); }));
-    }
+    pollNext();
 }
 
 // === the temperature board (phase 1) =====================================================================
@@ -285,13 +254,13 @@ void Bath::openAlert() {
     boardLayer = Layer::create();
     boardLayer->setName("boardLayer");
     addChild(boardLayer, 11);
-    Sprite* veil = prop("boardVeil", "black_screen.png", F(512, 384), sx, sy, 0, false, boardLayer);
+    Sprite* veil = prop({"boardVeil", "black_screen.png", At::F, {512, 384}, By::Screen, 1, 0, false}, boardLayer);
     veil->setOpacity(145);
     veil->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-    board = prop("board", "bath_water_board.png", F(512, 384), 0, 0, 0, true, boardLayer);
-    coldKnob = prop("coldKnob", "bath_water_cold.png", {222, 295}, 1, 1, 0, true, board);
-    hotKnob = prop("hotKnob", "bath_water_hot.png", {563, 295}, 1, 1, 0, true, board);
-    Sprite* barFrame = prop("barFrame", "bath_back_progress.png", {402, 480}, 1, 1, 0, true, board);
+    board = prop({"board", "bath_water_board.png", At::F, {512, 384}, By::One, 0}, boardLayer);
+    coldKnob = prop({"coldKnob", "bath_water_cold.png", At::Local, {222, 295}, By::One}, board);
+    hotKnob = prop({"hotKnob", "bath_water_hot.png", At::Local, {563, 295}, By::One}, board);
+    Sprite* barFrame = prop({"barFrame", "bath_back_progress.png", At::Local, {402, 480}, By::One}, board);
 
     TouchStatus(false);
     board->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s), then([this] { TouchStatus(true); })));
@@ -304,7 +273,7 @@ void Bath::openAlert() {
     bar->setMidpoint({0, 1});  // fills from the left
     bar->setPercentage(0);
     barFrame->addChild(bar);
-    prop("barCover", "bath_back_progressBar1.png", {296, 38}, 1, 1, 0, true, barFrame);
+    prop({"barCover", "bath_back_progressBar1.png", At::Local, {296, 38}, By::One}, barFrame);
 
     schedule(&Bath::updateLines);
 }
@@ -698,7 +667,7 @@ void Bath::drop() {
         boy->setVisible(false);
         towel[kBoy]->removeFromParent();
         towel[kBoy] = nullptr;
-        prop("wrappedBoy", "bath_boy_cloth.png", boy->getPosition() + Vec2(165 * s, 219 * sy), s, s, 3, true);
+        prop({"wrappedBoy", "bath_boy_cloth.png", At::Local, {boy->getPositionX() + 165 * s, boy->getPositionY() + 219 * sy}, By::S, 1, 3});
         onFeedBackSound();
         DelayParticle(1, towel[kGirl], {173, 244});
         TouchStatus(false);
@@ -716,8 +685,7 @@ void Bath::drop() {
         girl->setVisible(false);
         towel[kGirl]->removeFromParent();
         towel[kGirl] = nullptr;
-        Sprite* wrapped =
-            prop("wrappedGirl", "bath_girl_cloth.png", girl->getPosition() + Vec2(159 * s, 219 * sy), s, s, 3, true);
+        Sprite* wrapped = prop({"wrappedGirl", "bath_girl_cloth.png", At::Local, {girl->getPositionX() + 159 * s, girl->getPositionY() + 219 * sy}, By::S, 1, 3});
         TouchStatus(false);
         // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
         wrapped->runAction(Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f),
@@ -927,22 +895,10 @@ void Bath::closePanel() {
     if (!wallSticker->isVisible() && !bathToy->isVisible()) hint(P(kItemThumbsHint), 180, 1);
 }
 
-// A locked item offers its video (online) or says the device is offline; a free one is true.
-bool Bath::itemLocked(int key) {
-    if (SettingsStore::get().getBoolForKey(videoKey(key))) return false;
-    requestVideoItemIndex = key;
-    if (!AdmobHelper::isInternetConnected()) {
-        Platform::get().showMessageBox("Please check internet connection", "");
-        return true;
-    }
-    openPopup(52, 101);
-    return true;
-}
-
 void Bath::onSticker(Node* button) {
     playTapSound();
     const int n = button->getTag() - kStickers.firstTag;
-    if (n >= kFirstLocked && itemLocked(button->getTag() - kStickers.keyOffset)) return;
+    if (n >= kFirstLocked && offerVideoIfLocked(button->getTag() - kStickers.keyOffset)) return;
     wallSticker->setTexture(format(kStickers.image, n));
     wallSticker->setVisible(true);
     onFeedBackSound();
@@ -952,7 +908,7 @@ void Bath::onSticker(Node* button) {
 void Bath::onToys(Node* button) {
     playTapSound();
     const int n = button->getTag() - kToys.firstTag;
-    if (n >= kFirstLocked && itemLocked(button->getTag() - kToys.keyOffset)) return;
+    if (n >= kFirstLocked && offerVideoIfLocked(button->getTag() - kToys.keyOffset)) return;
     bathToy->setTexture(format(kToys.image, n));
     bathToy->stopAllActions();
     bathToy->setPosition(P(540, 350));
@@ -965,11 +921,7 @@ void Bath::onToys(Node* button) {
 // === numbered steps ===========================================================================================
 
 void Bath::DelayTask(int step) {
-    if (step == 7) {  // the end: the completion card (the poll shows Next once it has gone)
-        LevelNumber = kCompletionCard;
-        openPopup(31, 55, kCardTag);
-        return;
-    }
+    if (step == 7) return openCompletionCard();  // the end: the poll shows Next once it has gone
     for (const TubOrder& o : kTubOrders) {
         if (o.step != step) continue;
         boy->setLocalZOrder(o.boy);
@@ -1029,8 +981,7 @@ void Bath::DelaySound(int code) {
 // One drop a second from the shampoo bottle; after the third the bottle goes back.
 void Bath::dropCreate(float) {
     ++dropCount;
-    Sprite* drop = prop("drop", "drop.png", {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s}, s, s,
-                        3, true);
+    Sprite* drop = prop({"drop", "drop.png", At::Local, {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s}, By::S, 1, 3});
     drop->runAction(Sequence::create(MoveBy::create(1, {0, -30 * sy}), RemoveSelf::create()));
     if (dropCount < kDropsPerHead) return (void)playEffect("Water_drop.mp3");
 
@@ -1045,11 +996,4 @@ void Bath::dropCreate(float) {
                                             else hint(P(kShampooThumbHint));
                                         })));
     shampooThumb->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-}
-
-void Bath::onNextLevel(Node*) {
-    AudioEngine::get().stopAllEffects();
-    playTapSound();
-    TouchStatus(false);
-    ScreenManager::onLevelSelect();
 }

@@ -2,14 +2,14 @@
 // The bath: set the water on the temperature board, fill the tub, pour the soap, put the twins in,
 // soap, rinse, shampoo and rinse them, choose a wall sticker and a bath toy, take them out and wrap
 // them in their towels. Ends on the completion card and a Next button back to the activity menu.
-#include "app/frame/SceneFrame.h"
+#include "app/frame/ActivityScene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
 
-class Bath : public SceneFrame {
+class Bath : public ActivityScene {
 public:
     Bath();
     static eng::Scene* createScene();
@@ -34,16 +34,8 @@ public:
         kGirlTowel = 10,
     };
 
-    // A design point as the steps write it, placed with the offset placement P.
-    struct DesignPoint {
-        float x, y;
-    };
-
 private:
     // --- set-up -----------------------------------------------------------------------------------
-    // One prop of the scene: a named sprite at its place, scale, z and start visibility.
-    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z, bool visible,
-                      eng::Node* parent = nullptr);
     void addBabies();
     void addItemPanel();
 
@@ -78,18 +70,13 @@ private:
     void closePanel();
     void onSticker(eng::Node* button);
     void onToys(eng::Node* button);
-    bool itemLocked(int key);
 
     // --- numbered steps -------------------------------------------------------------------------------
     void DelayTask(int step);
     void DelayParticle(int type, eng::Node* parent, eng::Vec2 position);
     void DelaySound(int code);
     void dropCreate(float dt);
-    void onNextLevel(eng::Node* sender) override;
     void changeSoundVarValueOrignal(float = 0) { rubLock = 0; }
-
-    using SceneFrame::P;
-    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
 
     // --- frame hooks ----------------------------------------------------------------------------------
     bool menuFollowsGate() const override { return !boardOpen; }
@@ -149,7 +136,6 @@ private:
     eng::ScrollView* itemScroll = nullptr;
     eng::Button* stickerButton[6] = {};
     eng::Button* toyButton[6] = {};
-    eng::Sprite* lockBadge[12] = {};  // by key number 4..11, from index 4
 
     // The temperature board while it is open.
     eng::Layer* boardLayer = nullptr;
