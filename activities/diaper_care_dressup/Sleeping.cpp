@@ -237,8 +237,7 @@ void Sleeping::onTouchEnded(Touch*) {
         diaper[whose]->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
     } else if (dragItem == kTowel) {
         playEffect("tool_back_to_place.mp3");
-        TouchStatus(false);
-        towel->runAction(Sequence::create(MoveTo::create(kReturn, P(kBinSpot)), then([this] { TouchStatus(true); })));
+        runStep(towel, MoveTo::create(kReturn, P(kBinSpot)));
     }
     dragItem = kNothing;
 }

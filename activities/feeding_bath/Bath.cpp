@@ -262,8 +262,7 @@ void Bath::openAlert() {
     hotKnob = prop({"hotKnob", "bath_water_hot.png", At::Local, {563, 295}, By::One}, board);
     Sprite* barFrame = prop({"barFrame", "bath_back_progress.png", At::Local, {402, 480}, By::One}, board);
 
-    TouchStatus(false);
-    board->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s), then([this] { TouchStatus(true); })));
+    runStep(board, Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s)));
 
     bar = ProgressTimer::create(Sprite::create("bath_back_progressBar.png"));
     bar->setName("bar");
@@ -364,100 +363,118 @@ bool Bath::detectorTouched(Vec2 touch) {
     return true;
 }
 
-// What can be picked up in each phase, and what picking it does at once.
+// What can be picked up in each phase; picking it starts at once.
 bool Bath::pick(Vec2 touch) {
     switch (phase) {
-    case 3:  // the soap bottle, to pour over the tub
-        if (!hit(soapBottle, touch)) return false;
-        startPick(kSoapBottle);
-        bottleCap->setVisible(false);
-        soapBottle->runAction(RotateTo::create(0.5f, -70));
-        hintAtDetector();
-        return true;
-    case 4:  // the boy, into the tub
+    case 3: return pickSoapBottle(touch);
+    case 4:   // the boy into the tub
     case 11:  // and out again
-        if (!hit(boy, touch)) return false;
-        startPick(phase == 4 ? kBoyIn : kBoyOut);
-        if (phase == 11) {
-            AdmobHelper::hideAd();
-            AdManage = true;
-            girl->setLocalZOrder(1);
-            tubFront->setLocalZOrder(2);
-            boy->setLocalZOrder(3);
-        }
-        hintAtDetector();
-        return true;
-    case 5:  // the girl, into the tub
+        return pickBaby(kBoy, touch);
+    case 5:   // the girl into the tub
     case 12:  // and out again
-        if (!hit(girl, touch)) return false;
-        startPick(phase == 5 ? kGirlIn : kGirlOut);
-        if (phase == 12) {
-            tubFront->setLocalZOrder(2);
-            boy->setLocalZOrder(3);
-            girl->setLocalZOrder(3);
-        }
-        hintAtDetector();
-        return true;
-    case 6:  // the soap, from the tray
-        if (!soapThumb->isVisible() || !hit(soapThumb, tray->convertToNodeSpace(touch))) return false;
-        startPick(kSoap);
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        if (soapFoam[kBoy]->getTag() != kDone) hint(babyHint(kBoy, kAtChest));
-        if (soapFoam[kGirl]->getTag() != kDone) ArrowMove(secondHand, babyHint(kGirl, kAtChest), 180, 2);
-        return true;
+        return pickBaby(kGirl, touch);
+    case 6: return pickSoap(touch);
     case 7:  // the shower, to rinse the soap off
     case 9:  // and the shampoo
-        if (!hit(shower, touch)) return false;
-        startPick(kShower);
-        shower->setLocalZOrder(3);
-        for (int i = 0; i < 2; ++i) {
-            showerSpray[i] = ParticleSystem::create("shower.plist");
-            showerSpray[i]->setPosition({i == 0 ? 1090.f : 1110.f, 214});
-            shower->addChild(showerSpray[i].get());
-        }
-        if (!showerSoundOn) {
-            showerSoundOn = true;
-            playEffect("spa_shower.mp3", true);
-        }
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        {
-            // Each hand stays on a baby that still has something to rinse off.
-            Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
-            const float above = phase == 7 ? kAtChest : kAtHead;
-            if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
-            if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
-        }
-        return true;
-    case 8:  // the shampoo, from the tray: the boy's head first, then the girl's
-        if (!shampooThumb->isVisible() || !hit(shampooThumb, tray->convertToNodeSpace(touch))) return false;
-        startPick(kShampoo);
-        shampoo->setRotation(-25);
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        for (Sprite* mark : shampooMark) {
-            if (mark->getTag() == kDone) continue;
-            mark->setVisible(true);
-            hint({mark->getPositionX() - 30 * s, mark->getPositionY() + 100 * s});
-            break;
-        }
-        return true;
-    case 10:
-        return trayRules(touch);
-    case 13:  // the boy's towel (the phase comes first: in later phases the towel is gone)
-    case 14:  // the girl's
-    {
-        const Baby who = phase == 13 ? kBoy : kGirl;
-        if (!towel[who] || !towel[who]->isVisible() || !hit(towel[who], touch)) return false;
-        startPick(who == kBoy ? kBoyTowel : kGirlTowel);
-        mainHand->setVisible(false);
-        hint(babyHint(who, kAtHead));
-        return true;
+        return pickShower(touch);
+    case 8: return pickShampoo(touch);
+    case 10: return trayRules(touch);
+    // The phase comes first: in later phases the towel is gone.
+    case 13: return pickTowel(kBoy, touch);
+    case 14: return pickTowel(kGirl, touch);
+    default: return false;
     }
-    default:
-        return false;
+}
+
+// The soap bottle, to pour over the tub.
+bool Bath::pickSoapBottle(Vec2 touch) {
+    if (!hit(soapBottle, touch)) return false;
+    startPick(kSoapBottle);
+    bottleCap->setVisible(false);
+    soapBottle->runAction(RotateTo::create(0.5f, -70));
+    hintAtDetector();
+    return true;
+}
+
+// A baby, into the tub or out of it. Lifted out, the baby is drawn over the tub's front.
+bool Bath::pickBaby(Baby who, Vec2 touch) {
+    if (!hit(who == kBoy ? boy : girl, touch)) return false;
+    const bool out = phase == 11 || phase == 12;
+    if (who == kBoy) startPick(out ? kBoyOut : kBoyIn);
+    else startPick(out ? kGirlOut : kGirlIn);
+    if (phase == 11) {
+        AdmobHelper::hideAd();
+        AdManage = true;
+        girl->setLocalZOrder(1);
+        tubFront->setLocalZOrder(2);
+        boy->setLocalZOrder(3);
+    } else if (phase == 12) {
+        tubFront->setLocalZOrder(2);
+        boy->setLocalZOrder(3);
+        girl->setLocalZOrder(3);
     }
+    hintAtDetector();
+    return true;
+}
+
+// The soap, from the tray; a hand over each baby still to soap.
+bool Bath::pickSoap(Vec2 touch) {
+    if (!soapThumb->isVisible() || !hit(soapThumb, tray->convertToNodeSpace(touch))) return false;
+    startPick(kSoap);
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    if (soapFoam[kBoy]->getTag() != kDone) hint(babyHint(kBoy, kAtChest));
+    if (soapFoam[kGirl]->getTag() != kDone) ArrowMove(secondHand, babyHint(kGirl, kAtChest), 180, 2);
+    return true;
+}
+
+// The shower, spraying as long as it is held.
+bool Bath::pickShower(Vec2 touch) {
+    if (!hit(shower, touch)) return false;
+    startPick(kShower);
+    shower->setLocalZOrder(3);
+    for (int i = 0; i < 2; ++i) {
+        showerSpray[i] = ParticleSystem::create("shower.plist");
+        showerSpray[i]->setPosition({i == 0 ? 1090.f : 1110.f, 214});
+        shower->addChild(showerSpray[i].get());
+    }
+    if (!showerSoundOn) {
+        showerSoundOn = true;
+        playEffect("spa_shower.mp3", true);
+    }
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    // Each hand stays on a baby that still has something to rinse off.
+    Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
+    const float above = phase == 7 ? kAtChest : kAtHead;
+    if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
+    if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
+    return true;
+}
+
+// The shampoo, from the tray: the boy's head first, then the girl's.
+bool Bath::pickShampoo(Vec2 touch) {
+    if (!shampooThumb->isVisible() || !hit(shampooThumb, tray->convertToNodeSpace(touch))) return false;
+    startPick(kShampoo);
+    shampoo->setRotation(-25);
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    for (Sprite* mark : shampooMark) {
+        if (mark->getTag() == kDone) continue;
+        mark->setVisible(true);
+        hint({mark->getPositionX() - 30 * s, mark->getPositionY() + 100 * s});
+        break;
+    }
+    return true;
+}
+
+// A baby's towel, to wrap the baby in.
+bool Bath::pickTowel(Baby who, Vec2 touch) {
+    if (!towel[who] || !towel[who]->isVisible() || !hit(towel[who], touch)) return false;
+    startPick(who == kBoy ? kBoyTowel : kGirlTowel);
+    mainHand->setVisible(false);
+    hint(babyHint(who, kAtHead));
+    return true;
 }
 
 // The tray's thumbs open the panel; its close button puts the panel away.
@@ -501,19 +518,25 @@ Vec2 Bath::babyHint(Baby who, float above) const {
 
 Vec2 Bath::showerHint() const { return {shower->getPositionX() + 70 * s, shower->getPositionY() - 70 * s}; }
 
+// A lift out that failed: the hand over the head of the baby back in the water (the girl's too
+// takes the boy's offset).
+Vec2 Bath::liftHint(Vec2 home) const { return {home.x + kBoyHintX * s, home.y + kAtHead * sy}; }
+
+Vec2 Bath::towelHint(Vec2 towelAt) const { return {towelAt.x - 30 * s, towelAt.y + 260 * sy}; }
+
 // The tub tap (phase 2): the water runs in and rises, then the soap bottle is next.
 void Bath::tubTap() {
     playTapSound();
     DelayParticle(2, tub, {169, 462});
     playEffect("showerWater.mp3", true);
     mainHand->setVisible(false);
-    TouchStatus(false);
-    tubWater->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(3, s),
-                                         MoveTo::create(1, {tubWater->getPositionX(), 383 * sy}), then([this] {
-                                             DelaySound(99);
-                                             TouchStatus(true);
-                                             hint({soapBottle->getPositionX() - 30 * sx, soapBottle->getPositionY() + 115 * sy});
-                                         })));
+    runStep(tubWater,
+            Sequence::create(DelayTime::create(0.5f), ScaleTo::create(3, s),
+                             MoveTo::create(1, {tubWater->getPositionX(), 383 * sy})),
+            [this] {
+                DelaySound(99);
+                hint({soapBottle->getPositionX() - 30 * sx, soapBottle->getPositionY() + 115 * sy});
+            });
     phase = 3;
 }
 
@@ -565,143 +588,159 @@ void Bath::follow(Vec2 f) {
     }
 }
 
-// What a held object over its target starts.
+// What a held object over its target starts; each drop that lands lets go of it.
 void Bath::drop() {
+    bool landed = false;
     switch (dragItem) {
-    case kSoapBottle: {  // soap pours along the tub, then the twins walk in
-        if (!overlap(soapBottle, detector)) return;
-        mainHand->setVisible(false);
-        soapBottle->runAction(Sequence::create(
-            then([this] { DelaySound(1); }), MoveTo::create(2, P(353, 448)), MoveTo::create(2, P(795, 448)),
-            then([this] { DelaySound(99); }),
-            Spawn::create(RotateTo::create(0.25f, 0), MoveTo::create(0.25f, homePosition))));
-        pourParticle = ParticleSystem::create("smoothiePouring.plist");
-        pourParticle->setPosition({33, 114});
-        soapBottle->addChild(pourParticle.get());
-        phase = 4;
-        break;
-    }
-    case kBoyIn:  // the boy sits down in the water
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, boy, {165, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        boy->runAction(Sequence::create(MoveTo::create(0.25f, P(219, 206)), then([this] {
-                                            DelayParticle(3, boy, {165, 219});
-                                            DelayTask(2);
-                                            hint(P(kGirlToTubHint));
-                                            TouchStatus(true);
-                                        })));
-        splash->setScale(0.5f * s);
-        splash->runAction(ScaleTo::create(2, 1));
-        phase = 5;
-        break;
-    case kGirlIn:  // the girl joins him, and the tray comes up
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, girl, {159, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        girl->runAction(Sequence::create(MoveTo::create(0.25f, P(550, 216)), then([this] {
-                                             DelayParticle(3, girl, {159, 219});
-                                             DelayTask(3);
-                                         }),
-                                         DelayTime::create(0.5f), then([this] { TouchStatus(true); })));
-        tray->setVisible(true);
-        tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
-                                         then([this] { hint(P(kSoapThumbHint)); })));
-        phase = 6;
-        break;
-    case kSoap: rub(); return;
-    case kShampoo: {  // the bottle drips over a head
-        Sprite* mark = nullptr;
-        Baby who = kBoy;
-        if (shampooMark[kBoy]->isVisible() && overlap(dragProbe, shampooMark[kBoy])) {
-            mark = shampooMark[kBoy];
-        } else if (shampooMark[kGirl]->isVisible() && shampooMark[kBoy]->getTag() == kDone &&
-                   overlap(dragProbe, shampooMark[kGirl])) {
-            mark = shampooMark[kGirl];
-            who = kGirl;
-        }
-        if (!mark) return;
-        TouchStatus(false);
-        mark->setVisible(false);
-        mainHand->setVisible(false);
-        shampoo->setPosition(mark->getPosition());
-        schedule(&Bath::dropCreate, 1);
-        shampooFoam[who]->runAction(FadeTo::create(4, 255));
-        mark->setTag(kDone);
-        break;
-    }
-    case kShower: rinse(); return;
-    case kBoyOut:  // the boy stands on the floor
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, boy, {165, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        boy->runAction(Sequence::create(MoveTo::create(0.5f, P(200, 26)), then([this] {
-                                            DelayParticle(3, boy, {165, 219});
-                                            hint(babyHint(kGirl, kAtHead));
-                                            TouchStatus(true);
-                                        })));
-        splash->runAction(ScaleTo::create(2, 1));
-        phase = 12;
-        break;
-    case kGirlOut:  // the girl beside him, and his towel comes
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, girl, {159, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        girl->runAction(Sequence::create(MoveTo::create(0.25f, P(552, 38)), DelayTime::create(0.5f), then([this] {
-                                             DelayParticle(3, girl, {159, 219});
-                                             TouchStatus(true);
-                                         })));
-        towel[kBoy]->runAction(Sequence::create(DelayTime::create(0.75f), Show::create(), then([this] {
-                                                    hint({towel[kBoy]->getPositionX() - 30 * s,
-                                                          towel[kBoy]->getPositionY() + 260 * sy});
-                                                })));
-        phase = 13;
-        break;
-    case kBoyTowel: {  // the boy wrapped; the girl's towel next
-        if (!overlap(dragProbe, detector)) return;
-        mainHand->setVisible(false);
-        boy->setVisible(false);
-        towel[kBoy]->removeFromParent();
-        towel[kBoy] = nullptr;
-        prop({"wrappedBoy", "bath_boy_cloth.png", At::Local, {boy->getPositionX() + 165 * s, boy->getPositionY() + 219 * sy}, By::S, 1, 3});
-        onFeedBackSound();
-        DelayParticle(1, towel[kGirl], {173, 244});
-        TouchStatus(false);
-        towel[kGirl]->runAction(Sequence::create(DelayTime::create(0.25f), Show::create(), then([this] {
-                                                     hint({towel[kGirl]->getPositionX() - 30 * s,
-                                                           towel[kGirl]->getPositionY() + 260 * sy});
-                                                     TouchStatus(true);
-                                                 })));
-        phase = 14;
-        break;
-    }
-    case kGirlTowel: {  // the girl wrapped: the end
-        if (!overlap(dragProbe, detector)) return;
-        mainHand->setVisible(false);
-        girl->setVisible(false);
-        towel[kGirl]->removeFromParent();
-        towel[kGirl] = nullptr;
-        Sprite* wrapped = prop({"wrappedGirl", "bath_girl_cloth.png", At::Local, {girl->getPositionX() + 159 * s, girl->getPositionY() + 219 * sy}, By::S, 1, 3});
-        TouchStatus(false);
-        // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
-        wrapped->runAction(Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f),
-                                            then([this] { DelayTask(7); })));
-        onFeedBackSound();
-        DelayParticle(1, wrapped, {173, 244});
-        auto* stars = ParticleSystem::create("successParticles.plist");
-        stars->setPosition({512, 384});
-        stars->setGlobalZOrder(1);
-        background->addChild(stars);
-        phase = 15;
-        break;
-    }
+    case kSoapBottle: landed = pourSoap(); break;
+    case kBoyIn: landed = boyIntoTub(); break;
+    case kGirlIn: landed = girlIntoTub(); break;
+    case kSoap: return rub();
+    case kShampoo: landed = dripShampoo(); break;
+    case kShower: return rinse();
+    case kBoyOut: landed = boyOntoFloor(); break;
+    case kGirlOut: landed = girlOntoFloor(); break;
+    case kBoyTowel: landed = wrapBoy(); break;
+    case kGirlTowel: landed = wrapGirl(); break;
     default: return;
     }
-    dragItem = kNothing;
+    if (landed) dragItem = kNothing;
+}
+
+// A baby goes into or out of the water: the splash, the move, and the sparkle where it lands; then
+// `landed`, and after `settle` more seconds input comes back.
+void Bath::moveBaby(Baby who, Action* move, std::function<void()> landed, float settle) {
+    SkeletonAnimation* baby = who == kBoy ? boy : girl;
+    const Vec2 at = who == kBoy ? Vec2(165, 219) : Vec2(159, 219);
+    DelayParticle(5, baby, at);
+    mainHand->setVisible(false);
+    auto land = then([this, baby, at, landed = std::move(landed)] {
+        DelayParticle(3, baby, at);
+        if (landed) landed();
+    });
+    runStep(baby, settle > 0 ? Sequence::create(move, land, DelayTime::create(settle)) : Sequence::create(move, land));
+}
+
+// The soap pours along the tub, then the twins walk in.
+bool Bath::pourSoap() {
+    if (!overlap(soapBottle, detector)) return false;
+    mainHand->setVisible(false);
+    soapBottle->runAction(Sequence::create(
+        then([this] { DelaySound(1); }), MoveTo::create(2, P(353, 448)), MoveTo::create(2, P(795, 448)),
+        then([this] { DelaySound(99); }),
+        Spawn::create(RotateTo::create(0.25f, 0), MoveTo::create(0.25f, homePosition))));
+    pourParticle = ParticleSystem::create("smoothiePouring.plist");
+    pourParticle->setPosition({33, 114});
+    soapBottle->addChild(pourParticle.get());
+    phase = 4;
+    return true;
+}
+
+// The boy sits down in the water.
+bool Bath::boyIntoTub() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kBoy, MoveTo::create(0.25f, P(219, 206)), [this] {
+        DelayTask(2);
+        hint(P(kGirlToTubHint));
+    });
+    splash->setScale(0.5f * s);
+    splash->runAction(ScaleTo::create(2, 1));
+    phase = 5;
+    return true;
+}
+
+// The girl joins him, and the tray comes up.
+bool Bath::girlIntoTub() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kGirl, MoveTo::create(0.25f, P(550, 216)), [this] { DelayTask(3); }, 0.5f);
+    tray->setVisible(true);
+    tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
+                                     then([this] { hint(P(kSoapThumbHint)); })));
+    phase = 6;
+    return true;
+}
+
+// The bottle drips over a head: the boy's first, then the girl's.
+bool Bath::dripShampoo() {
+    Sprite* mark = nullptr;
+    Baby who = kBoy;
+    if (shampooMark[kBoy]->isVisible() && overlap(dragProbe, shampooMark[kBoy])) {
+        mark = shampooMark[kBoy];
+    } else if (shampooMark[kGirl]->isVisible() && shampooMark[kBoy]->getTag() == kDone &&
+               overlap(dragProbe, shampooMark[kGirl])) {
+        mark = shampooMark[kGirl];
+        who = kGirl;
+    }
+    if (!mark) return false;
+    TouchStatus(false);
+    mark->setVisible(false);
+    mainHand->setVisible(false);
+    shampoo->setPosition(mark->getPosition());
+    schedule(&Bath::dropCreate, 1);
+    shampooFoam[who]->runAction(FadeTo::create(4, 255));
+    mark->setTag(kDone);
+    return true;
+}
+
+// The boy stands on the floor.
+bool Bath::boyOntoFloor() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kBoy, MoveTo::create(0.5f, P(200, 26)), [this] { hint(babyHint(kGirl, kAtHead)); });
+    splash->runAction(ScaleTo::create(2, 1));
+    phase = 12;
+    return true;
+}
+
+// The girl beside him, and his towel comes.
+bool Bath::girlOntoFloor() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kGirl, Sequence::create(MoveTo::create(0.25f, P(552, 38)), DelayTime::create(0.5f)));
+    towel[kBoy]->runAction(Sequence::create(DelayTime::create(0.75f), Show::create(),
+                                            then([this] { hint(towelHint(towel[kBoy]->getPosition())); })));
+    phase = 13;
+    return true;
+}
+
+// A towel dropped on its baby: the baby shows wrapped in it and the towel goes.
+Sprite* Bath::wrapIn(Baby who) {
+    SkeletonAnimation* baby = who == kBoy ? boy : girl;
+    mainHand->setVisible(false);
+    baby->setVisible(false);
+    towel[who]->removeFromParent();
+    towel[who] = nullptr;
+    const DesignPoint at{baby->getPositionX() + (who == kBoy ? 165 : 159) * s, baby->getPositionY() + 219 * sy};
+    if (who == kBoy) return prop({"wrappedBoy", "bath_boy_cloth.png", At::Local, at, By::S, 1, 3});
+    return prop({"wrappedGirl", "bath_girl_cloth.png", At::Local, at, By::S, 1, 3});
+}
+
+// The boy wrapped; the girl's towel next.
+bool Bath::wrapBoy() {
+    if (!overlap(dragProbe, detector)) return false;
+    wrapIn(kBoy);
+    onFeedBackSound();
+    DelayParticle(1, towel[kGirl], {173, 244});
+    runStep(towel[kGirl], Sequence::create(DelayTime::create(0.25f), Show::create()),
+            [this] { hint(towelHint(towel[kGirl]->getPosition())); });
+    phase = 14;
+    return true;
+}
+
+// The girl wrapped: the end.
+bool Bath::wrapGirl() {
+    if (!overlap(dragProbe, detector)) return false;
+    Sprite* wrapped = wrapIn(kGirl);
+    TouchStatus(false);
+    // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
+    wrapped->runAction(Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f),
+                                        then([this] { DelayTask(7); })));
+    onFeedBackSound();
+    DelayParticle(1, wrapped, {173, 244});
+    auto* stars = ParticleSystem::create("successParticles.plist");
+    stars->setPosition({512, 384});
+    stars->setGlobalZOrder(1);
+    background->addChild(stars);
+    phase = 15;
+    return true;
 }
 
 // Rubbing the soap (phase 6): each move over a foam thickens it a little. The girl is rubbed only
@@ -762,13 +801,11 @@ void Bath::rinse() {
     playEffect("tool_back_to_place.mp3");
     showerSoundOn = false;
     removeShowerSpray();
-    TouchStatus(false);
     const bool soapRinsed = phase == 7;
-    shower->runAction(Sequence::create(MoveTo::create(0.5f, homePosition), then([this, soapRinsed] {
-                                           TouchStatus(true);
-                                           if (soapRinsed) hint(P(kShampooThumbHint));
-                                           else hint(P(kItemThumbsHint), 180, 1);
-                                       })));
+    returnHome(shower, 0.5f, [this, soapRinsed] {
+        if (soapRinsed) hint(P(kShampooThumbHint));
+        else hint(P(kItemThumbsHint), 180, 1);
+    });
     phase = soapRinsed ? 8 : 10;
     dragItem = kNothing;
 }
@@ -794,74 +831,77 @@ void Bath::onKeyReleased() {
     if (holding && popupOpen()) release();
 }
 
+// The held object goes home, and a hint says what to do with it.
 void Bath::release() {
     const int item = dragItem;
     dragItem = kNothing;
     playEffect("tool_back_to_place.mp3");
-    TouchStatus(false);
     const Vec2 home = homePosition;
-    auto back = [this](Node* n, float seconds, std::function<void()> after) {
-        n->runAction(Sequence::create(MoveTo::create(seconds, homePosition), then([this, after] {
-                                          if (after) after();
-                                          TouchStatus(true);
-                                      })));
-    };
     switch (item) {
-    case kSoapBottle:
-        bottleCap->setVisible(true);
-        soapBottle->runAction(RotateTo::create(0.5f, 0));
-        back(soapBottle, 0.5f, nullptr);
-        break;
-    case kBoyIn: back(boy, 0.5f, [this] { hint(P(kBoyToTubHint)); }); break;
-    case kGirlIn: back(girl, 0.5f, [this] { hint(P(kGirlToTubHint)); }); break;
-    case kSoap:
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        back(soap, 0.5f, [this] {
-            soap->setVisible(false);
-            soapThumb->setVisible(true);
-            const bool soaped = soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone;
-            if (soaped) hint(showerHint(), 0);
-            else hint(P(kSoapThumbHint));
-        });
-        break;
-    case kShampoo:
-        for (Sprite* mark : shampooMark) mark->setVisible(false);
-        mainHand->setVisible(false);
-        shampoo->runAction(RotateTo::create(0.5f, 0));
-        back(shampoo, 0.5f, [this] {
-            shampoo->setVisible(false);
-            shampooThumb->setVisible(true);
-            hint(P(kShampooThumbHint));
-        });
-        break;
-    case kShower:
-        AudioEngine::get().stopAllEffects();
-        showerSoundOn = false;
-        removeShowerSpray();
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        back(shower, 0.25f, [this, home] { hint({home.x + 70 * s, home.y - 70 * s}, 0); });
-        break;
+    case kSoapBottle: return releaseSoapBottle();
+    case kBoyIn: return returnHome(boy, 0.5f, [this] { hint(P(kBoyToTubHint)); });
+    case kGirlIn: return returnHome(girl, 0.5f, [this] { hint(P(kGirlToTubHint)); });
+    case kSoap: return releaseSoap();
+    case kShampoo: return releaseShampoo();
+    case kShower: return releaseShower();
+    // Back into the water: the tub order of a failed lift.
     case kBoyOut:
-        back(boy, 0.5f, [this, home] {
+        return returnHome(boy, 0.5f, [this, home] {
             DelayTask(5);
-            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
+            hint(liftHint(home));
         });
-        break;
     case kGirlOut:
-        back(girl, 0.5f, [this, home] {
+        return returnHome(girl, 0.5f, [this, home] {
             DelayTask(6);
-            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
+            hint(liftHint(home));
         });
-        break;
-    case kBoyTowel:
-    case kGirlTowel:
-        back(towel[item == kBoyTowel ? kBoy : kGirl], 0.5f,
-             [this, home] { hint({home.x - 30 * s, home.y + 260 * sy}); });
-        break;
-    default: TouchStatus(true); break;
+    case kBoyTowel: return returnHome(towel[kBoy], 0.5f, [this, home] { hint(towelHint(home)); });
+    case kGirlTowel: return returnHome(towel[kGirl], 0.5f, [this, home] { hint(towelHint(home)); });
+    default: return;
     }
+}
+
+void Bath::returnHome(Node* n, float seconds, std::function<void()> done) {
+    runStep(n, MoveTo::create(seconds, homePosition), std::move(done));
+}
+
+void Bath::releaseSoapBottle() {
+    bottleCap->setVisible(true);
+    soapBottle->runAction(RotateTo::create(0.5f, 0));
+    returnHome(soapBottle, 0.5f);
+}
+
+void Bath::releaseSoap() {
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    returnHome(soap, 0.5f, [this] {
+        soap->setVisible(false);
+        soapThumb->setVisible(true);
+        const bool soaped = soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone;
+        if (soaped) hint(showerHint(), 0);
+        else hint(P(kSoapThumbHint));
+    });
+}
+
+void Bath::releaseShampoo() {
+    for (Sprite* mark : shampooMark) mark->setVisible(false);
+    mainHand->setVisible(false);
+    shampoo->runAction(RotateTo::create(0.5f, 0));
+    returnHome(shampoo, 0.5f, [this] {
+        shampoo->setVisible(false);
+        shampooThumb->setVisible(true);
+        hint(P(kShampooThumbHint));
+    });
+}
+
+void Bath::releaseShower() {
+    AudioEngine::get().stopAllEffects();
+    showerSoundOn = false;
+    removeShowerSpray();
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    const Vec2 home = homePosition;
+    returnHome(shower, 0.25f, [this, home] { hint({home.x + 70 * s, home.y - 70 * s}, 0); });
 }
 
 // === the item panel (phase 10) =============================================================================
@@ -871,9 +911,8 @@ void Bath::openPanel(bool stickers) {
     (stickers ? stickerThumb : toyThumb)
         ->runAction(Sequence::create(ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.1f, 1)));
     mainHand->setVisible(false);
-    TouchStatus(false);
     panel->setVisible(true);
-    panel->runAction(Sequence::create(MoveTo::create(1, F(540, 190)), then([this] { TouchStatus(true); })));
+    runStep(panel, MoveTo::create(1, F(540, 190)));
     itemScroll->setInnerContainerSize({975, 141});
     const ItemKind& kind = stickers ? kStickers : kToys;
     for (int i = 0; i < kItems; ++i) {
@@ -970,11 +1009,7 @@ void Bath::DelaySound(int code) {
     auto* sparkle = ParticleSystem::create("success.plist");
     sparkle->setPosition(centreOf(tubFront));
     tubFront->addChild(sparkle);
-    TouchStatus(false);
-    boy->runAction(Sequence::create(MoveTo::create(0.5f, P(315, 38)), then([this] {
-                                        TouchStatus(true);
-                                        hint(P(kBoyToTubHint));
-                                    })));
+    runStep(boy, MoveTo::create(0.5f, P(315, 38)), [this] { hint(P(kBoyToTubHint)); });
     girl->runAction(MoveTo::create(0.5f, P(648, 37)));
 }
 
@@ -989,11 +1024,12 @@ void Bath::dropCreate(float) {
     dropCount = 0;
     const bool bothHeads = shampooMark[kBoy]->getTag() == kDone && shampooMark[kGirl]->getTag() == kDone;
     if (bothHeads) phase = 9;
-    shampoo->runAction(Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
-                                        Hide::create(), then([this, bothHeads] {
-                                            TouchStatus(true);
-                                            if (bothHeads) hint(showerHint(), 0);
-                                            else hint(P(kShampooThumbHint));
-                                        })));
+    runStep(shampoo,
+            Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
+                             Hide::create()),
+            [this, bothHeads] {
+                if (bothHeads) hint(showerHint(), 0);
+                else hint(P(kShampooThumbHint));
+            });
     shampooThumb->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
 }

@@ -54,13 +54,34 @@ private:
     void onKeyReleased() override;
     bool detectorTouched(eng::Vec2 touch);
     bool pick(eng::Vec2 touch);
+    bool pickSoapBottle(eng::Vec2 touch);
+    bool pickBaby(Baby who, eng::Vec2 touch);
+    bool pickSoap(eng::Vec2 touch);
+    bool pickShower(eng::Vec2 touch);
+    bool pickShampoo(eng::Vec2 touch);
+    bool pickTowel(Baby who, eng::Vec2 touch);
     bool trayRules(eng::Vec2 touch);
     void tubTap();
     void follow(eng::Vec2 finger);
     void drop();
+    bool pourSoap();
+    bool boyIntoTub();
+    bool girlIntoTub();
+    bool dripShampoo();
+    bool boyOntoFloor();
+    bool girlOntoFloor();
+    bool wrapBoy();
+    bool wrapGirl();
+    eng::Sprite* wrapIn(Baby who);
+    void moveBaby(Baby who, eng::Action* move, std::function<void()> landed = {}, float settle = 0);
     void rub();
     void rinse();
     void release();
+    void returnHome(eng::Node* n, float seconds, std::function<void()> done = {});
+    void releaseSoapBottle();
+    void releaseSoap();
+    void releaseShampoo();
+    void releaseShower();
     void startPick(int item);
     void hintAtDetector();
     void moveDetectorFor(int item);
@@ -86,6 +107,8 @@ private:
     void hint(eng::Vec2 at, float angle = 180, int type = 2) { ArrowMove(mainHand, at, angle, type); }
     eng::Vec2 babyHint(Baby who, float above) const;
     eng::Vec2 showerHint() const;
+    eng::Vec2 liftHint(eng::Vec2 home) const;
+    eng::Vec2 towelHint(eng::Vec2 towelAt) const;
     void removeShowerSpray();
 
     // --- state ----------------------------------------------------------------------------------------

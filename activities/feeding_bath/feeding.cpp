@@ -82,9 +82,7 @@ constexpr const char* kPick = "tool_pick_up.mp3";
 constexpr const char* kBack = "tool_back_to_place.mp3";
 
 // A spoon dipping: down into the glass or dish and up again.
-Sequence* dipTurn(std::function<void()> done) {
-    return Sequence::create(RotateTo::create(0.2f, -90), RotateTo::create(0.2f, 0), then(std::move(done)));
-}
+Sequence* dipTurn() { return Sequence::create(RotateTo::create(0.2f, -90), RotateTo::create(0.2f, 0)); }
 RepeatForever* rock(float a, float b) {
     return RepeatForever::create(Sequence::create(RotateTo::create(0.25f, a), RotateTo::create(0.25f, b)));
 }
@@ -423,10 +421,6 @@ void feeding::onTouchMoved(Touch* touch) {
     movePotatoItems(t);
 }
 
-void feeding::goHome(Node* n, float d, Vec2 to) {
-    n->runAction(Sequence::create(MoveTo::create(d, to), then([this] { TouchStatus(true); })));
-}
-
 void feeding::onTouchEnded(Touch*) {
     log("CompletedTask=%d", CompletedTask);
     log("PotatoNo=%d", PotatoNo);
@@ -434,42 +428,37 @@ void feeding::onTouchEnded(Touch*) {
         case kStandingBoy:
         case kStandingGirl: {
             const Baby who = dragItem == kStandingBoy ? kBoy : kGirl;
-            TouchStatus(false);
-            goHome(twins[who].standing, 0.3f, F(who == kBoy ? 30 : 640, 70));
+            runStep(twins[who].standing, MoveTo::create(0.3f, F(who == kBoy ? 30 : 640, 70)));
             bobHandAtChair(who);
             break;
         }
         case kBottle1:
         case kBottle2: {
             const int who = dragItem == kBottle1 ? kBoy : kGirl;
-            TouchStatus(false);
             playEffect(kBack);
             bottle[who]->setLocalZOrder(5);
             milk[who]->setLocalZOrder(5);
             const DesignPoint home = who == kBoy ? DesignPoint{700, 275} : DesignPoint{790, 280};
-            goHome(bottle[who], 0.5f, P(home));
+            runStep(bottle[who], MoveTo::create(0.5f, P(home)));
             milk[who]->runAction(MoveTo::create(0.5f, P(home.x, home.y - 60)));
             break;
         }
         case kTissue:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(tissue, 0.2f, P(577, 314));
+            runStep(tissue, MoveTo::create(0.2f, P(577, 314)));
             tissue->runAction(FadeTo::create(0.2f, 0));
             break;
         case kCookie1:
         case kCookie2: {
             const int who = dragItem == kCookie1 ? kBoy : kGirl;
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(cookie[who], 0.2f, who == kBoy ? P(395, 250) : P(435, 245));
+            runStep(cookie[who], MoveTo::create(0.2f, who == kBoy ? P(395, 250) : P(435, 245)));
             cookie[who]->setLocalZOrder(5);
             break;
         }
         case kTableSpoon:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(tableSpoon, 0.2f, P(603, 222));
+            runStep(tableSpoon, MoveTo::create(0.2f, P(603, 222)));
             tableSpoon->setLocalZOrder(5);
             break;
         default:
@@ -482,7 +471,6 @@ void feeding::onTouchEnded(Touch*) {
 // === seating and the table ===============================================================================
 
 void feeding::seat(Baby who) {
-    TouchStatus(false);
     scheduleParticalEffect();
     dragItem = 0;
     hintHand[who]->stopAllActions();
@@ -504,8 +492,7 @@ void feeding::seat(Baby who) {
     twins[who].standing->stopAllActions();
     twins[who].standing->runAction(
         Sequence::create(MoveTo::create(0.9f, P(who == kBoy ? 150 : 540, 210)), FadeTo::create(0.1f, 0)));
-    twins[who].seated->runAction(Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255),
-                                                  then([this] { TouchStatus(true); })));
+    runStep(twins[who].seated, Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255)));
     after(who == kBoy ? "setZorderBoy" : "setZorderGirl", 0.5f, [this] { setZorder(); });
     after(who == kBoy ? "sittingBoyplist" : "sittingGirlplist", 0.9f, [this, who] {
         for (ParticleSystem* p : seatedCry[who]) p->setVisible(true);
@@ -525,10 +512,8 @@ void feeding::setZorder() {
 
 void feeding::TableEntry() {
     playEffect(kBack);
-    TouchStatus(false);
     CompletedTask = 2;
-    table->runAction(Sequence::create(EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))),
-                                      then([this] { TouchStatus(true); })));
+    runStep(table, EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))));
     after("AddSprite", 1.5f, [this] { AddSprite(); });
     after("Chane_tag", 3, [this] { Chane_tag(); });
 }
@@ -589,9 +574,8 @@ void feeding::rub(Baby who) {
     if (m->getOpacity() != 1 || m->getTag() != 0) return;
     ++wipeCount;
     m->setTag(1);
-    TouchStatus(false);
     tissue->runAction(FadeTo::create(0.3f, 0));
-    goHome(tissue, 0.3f, F(577, 294));
+    runStep(tissue, MoveTo::create(0.3f, F(577, 294)));
     setBubble(who, 0);
     if (who == kBoy) {
         wish[kBoy]->setTexture("feeding_cookie.png");
@@ -651,13 +635,12 @@ void feeding::juiceRules() {
 void feeding::dip(int turn, bool first) {
     const Turn& tr = kTurns[turn];
     log("%s", first ? tr.firstLog : tr.secondLog);
-    TouchStatus(false);
     overlay[tr.glass]->setTag(1);
     if (first) spoonJuice->setTexture(tr.spoonPicture);
     else spoonState = 2;
     spoonJuice->runAction(FadeTo::create(0.2f, 255));
     tableSpoon->setPosition(P(tr.dip));
-    tableSpoon->runAction(dipTurn([this] { TouchStatus(true); }));
+    runStep(tableSpoon, dipTurn());
     if (first) overlay[tr.glass]->setTexture(tr.overlayAfterDip);
 }
 
@@ -886,28 +869,24 @@ void feeding::movePotatoItems(Vec2 t) {
 void feeding::releasePotatoItems() {
     switch (dragItem) {
         case kPeeler:
-            TouchStatus(false);
             playEffect(kBack);
             peeler->runAction(RotateTo::create(0.01f, 0));
-            if (PotatoNo != 4) goHome(peeler, 0.2f, P(833, 266));
+            if (PotatoNo != 4) runStep(peeler, MoveTo::create(0.2f, P(833, 266)));
             else TouchStatus(true);
             break;
         case kKnifeFirst:
         case kKnifeSecond:
-            TouchStatus(false);
             playEffect(kBack);
             knife->runAction(RotateTo::create(0.01f, 0));
-            goHome(knife, 0.2f, F(833, 266));
+            runStep(knife, MoveTo::create(0.2f, F(833, 266)));
             break;
         case kCrusher:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(crusher, 0.2f, F(764, 543));
+            runStep(crusher, MoveTo::create(0.2f, F(764, 543)));
             break;
         case kPanelSpoon:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(panelSpoon, 0.2f, P(603, 222));
+            runStep(panelSpoon, MoveTo::create(0.2f, P(603, 222)));
             panelSpoon->setLocalZOrder(5);
             break;
         default: break;
@@ -1087,11 +1066,10 @@ void feeding::close_Potato_bg() {
 void feeding::potatoSpoonRules() {
     auto spoonful = [this](const char* line, int tipTag) {
         log("%s", line);
-        TouchStatus(false);
         spoonTip->setTag(tipTag);
         panelSpoonPotato->runAction(FadeTo::create(0.2f, 255));
         panelSpoon->setPosition(P(263, 350));
-        panelSpoon->runAction(dipTurn([this] { TouchStatus(true); }));
+        runStep(panelSpoon, dipTurn());
     };
     auto fed = [this](Baby who) {
         scheduleParticalEffect();

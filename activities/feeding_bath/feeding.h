@@ -89,7 +89,6 @@ private:
     void GirlEye_Bliking_animation(float = 0) override;
 
     void after(const char* key, float delay, std::function<void()> fn);
-    void goHome(eng::Node* n, float d, eng::Vec2 to);
 
     // --- state -------------------------------------------------------------------------------------
     int CompletedTask = 0;
