@@ -91,7 +91,9 @@ void DesktopHost::registerScriptCommands() {
                                                {"isAvail", isAvail},
                                                {"IsBannerShow", IsBannerShow},
                                                {"AdManage", AdManage},
-                                               {"deviceOrientation", deviceOrientation}});
+                                               {"deviceOrientation", deviceOrientation},
+                                               {"isFirstBabyPlay", isFirstBabyPlay},
+                                               {"isFirstPainting", isFirstPainting}});
     });
 }
 
