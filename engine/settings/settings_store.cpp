@@ -13,37 +13,13 @@
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
+#include "engine/base/safe_write.h"
 #include "engine/base/reset.h"
 
 namespace fs = std::filesystem;
 
 namespace eng {
 
-namespace {
-
-// Writes all of `text` to `fd`, retrying short writes and interrupted calls.
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable: without it a power cut can bring back the old directory entry.
-void syncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
 
 SettingsStore& SettingsStore::get() {
     static SettingsStore* s = [] {
@@ -212,26 +188,10 @@ void SettingsStore::write(std::string text, uint64_t generation) {
         else
             log("settings: kept the unreadable file as %s", keepAside.c_str());
     }
-    fs::create_directories(path.parent_path(), ec);
-
-    fs::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logError("settings: cannot create %s: %s", temp.c_str(), std::strerror(errno));
+    if (!writeFileSafely(path, text, "settings")) {
         ++failedWrites_;
         return;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        logError("settings: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : err));
-        ::unlink(temp.c_str());
-        ++failedWrites_;
-        return;
-    }
-    syncDirectory(path.parent_path());
     ++writes_;
 }
 
