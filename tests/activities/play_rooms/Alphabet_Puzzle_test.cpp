@@ -159,7 +159,9 @@ TEST_P(QuizTest, TheDrawGivesFiveDifferentWrongLettersAndTheRightOneLandsInEvery
             EXPECT_EQ(slots.size(), 5u) << "five different letters";
             EXPECT_FALSE(slots.count(letter - 1)) << "never the chosen one";
             EXPECT_EQ(distractorsShown(), slots) << "the pictures are the draw's";
-            if (card == 0) EXPECT_FALSE(slots.count(0)) << "the first card of a visit never offers A";
+            if (card == 0) {
+                EXPECT_FALSE(slots.count(0)) << "the first card of a visit never offers A";
+            }
             const Vec2 right = node("picture0")->getPosition();
             cells.insert({right.x, right.y});
             closeCard();
