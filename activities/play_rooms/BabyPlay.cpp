@@ -33,7 +33,6 @@ constexpr DesignPoint kInChair{-40, -40};  // the seated figure's origin in its 
 constexpr Prop kAbc{"abc", "BT_abc.png", At::F, {381, 166}};
 // Before any page is saved the board is only its (hidden) touch area.
 constexpr Prop kCanvasBoard{"board", "play_canvas_board.png", At::F, {892, 472}, By::Screen, 1, 0, false};
-constexpr DesignPoint kBoardAt{892, 472};
 constexpr float kPageCover = 0.3f;  // the saved page covers this much of the screen, each way
 constexpr float kPageSkew = 5;
 constexpr Prop kBrushHint{"brushHint", "Indicate_Painting_Brush.png", At::F, {880, 473}, By::Screen};
@@ -116,7 +115,7 @@ void BabyPlay::addBoard() {
     }
     board = Sprite::createWithTexture(page);
     board->setName(kCanvasBoard.name);
-    board->setPosition(F(kBoardAt));
+    board->setPosition(F(kCanvasBoard.at));
     // Scaled from the page's own size, so a page saved at another screen size still covers 0.3.
     board->setScale(kPageCover * 1024 * sx / page->getPixelsWide(), kPageCover * 768 * sy / page->getPixelsHigh());
     board->setSkewX(kPageSkew);
