@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/render/renderer.h"
@@ -92,4 +93,32 @@ TEST_F(SafeWrites, TheSettingsStoreWritesThroughNoPlantedLink) {
     SettingsStore::get().flush();
     EXPECT_EQ(slurp(v), "precious");
     EXPECT_NE(slurp(file).find("isSound"), std::string::npos);
+}
+
+// Without HOME the game's folder must not land in a shared place such as /tmp, and it is the
+// player's alone.
+TEST_F(SafeWrites, TheWritableFolderIsPrivateAndNeverInASharedPlaceWithoutHome) {
+    struct Env {
+        const char* name;
+        std::string saved;
+        bool had;
+    } env[] = {{"HOME", "", false}, {"XDG_DATA_HOME", "", false}};
+    for (Env& e : env)
+        if (const char* v = std::getenv(e.name)) e.saved = v, e.had = true;
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    const std::string fallback = FileUtils::defaultWritablePath();
+    ::setenv("XDG_DATA_HOME", writableDir.c_str(), 1);
+    FileUtils::get().setWritablePath("");
+    const std::string made = FileUtils::get().getWritablePath();
+    for (Env& e : env)
+        if (e.had) ::setenv(e.name, e.saved.c_str(), 1);
+        else ::unsetenv(e.name);
+    FileUtils::get().setWritablePath(writableDir);
+
+    EXPECT_NE(fallback.rfind("/tmp", 0), 0u) << fallback;
+    EXPECT_NE(fallback.find("twins-care"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
