@@ -2,11 +2,11 @@
 // The diaper change: both babies lie crying on their beds in dirty diapers. Cut the four tabs open,
 // drag each old diaper into the bin, wipe each bottom clean with the towel and close the new
 // diapers; the boy stands up smiling, and closing the girl's hands over to the care scene at once.
-#include "app/frame/SceneFrame.h"
+#include "app/frame/ActivityScene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 
-class Sleeping : public SceneFrame {
+class Sleeping : public ActivityScene {
 public:
     Sleeping();
     static eng::Scene* createScene();
@@ -22,15 +22,8 @@ public:
     // The four hidden tap boxes over the diaper tabs.
     enum Tab { kBoyLeft, kBoyRight, kGirlLeft, kGirlRight };
 
-    // A design point as the tables write it, placed with the offset placement P.
-    struct DesignPoint {
-        float x, y;
-    };
-
 private:
     // --- set-up -----------------------------------------------------------------------------------
-    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z,
-                      eng::Node* parent = nullptr);
     void addCryingParticles(Baby who, eng::Vec2 left, eng::Vec2 right);
 
     // --- the poll -----------------------------------------------------------------------------------
@@ -68,9 +61,6 @@ private:
     void hint(DesignPoint at, DesignPoint to, float angle = 0);
     void hideHand();
 
-    using SceneFrame::P;
-    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
-
     // --- state ----------------------------------------------------------------------------------------
     int diaperStep = 0;
     int dragItem = kNone;
@@ -89,7 +79,7 @@ private:
     eng::Sprite* hand = nullptr;
     eng::Sprite* tear[2] = {};
     eng::Sprite* face[2] = {};
-    eng::ParticleSystem* cryingLeft[2] = {};
+    eng::Ptr<eng::ParticleSystem> cryingLeft[2];  // held: an emitter with an end removes itself
     eng::SkeletonAnimation* standingBoy = nullptr;
     // A one-second burst that may remove itself before it is hidden: held, never dangling.
     eng::Ptr<eng::ParticleSystem> stars;

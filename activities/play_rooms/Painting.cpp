@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "activities/play_rooms/PlayGlobals.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"

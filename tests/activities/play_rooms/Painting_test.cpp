@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "activities/activity_test.h"
-#include "activities/play_rooms/PlayGlobals.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/journal.h"
@@ -43,7 +42,6 @@ class PaintingTest : public ActivityTest<Painting, 0> {
 protected:
     void SetUp() override {
         ActivityTest::SetUp();
-        resetPlayGlobals();
         launch();
     }
 
@@ -597,15 +595,7 @@ TEST_P(PaintingTest, TheScriptedPlayThroughColoursAPageAndHangsItInThePlayRoom) 
     hooks.other = [](const ScriptCommand&) {};
     std::string failed;
     hooks.error = [&](const std::string& why) { failed = why; };
-    hooks.locate = [](const std::string& name, Vec2& world) {
-        if (locateInRunningScene(name, world)) return true;
-        // The stand-in play room has no board yet: open the book as its board does, and tap where
-        // nothing is (the fade into the book drops the tap).
-        if (name != "board") return false;
-        ScreenManager::onPainting();
-        world = {-10, -10};
-        return true;
-    };
+    hooks.locate = locateInRunningScene;
     playScript(script.commands, hooks, driver->visibleSize());
     Journal::get().setCapture(false);
     EXPECT_EQ(failed, "");
