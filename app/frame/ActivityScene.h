@@ -39,6 +39,8 @@ protected:
     bool pollNext();
     // The burst the Next button shows with; a scene with its own particles overrides it.
     virtual void onNextShown();
+    // "particle.mp3" and the success burst added to `node` at `point` (its own space).
+    void successBurst(eng::Node* node, eng::Vec2 point);
     // Next: effects stop, the tap, input off, back to the activity menu.
     void onNextLevel(eng::Node* sender) override;
     // The drawer (home and sound) comes out by itself after `delay` seconds.

@@ -79,7 +79,9 @@ protected:
     void onFeedBackSound();
     void scheduleParticalEffect() { onFeedBackSound(); }
     // At most one baby voice per lock period; the clip follows the toggle, not the baby.
-    void playVoiceUnderLock(const char* boyClip, const char* girlClip);
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip) { playVoiceUnderLock(boyClip, girlClip, voiceToggle); }
+    // The same with a toggle of the scene's own (a scene that alternates its smiles apart from its cries).
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle);
     void playCryVoice() { playVoiceUnderLock("boy_cry.mp3", "girl_cry.mp3"); }
     void playHappyVoice() { playVoiceUnderLock("boy_smile.mp3", "girl_smile.mp3"); }
     // A tear runs down from its top: stretches to twice its height in 1.3 s and fades in 0.1 s.

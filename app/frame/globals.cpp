@@ -11,6 +11,7 @@ bool isAvail = false;
 bool IsBannerShow = false;
 bool AdManage = false;
 int deviceOrientation = 0;
+int isFirstGarden = 0;
 int BannerSec = 0;
 int WhichGame = 0;
 int BannerNo = 0;
@@ -30,4 +31,5 @@ void resetGlobals() {
     BannerSec = 0;
     WhichGame = 0;
     BannerNo = 0;
+    isFirstGarden = 0;
 }

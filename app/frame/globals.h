@@ -20,6 +20,7 @@ extern int deviceOrientation;      // 1 landscape, 2 portrait
 extern int BannerSec;              // frames counted in house-banner mode towards the next turn
 extern int WhichGame;              // rotation step
 extern int BannerNo;               // the house banner shown and tapped: 1..3; 0 before the first turn
+extern int isFirstGarden;          // 1 once the garden's story card has shown in this run
 
 // Back to the values a fresh process starts with (tests).
 void resetGlobals();
