@@ -28,6 +28,7 @@ protected:
     // Into the garden through the switcher; on the run's first visit, through its story card.
     void start() {
         ScreenManager::onGarden();
+        driver->step();  // the switch takes effect in the next frame
         ASSERT_TRUE(driver->runUntil([&] { return garden() && !Director::get().isInTransition(); }, 1));
         ASSERT_TRUE(driver->runUntil([&] { return AlertIndexEx == 0 && RingIndex == 0; }, 8))
             << "the story card hands input back";
