@@ -8,7 +8,6 @@
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
-#include "engine/input/input_queue.h"
 #include "engine/testing/script.h"
 
 using namespace eng;
@@ -258,13 +257,7 @@ TEST_P(GardenTest, ADoubleTapOnTheTrampolineButtonAsksForOneSwitch) {
     driver->tap(at("startButton"));
     driver->advance(12.1f);
     audio().clearJournal();
-    const Vec2 p = at("trampolineButton");
-    // Two taps in one frame, before the fade takes the input away.
-    for (int i = 0; i < 2; ++i) {
-        InputQueue::get().touchDown(0, p);
-        InputQueue::get().touchUp(0, p);
-    }
-    driver->step();
+    doubleTapInOneFrame(at("trampolineButton"));
     EXPECT_EQ(sounds("button_tap_new.mp3"), 1) << "input went off with the first tap";
     driver->advance(0.5f);
     EXPECT_EQ(screen(), "Trampoline");

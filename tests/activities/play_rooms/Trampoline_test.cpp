@@ -11,7 +11,6 @@
 #include "app/frame/globals.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
-#include "engine/input/input_queue.h"
 #include "engine/testing/script.h"
 #include "engine/ui/menu.h"
 
@@ -252,13 +251,7 @@ TEST_P(TrampolineTest, TheSwingButtonLeadsToTheGardenInBothStatesButNotMidJump) 
     EXPECT_EQ(screen(), "Trampoline") << "input is off while the baby jumps";
     driver->advance(5.1f);
     audio().clearJournal();
-    // Two taps in one frame, before the fade takes the input away: one switch.
-    const Vec2 p = Driver::worldCenter(node("swingButton"));
-    for (int i = 0; i < 2; ++i) {
-        InputQueue::get().touchDown(0, p);
-        InputQueue::get().touchUp(0, p);
-    }
-    driver->step();
+    doubleTapInOneFrame(at("swingButton"));
     EXPECT_EQ(sounds("button_tap_new.mp3"), 1);
     driver->advance(0.5f);
     EXPECT_EQ(screen(), "Garden");
