@@ -200,21 +200,31 @@ void Garden::onTouchesBegan(const Touches& touches) {
     if (trampolineButton->isVisible() && hit(trampolineButton, touchPoint)) return toTrampoline();
 }
 
+// Only the finger that took the baby carries it; another finger's moves and lifts leave it be.
 void Garden::onTouchesMoved(const Touches& touches) {
+    const Touch* finger = holdingFinger(touches);
+    if (!finger) return;
     const int who = heldBaby();
-    if (touches.empty() || !touches[0] || who < 0) return;
-    touchPoint = touches[0]->getLocation();
+    touchPoint = finger->getLocation();
     twins[who].standing->setPosition(touchPoint - kCarryOffset * s);
     fingerProbe->setPosition(touchPoint);
     if (overlap(fingerProbe, seatTarget)) seat(Baby(who));
 }
 
 // A baby let go anywhere but on its seat walks home.
-void Garden::onTouchesEnded(const Touches&) {
-    const int who = heldBaby();
-    if (who < 0) return;
-    goHome(Baby(who));
+void Garden::onTouchesEnded(const Touches& touches) {
+    const Touch* finger = holdingFinger(touches);
+    if (!finger) return;
+    touchPoint = finger->getLocation();
+    goHome(Baby(heldBaby()));
     endDrag();
+}
+
+const Touch* Garden::holdingFinger(const Touches& touches) const {
+    if (heldBaby() < 0) return nullptr;
+    for (const Touch* t : touches)
+        if (t && t->getId() == dragTouch()) return t;
+    return nullptr;
 }
 
 int Garden::heldBaby() const {

@@ -48,8 +48,9 @@ private:
     void swing();
     void toTrampoline();
     void sendHeldHome() override;
-    // The baby the finger holds, or -1.
+    // The baby the finger holds, or -1, and that finger among the touches of an event.
     int heldBaby() const;
+    const eng::Touch* holdingFinger(const eng::Touches& touches) const;
 
     // --- numbered steps -------------------------------------------------------------------------------
     void DelayTask(int task);

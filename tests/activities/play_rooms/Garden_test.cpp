@@ -170,6 +170,19 @@ TEST_P(GardenTest, TheBoyGoesFirstThenTheGirlAndEachCriesOnHerSeat) {
 
 TEST_P(GardenTest, AMissedDropWalksTheBabyHomeSilentlyAndTheHandFollowsHim) {
     start();
+    // A second finger neither carries the boy off nor drops him.
+    driver->down(onBaby("boy"), 0);
+    driver->move(P(300, 300), 0);
+    const Vec2 held = node("boy")->getPosition();
+    driver->down(P(800, 150), 1);
+    driver->move(P(820, 160), 1);
+    driver->up(P(820, 160), 1);
+    EXPECT_EQ(node("boy")->getPosition(), held);
+    EXPECT_NE(garden()->heldObject(), nullptr);
+    driver->up(P(300, 300), 0);
+    driver->advance(0.55f);
+    EXPECT_EQ(node("boy")->getPosition(), boyHome());
+
     driver->drag(onBaby("boy"), P(600, 150), 10);
     EXPECT_NE(node("boy")->getPosition(), boyHome()) << "the boy is still on his way";
     EXPECT_FALSE(node("hand")->isVisible());
