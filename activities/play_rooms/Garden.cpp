@@ -60,7 +60,7 @@ constexpr const char* kSeatCry = "Boy_Eating_Cry_Animation";  // both seat files
 constexpr const char* kSeatSmile = "Boy_Smile_Seeting_Animation";
 constexpr int kSuccessBurst = 2;
 
-std::string named(SceneFrame::Baby who, const char* what) { return std::string(kTwin[who].name) + what; }
+std::string named(ActivityScene::Baby who, const char* what) { return std::string(kTwin[who].name) + what; }
 
 }  // namespace
 
