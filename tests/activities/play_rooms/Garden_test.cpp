@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "activities/activity_test.h"
@@ -245,7 +246,10 @@ TEST_P(GardenTest, TheSwingLastsTwelveSecondsThenTheTwinsCryAndTheTrampolineBeck
     EXPECT_NEAR(lowest, P(324, 671).y, 0.5f);
     EXPECT_NEAR(highest, P(324, 681).y, 0.5f);
     EXPECT_EQ(figure("boySeatFigure")->getCurrentAnimationName(), "Boy_Smile_Seeting_Animation");
-    EXPECT_GE(sounds("boy_smile.mp3") + sounds("girl_smile.mp3"), 2) << "they laugh while they swing";
+    // Their laughs take turns, boy first, on a toggle of their own.
+    EXPECT_GE(sounds("boy_smile.mp3"), 1) << "they laugh while they swing";
+    EXPECT_GE(sounds("girl_smile.mp3"), 1);
+    EXPECT_LE(std::abs(sounds("boy_smile.mp3") - sounds("girl_smile.mp3")), 1);
     EXPECT_FALSE(node("trampolineButton")->isVisible());
 
     driver->advance(1.05f);
