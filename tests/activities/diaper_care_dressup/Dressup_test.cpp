@@ -438,19 +438,25 @@ TEST_P(DressupTest, ThePhotoIsTheDressedBabyAndTheCertificateShowsIt) {
 }
 
 TEST_P(DressupTest, AFailedSaveKeepsTheOldFileAndTheCertificateShowsNoPhoto) {
-    {
-        std::ofstream old(photoPath(), std::ios::binary);
-        old << "an older photo";
-    }
-    std::filesystem::create_directory(photoPath() + ".part");  // where the save writes first
+    // An earlier photo, a real picture the certificate could show, behind a link: the save
+    // refuses to write through it, as it would fail on a full disk.
+    const std::string earlierPath = writableDir + "/earlier.jpg";
+    SDL_Surface* earlier = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(earlier, nullptr, SDL_MapRGB(earlier->format, 200, 40, 40));
+    ASSERT_EQ(IMG_SaveJPG(earlier, earlierPath.c_str(), 90), 0);
+    SDL_FreeSurface(earlier);
+    std::filesystem::create_symlink(earlierPath, photoPath());
+    auto bytes = [&] {
+        std::ifstream in(earlierPath, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string before = bytes();
     start();
     dressUp("boy");
     unlockCamera();
     takePhoto();
     EXPECT_FALSE(node("photo")->isVisible()) << "not the older photo as if it were new";
-    std::ifstream old(photoPath(), std::ios::binary);
-    std::string kept((std::istreambuf_iterator<char>(old)), {});
-    EXPECT_EQ(kept, "an older photo");
+    EXPECT_EQ(bytes(), before) << "the older file is left whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DressupTest, ::testing::ValuesIn(kScreenSizes), sizeName);
