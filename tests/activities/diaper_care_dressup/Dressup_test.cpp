@@ -96,6 +96,21 @@ protected:
 
 // --- undressing ----------------------------------------------------------------------------------------
 
+TEST_P(DressupTest, TheNetworkBannerWaitsForTheStoryCardToGo) {
+    ScreenManager::onDressup();
+    driver->advance(1);
+    ASSERT_EQ(screen(), "Dressup");
+    EXPECT_TRUE(AdManage);
+    EXPECT_EQ(hostArgs("showAd").size(), 0u);
+    EXPECT_GE(hostArgs("hideAd").size(), 1u);
+    EXPECT_FALSE(menuOn()) << "the story card is up";
+    ASSERT_TRUE(driver->runUntil([&] { return node("handA")->isVisible(); }, 7));
+    EXPECT_FALSE(AdManage);
+    EXPECT_EQ(hostArgs("showAd").size(), 1u);
+    EXPECT_TRUE(menuOn());
+    EXPECT_EQ(LevelNumber, 1);
+}
+
 TEST_P(DressupTest, TopsGoBackOrIntoTheBasketAndTheBasketLeavesAfterBoth) {
     start();
     struct Case {
