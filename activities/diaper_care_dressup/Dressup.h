@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/frame/ActivityScene.h"
+#include "app/screens/Certificate.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
@@ -22,7 +23,7 @@ public:
     // Wardrobe categories, the category buttons' tags.
     enum Category { kTop = 1, kTrousers, kGlasses, kShoes, kPacifier, kToy };
     static constexpr int kCategories = 6, kItems = 6;
-    static constexpr const char* kPhotoFile = "RenderedImage.jpg";
+    static constexpr const char* kPhotoFile = Certificate::kPhotoFile;  // what the certificate reads
 
     // For tests and the journal.
     int getDressPhase() const { return dressPhase; }
