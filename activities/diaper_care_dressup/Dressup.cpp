@@ -1,5 +1,7 @@
 #include "activities/diaper_care_dressup/Dressup.h"
 
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "app/frame/ScreenManager.h"
@@ -545,7 +547,7 @@ void Dressup::DelayTask(int step) {
     const Vec2 away{500 * sx, 0};
     basketBack->runAction(Sequence::create(DelayTime::create(0.5f), then([this] { DelaySound(2); }),
                                            MoveBy::create(1, away)));
-    for (Node* n : {static_cast<Node*>(basketFront), static_cast<Node*>(top[kBoy])})
+    for (Node* n : std::initializer_list<Node*>{basketFront, top[kBoy]})
         n->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1, away)));
     top[kGirl]->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1, away), then([this] {
                                                for (Baby who : {kBoy, kGirl})
@@ -622,9 +624,10 @@ void Dressup::GenerateImage() {
     Sprite* title = prop({"photoTitle", "title.png", At::F, {590, 225}, By::S, 0.6f});
     title->setAnchorPoint({0, 1});
 
+    // Each goes back as it was: the switch button stays hidden under an open drawer.
     Node* const hidden[] = {menu, leftPanel, rightPanel, switchButton};
-    bool wasShown[4];
-    for (int i = 0; i < 4; ++i) {
+    bool wasShown[std::size(hidden)];
+    for (std::size_t i = 0; i < std::size(hidden); ++i) {
         wasShown[i] = hidden[i]->isVisible();
         hidden[i]->setVisible(false);
     }
@@ -640,7 +643,7 @@ void Dressup::GenerateImage() {
         photoSaveFailed = !ok;
         if (!ok) logError("dress-up: the photo could not be saved to %s", path.c_str());
     });
-    for (int i = 0; i < 4; ++i) hidden[i]->setVisible(wasShown[i]);
+    for (std::size_t i = 0; i < std::size(hidden); ++i) hidden[i]->setVisible(wasShown[i]);
 }
 
 // The certificate reads the file, so it opens only once the save has had its say.

@@ -197,6 +197,23 @@ TEST_P(DressupTest, ATopTakenFromTheFingerGoesBackOnItsBabyAndTheRoomCanStillBeF
 
 // --- choosing a baby --------------------------------------------------------------------------------------
 
+TEST_P(DressupTest, SmileVoicesAlternateWhileBothStandAndFollowTheOneWhoStays) {
+    start();
+    undress();
+    const int boy = sounds("boy_smile.mp3"), girl = sounds("girl_smile.mp3");
+    const int cries = sounds("boy_cry.mp3") + sounds("girl_cry.mp3");
+    driver->advance(16);
+    EXPECT_GT(sounds("boy_smile.mp3"), boy);
+    EXPECT_GT(sounds("girl_smile.mp3"), girl);
+    EXPECT_EQ(sounds("boy_cry.mp3") + sounds("girl_cry.mp3"), cries) << "neither cries once undressed";
+    driver->tap(clearOf("girl"));
+    driver->advance(3);
+    const int boyAfter = sounds("boy_smile.mp3"), girlAfter = sounds("girl_smile.mp3");
+    driver->advance(16);
+    EXPECT_EQ(sounds("boy_smile.mp3"), boyAfter) << "the boy has walked off";
+    EXPECT_GE(sounds("girl_smile.mp3"), girlAfter + 3) << "about one voice in each 4 s";
+}
+
 TEST_P(DressupTest, TheChosenBabyStaysAndTheOtherWalksOff) {
     for (const char* who : {"boy", "girl"}) {
         SCOPED_TRACE(who);
