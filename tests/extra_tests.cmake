@@ -94,12 +94,12 @@ runner_script_test(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu feedin
 runner_script_test(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene diaper_playthrough.txt
     runner_diaper_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_diaper_data ON
     "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\"")
-# Dress-up from the title screen: the tops into the basket, the boy dressed, the trousers unlocked
-# by the host's video, the photo saved and shown on the certificate, whose home button leads back
-# to the activity menu; at 4:3 and 16:9.
+# Dress-up from the title screen: the tops into the basket, the boy dressed, the trousers, shoes
+# and toys unlocked by the host's videos, the photo saved and shown on the certificate, whose home
+# button leads back to the activity menu; at 4:3 and 16:9.
 runner_script_test(Runner.ScriptPlaysDressUpThroughThePhotoToTheCertificate dressup_playthrough.txt
     runner_dressup_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_dressup_data ON
-    "\"class\":\"Dressup\"|\"V4VC_PlayVideo1\": true|RenderedImage.jpg\",\"ok\":true|\"class\":\"Certificate\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":4"
+    "\"class\":\"Dressup\"|\"V4VC_PlayVideo1\": true|\"V4VC_PlayVideo2\": true|\"V4VC_PlayVideo3\": true|RenderedImage.jpg\",\"ok\":true|\"class\":\"Certificate\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":4"
     SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
