@@ -263,18 +263,19 @@ void Dressup::dropTop() {
     draggedTop = kNoTop;
     dragFinger = -1;
     t->setTag(kBabies[who].droppedTag);
-    TouchStatus(false);
     hand[who]->setVisible(false);
     t->setLocalZOrder(2);
     basketFront->setLocalZOrder(3);  // the top falls behind the basket's front
 
     const Vec2 basket = basketBack->getPosition();
     const Vec2 rest = who == kGirl ? basket - Vec2(30 * s, 0) : basket;
-    t->runAction(Sequence::create(
-        then([this] { praise(); }), Spawn::create(MoveTo::create(0.5f, {basket.x, 270 * sy}), RotateBy::create(0.5f, 360)),
-        then([this, t] { DelayParticle(1, t, centreOf(t)); }), then([this] { DelaySound(1); }),
-        Spawn::create(MoveTo::create(1, rest), RotateBy::create(0.5f, 360), ScaleTo::create(0.5f, s / 2)),
-        then([this] { DelayTask(kBasketLeaves); }), then([this] { TouchStatus(true); })));
+    runStep(t,
+            Sequence::create(
+                then([this] { praise(); }),
+                Spawn::create(MoveTo::create(0.5f, {basket.x, 270 * sy}), RotateBy::create(0.5f, 360)),
+                then([this, t] { DelayParticle(1, t, centreOf(t)); }), then([this] { DelaySound(1); }),
+                Spawn::create(MoveTo::create(1, rest), RotateBy::create(0.5f, 360), ScaleTo::create(0.5f, s / 2))),
+            [this] { DelayTask(kBasketLeaves); });
 
     if (top[other]->getTag() != kBabies[other].droppedTag)
         after("handAtOtherTop", 1, [this, other] { ArrowMove(hand[other], topHint(other), 180, 2); });
@@ -458,7 +459,6 @@ void Dressup::showCategory(int k) {
 void Dressup::switchBaby() {
     playTapSound();
     const Baby leaving = dressed(), coming = Baby(1 - leaving);
-    TouchStatus(false);
     switchButton->setTexture(leaving == kGirl ? "BT_Dress_girl.png" : "BT_Dress_boy.png");
     switchButton->setTag(leaving == kGirl ? 1 : 2);
     babyName = kBabies[coming].name;
@@ -472,9 +472,8 @@ void Dressup::switchBaby() {
             Next_Wait(kWornSprites);
         })));
     SkeletonAnimation* in = baby(coming);
-    in->runAction(Sequence::create(DelayTime::create(1), Show::create(),
-                                   MoveTo::create(1, {kDressedX * sx, in->getPositionY()}),
-                                   then([this] { TouchStatus(true); })));
+    runStep(in, Sequence::create(DelayTime::create(1), Show::create(),
+                                 MoveTo::create(1, {kDressedX * sx, in->getPositionY()})));
 
     rightPanel->removeFromParent();  // the item list and its buttons go with it
     leftPanel->removeFromParent();
