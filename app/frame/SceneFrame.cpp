@@ -163,9 +163,10 @@ void SceneFrame::onMoreGame(Node*) {
 void SceneFrame::TouchStatus(bool on) {
     // A step that ends while a pop-up is open must not wake the scene under it; the pop-up's
     // hand-back (handBackInput) switches input on once it has gone.
-    if (on && popupOpen()) return;
+    if (on && (popupOpen() || inputHeld_)) return;
     if (touchListener) touchListener->setEnabled(on);
     if (menu && menuFollowsGate()) menu->setEnabled(on);
+    for (auto& m : gatedMenus_) m->setEnabled(on);
 }
 
 void SceneFrame::onKeyReleased() {
@@ -191,6 +192,7 @@ void SceneFrame::openPopup(int page, int z, int tag) {
     onGateClosing();
     if (touchListener) touchListener->setEnabled(false);
     if (menu) menu->setEnabled(false);
+    for (auto& m : gatedMenus_) m->setEnabled(false);
     AlertIndexEx = page;
     addChild(RingAlertExtra::create(), z, tag);
 }

@@ -3,6 +3,8 @@
 // more games and (bath, doctor, care) Next, the input gate, the back key's exit page, the pop-up
 // hand-back and the lock resets. A scene derives from it, picks its variant in the style and
 // overrides the few operations its screen does differently.
+#include <vector>
+
 #include "app/frame/Layout.h"
 #include "engine/input/event_listener.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -58,6 +60,11 @@ protected:
     void TouchStatus(bool on);
     // Whether the gate moves the menu too (the bath keeps it off while its board is open).
     virtual bool menuFollowsGate() const { return true; }
+    // A menu of the scene's own besides `menu` (a panel's buttons) that the gate switches with it.
+    void gateAlso(eng::Menu* m) { gatedMenus_.push_back(m); }
+    // A step that keeps input off for its whole length whatever else ends meanwhile (a baby
+    // drinking): while held, switching on waits until the hold is let go.
+    void holdInput(bool held) { inputHeld_ = held; }
     void changeSoundVarValue(float = 0) { voiceLock = 0; }
     void changeSoundVarValue1(float = 0) { rubLock = 0; }
     // The repeating 4 s voice-lock reset most scenes run from their set-up.
@@ -174,4 +181,6 @@ private:
     void eyeBlinkStep(Baby who);
 
     eng::Ptr<eng::EventListener> touchListenerRef_;
+    std::vector<eng::Ptr<eng::Menu>> gatedMenus_;
+    bool inputHeld_ = false;
 };
