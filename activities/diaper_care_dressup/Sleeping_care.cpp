@@ -609,24 +609,20 @@ void Sleeping_care::SetSprite() {
     for (const Landing& l : kTablePlaces) thing(l.thing)->runAction(MoveTo::create(1, P(l.at)));
 }
 
+// The eye-blink step before each of these has already ended the other baby's eating.
 void Sleeping_care::Change_girl_thinking_food(int forStep) {
-    const bool still = CompletedTask == forStep;
+    if (forStep == kGirlToSleep) hideWish(kBoy);  // also when her pacifier went in first
+    if (CompletedTask != forStep) return;         // granted meanwhile: no stale wish
     Sprite* wish = baby[kGirl].wish;
     switch (forStep) {
-    case kGirlsMilk:  // bottle 1, the picture her bubble has held from the start
-        if (still) showWish(kGirl);
-        break;
+    case kGirlsMilk: showWish(kGirl); break;  // bottle 1, the picture her bubble has held from the start
     case kGirlsToy:
-        endCookie(kBoy);
-        if (!still) break;
         AudioEngine::get().stopAllEffects();  // the boy's looped cookie sound
         wish->setTexture(thing(kToy2)->getFileName());
         wish->setScale(1);
         showWish(kGirl);
         break;
     case kGirlToSleep:
-        hideWish(kBoy);
-        if (!still) break;
         wish->setTexture(thing(kPacifierG)->getFileName());
         wish->setScale(1.4f);
         showWish(kGirl);
@@ -636,23 +632,7 @@ void Sleeping_care::Change_girl_thinking_food(int forStep) {
 }
 
 void Sleeping_care::Change_Boy_thinking_food(int forStep) {
-    const bool still = CompletedTask == forStep;
-    Sprite* wish = baby[kBoy].wish;
-    switch (forStep) {
-    case kBoysCookie:  // the girl's wipe fades his bubble in
-        if (!still) break;
-        wish->setTexture("feeding_cookie.png");
-        wish->setScale(1.1f);
-        break;
-    case kBoysMilk:
-        endCookie(kGirl);
-        if (!still) break;
-        AudioEngine::get().stopAllEffects();  // the girl's looped cookie sound
-        wish->setTexture("feeding_milk_bottle2.png");
-        wish->setScale(0.6f);
-        showWish(kBoy);
-        break;
-    case kBoyToSleep:
+    if (forStep == kBoyToSleep) {
         // The pacifiers come back from below in the designs chosen at the start.
         for (Baby who : {kBoy, kGirl}) {
             Sprite* pacifier = thing(kAt[who].pacifier);
@@ -661,7 +641,21 @@ void Sleeping_care::Change_Boy_thinking_food(int forStep) {
             pacifier->runAction(EaseBounceOut::create(MoveTo::create(1, P(kAt[who].pacifierBack))));
         }
         panelHome();
-        if (!still) break;
+    }
+    if (CompletedTask != forStep) return;
+    Sprite* wish = baby[kBoy].wish;
+    switch (forStep) {
+    case kBoysCookie:  // the girl's wipe fades his bubble in
+        wish->setTexture("feeding_cookie.png");
+        wish->setScale(1.1f);
+        break;
+    case kBoysMilk:
+        AudioEngine::get().stopAllEffects();  // the girl's looped cookie sound
+        wish->setTexture("feeding_milk_bottle2.png");
+        wish->setScale(0.6f);
+        showWish(kBoy);
+        break;
+    case kBoyToSleep:
         wish->setTexture(thing(kPacifierB)->getFileName());
         showWish(kBoy);
         break;
@@ -723,17 +717,13 @@ void Sleeping_care::eyeBlink(Baby who, int forStep, int asOf) {
     }
     unschedule(eatingClip(who));
     show(who, kStanding);
-    if (who == kBoy && forStep == kWipeBoy) baby[kBoy].wish->setTexture("tissue_box1.png");
+    if (who == kBoy && forStep == kWipeBoy) {
+        baby[kBoy].wish->setTexture("tissue_box1.png");
+        showWish(kBoy);  // already up, unless his milk came before his wish for it
+    }
     if (who == kGirl && forStep == kBoysToy) showWish(kBoy);  // his wish for toy 3
     if (who == kBoy) SceneFrame::BoyEye_Bliking_animation();
     else SceneFrame::GirlEye_Bliking_animation();
-}
-
-// A cookie eaten: the eating figure goes, unless the baby has gone on to drink meanwhile.
-void Sleeping_care::endCookie(Baby who) {
-    if (drinker == who || figure[who] != kEating) return;
-    unschedule(eatingClip(who));
-    show(who, kStanding);
 }
 
 void Sleeping_care::stopCrying(Baby who) {

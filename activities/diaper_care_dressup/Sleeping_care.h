@@ -86,8 +86,8 @@ private:
     void showIndication();
     void ShowIndication1();
     void SetSprite();
-    // The wish steps act for the step they were asked at: their clean-up always, what they show
-    // only while the scene is still at that step.
+    // The wish steps, for the step they were asked at: what they show only while the scene is
+    // still there, what they clear away in any case.
     void Change_girl_thinking_food(int forStep);
     void Change_Boy_thinking_food(int forStep);
     void Girl_eating_animation(float = 0);
@@ -102,7 +102,6 @@ private:
     // before the baby started drinking, cried again or fell asleep does nothing when it comes.
     void blinkAfter(Baby who, float delay);
     void eyeBlink(Baby who, int forStep, int mood);
-    void endCookie(Baby who);
     void stopCrying(Baby who);
     void stopBlinking(Baby who);
     using Loop = void (Sleeping_care::*)(float);

@@ -356,3 +356,39 @@ TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {
     driver->back();
     EXPECT_EQ(AlertIndexEx, 51);
 }
+
+// The girl's diaper closed while the boy still laughs: nothing of the diaper change plays on in the
+// care scene.
+TEST_P(SleepingTest, TheHandOverStopsTheBoysLoopedLaugh) {
+    start();
+    playTo(10);
+    driver->advance(1.1f);  // the boy stands up laughing; his blink would end it 2.33 s later
+    unsigned laugh = 0;
+    for (const AudioCall& c : audio().journal())
+        if (c.op == "playEffect" && c.file == "laugh1.mp3") laugh = c.id;
+    ASSERT_NE(laugh, 0u);
+    ASSERT_TRUE(audio().isEffectPlaying(laugh));
+    driver->tap(node("girlRightTab"));
+    driver->tap(node("girlLeftTab"));
+    driver->advance(0.05f);
+    ASSERT_EQ(screen(), "Sleeping_care");
+    EXPECT_FALSE(audio().isEffectPlaying(laugh));
+}
+
+// The boy's smile and blink end while the exit page is open: the scene stays asleep under it.
+TEST_P(SleepingTest, NoStepSwitchesInputOnUnderTheExitPage) {
+    start();
+    playTo(9);
+    driver->tap(node("boyLeftTab"));
+    ASSERT_EQ(step(), 10);
+    driver->back();
+    ASSERT_EQ(AlertIndexEx, 51);
+    driver->advance(4);  // the smile at 1 s, the blink at 3.33 s
+    ASSERT_NE(node("standingBoy"), nullptr);
+    driver->tap(node("girlRightTab"));
+    EXPECT_EQ(step(), 10) << "the tabs take no tap under the page";
+    ASSERT_TRUE(tapImage("web_close.png"));
+    driver->advance(0.5f);
+    driver->tap(node("girlRightTab"));
+    EXPECT_EQ(step(), 11);
+}
