@@ -387,6 +387,7 @@ TEST_P(SleepingCareTest, AHintStepActsOnlyAtItsStepAndReplacesTheHandsMotion) {
     driver->drag(at("boyPacifier"), P(500, 400), 5);
     driver->advance(0.5f);
     hand = node("hand");
+    EXPECT_EQ(hand->getNumberOfRunningActions(), 1) << "the glide toward the mouth has stopped";
     for (int i = 0; i < 60; ++i, driver->step()) {
         ASSERT_NEAR(hand->getPositionY(), P(0, 160).y, 0.01f);
         ASSERT_GE(hand->getPositionX(), P(180, 0).x - 0.01f);

@@ -357,22 +357,16 @@ TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {
     EXPECT_EQ(AlertIndexEx, 51);
 }
 
-// The girl's diaper closed while the boy still laughs: nothing of the diaper change plays on in the
-// care scene.
-TEST_P(SleepingTest, TheHandOverStopsTheBoysLoopedLaugh) {
+// The girl's diaper closed while a crying voice still sounds: nothing of the diaper change but
+// the last tab plays on in the care scene.
+TEST_P(SleepingTest, TheHandOverStopsEveryEffectButTheLastTab) {
     start();
-    playTo(10);
-    driver->advance(1.1f);  // the boy stands up laughing; his blink would end it 2.33 s later
-    unsigned laugh = 0;
-    for (const AudioCall& c : audio().journal())
-        if (c.op == "playEffect" && c.file == "laugh1.mp3") laugh = c.id;
-    ASSERT_NE(laugh, 0u);
-    ASSERT_TRUE(audio().isEffectPlaying(laugh));
-    driver->tap(node("girlRightTab"));
+    playTo(11);
+    const int cries = sounds("girl_cry.mp3") + sounds("boy_cry.mp3");
+    ASSERT_TRUE(driver->runUntil([&] { return sounds("girl_cry.mp3") + sounds("boy_cry.mp3") > cries; }, 8));
     driver->tap(node("girlLeftTab"));
-    driver->advance(0.05f);
     ASSERT_EQ(screen(), "Sleeping_care");
-    EXPECT_FALSE(audio().isEffectPlaying(laugh));
+    EXPECT_EQ(audio().playingEffectCount(), 1u) << "the tab sound alone";
 }
 
 // The boy's smile and blink end while the exit page is open: the scene stays asleep under it.
