@@ -41,7 +41,7 @@ constexpr Pick kPicks[] = {
 constexpr int dragOf(int step) { return step <= Care::kGirlsPacifier ? step + 1 : step; }
 
 // Where a released item goes back to, by `dragItem`, how fast, and its z-order there (0: kept). A
-// bottle's milk goes with it, 50 below; the tissue fades out at its home.
+// bottle's glass of milk goes with it, 50 below; the tissue fades out at its home.
 struct Home {
     int drag;
     DesignPoint at;
@@ -56,7 +56,7 @@ constexpr Home kHomes[] = {
     {Care::kBoysMilk, {810, 195}, 0.5f, 5},     {Care::kWipeBoy, {437, 209}, 0.2f, 0},
     {Care::kBoyToSleep, {593, 160}, 0.2f, 5},   {Care::kGirlToSleep, {938, 160}, 0.2f, 5},
 };
-constexpr float kMilkBelow = 50;  // the milk's bottom edge under its bottle's centre
+constexpr float kGlassBelow = 50;  // the milk's bottom edge under its bottle's centre
 
 // Where the food and toys land on the table after the pacifiers have gone.
 struct Landing {
@@ -77,7 +77,7 @@ struct Places {
     DesignPoint pacifierHome;   // on the table at the start
     DesignPoint inMouth;        // where a pacifier is put in
     DesignPoint pacifierBack;   // where it comes back for sleeping
-    DesignPoint bottleAtMouth, milkAtMouth, bottleHome, cookieAtMouth, toySpot;
+    DesignPoint bottleAtMouth, glassAtMouth, bottleHome, cookieAtMouth, toySpot;
     DesignPoint awayTo;         // where the pacifier goes once the designs are chosen
 };
 constexpr Places kAt[2] = {
@@ -98,7 +98,7 @@ constexpr float kFigureScale = 0.68f;
 constexpr float kDrinkSeconds = 6;  // the scene takes no input while a baby drinks
 constexpr float kEatingClip = 2;    // the eating clip replays this often
 
-Care::Thing milkOf(Care::Thing bottle) {
+Care::Thing glassOf(Care::Thing bottle) {
     return bottle == Care::kBottle1 ? Care::kGlass1 : bottle == Care::kBottle2 ? Care::kGlass2 : Care::kThings;
 }
 const Pick* pickOf(int drag) {
@@ -192,7 +192,7 @@ void Sleeping_care::addBabies() {
     baby[kBoy].tear = prop({"boyTear", "eye_tears.png", At::P, {381, 565}, By::S, 0.75f, 10});
     baby[kGirl].tear = prop({"girlTear", "eye_tears.png", At::P, {793, 552}, By::S, 0.75f, 10});
     for (Baby who : {kBoy, kGirl}) {
-        Care& b = baby[who];
+        BabyProps& b = baby[who];
         b.standing->setTag(0);
         playOnce(b.standing, forBaby("Boy__Cry_Animation1", who));
         b.tear->setAnchorPoint({0.5f, 1});  // runs down from the eye
@@ -234,7 +234,7 @@ void Sleeping_care::addFoodAndWishes() {
     things[kToy3] = prop({"toy3", "caring_toy_3.png", At::P, {593, kBelow}, By::S, 0.85f, 5});
     things[kToy2] = prop({"toy2", "caring_toy_2.png", At::P, {938, kBelow}, By::S, 0.85f, 5});
     for (Sprite* t : things) t->setTag(kFresh);
-    for (Thing milk : {kGlass1, kGlass2}) thing(milk)->setAnchorPoint({0.5f, 0});  // drains toward its bottom edge
+    for (Thing glass : {kGlass1, kGlass2}) thing(glass)->setAnchorPoint({0.5f, 0});  // drains toward its bottom edge
     thing(kTissue)->setOpacity(0);
 
     baby[kBoy].bubble = prop({"boyBubble", "feeding_thinking1.png", At::P, {213, 642}, By::S, 0.9f, 5});
@@ -247,7 +247,7 @@ void Sleeping_care::addFoodAndWishes() {
     baby[kBoy].eating = addFigure("eatingBoy", "Boy_Standing_Eating_Animation", kBoy);
     baby[kGirl].eating = addFigure("eatingGirl", "Boy_Standing_Eating_Animation", kGirl);
     for (Baby who : {kBoy, kGirl}) {
-        Care& b = baby[who];
+        BabyProps& b = baby[who];
         for (Sprite* n : {b.bubble, b.wish, b.milkMark}) n->setOpacity(0);
         b.milkMark->setTag(kFresh);
         b.eating->setOpacity(0);
@@ -286,10 +286,10 @@ void Sleeping_care::pickRules(Vec2 p, int touchId, bool pacifiers) {
         playEffect("tool_pick_up.mp3");
         dragItem = dragOf(row.step);
         beginDrag(held, P(homeOf(dragItem)->at), touchId, [this] { dragItem = kNothing; });
-        Sprite* milk = milkOf(row.held) != kThings ? thing(milkOf(row.held)) : nullptr;
-        if (milk) milk->stopAllActions();  // a landing move would carry the milk away from its bottle
+        Sprite* glass = glassOf(row.held) != kThings ? thing(glassOf(row.held)) : nullptr;
+        if (glass) glass->stopAllActions();  // a landing move would carry the milk away from its bottle
         if (row.step >= kGirlsMilk) {
-            if (milk) milk->setLocalZOrder(10);  // first: the milk stays inside its bottle
+            if (glass) glass->setLocalZOrder(10);  // first: the milk stays inside its bottle
             held->setLocalZOrder(10);
         }
         if (row.target >= 0) baby[row.target].target->setPosition(P(row.targetAt));
@@ -319,7 +319,7 @@ void Sleeping_care::onTouchMoved(Touch* touch) {
     const Pick* row = dragItem > kNone ? pickOf(dragItem) : nullptr;
     if (!row || !holding()) return;
     thing(row->held)->setPosition(p);
-    if (milkOf(row->held) != kThings) thing(milkOf(row->held))->setPosition(p.x, p.y - kMilkBelow * sy);
+    if (glassOf(row->held) != kThings) thing(glassOf(row->held))->setPosition(p.x, p.y - kGlassBelow * sy);
     dropRules();
 }
 
@@ -362,11 +362,11 @@ void Sleeping_care::sendHeldHome() {
     item->stopAllActions();
     item->runAction(MoveTo::create(home->seconds, P(home->at)));
     if (row->held == kTissue) item->runAction(FadeTo::create(home->seconds, 0));
-    if (milkOf(row->held) != kThings) {
-        Sprite* milk = thing(milkOf(row->held));
-        milk->stopAllActions();
-        milk->runAction(MoveTo::create(home->seconds, P(home->at.x, home->at.y - kMilkBelow)));
-        if (home->z) milk->setLocalZOrder(home->z);
+    if (glassOf(row->held) != kThings) {
+        Sprite* glass = thing(glassOf(row->held));
+        glass->stopAllActions();
+        glass->runAction(MoveTo::create(home->seconds, P(home->at.x, home->at.y - kGlassBelow)));
+        if (home->z) glass->setLocalZOrder(home->z);
     }
     if (home->z) item->setLocalZOrder(home->z);
 }
@@ -394,7 +394,7 @@ void Sleeping_care::pacifierIn(Baby who) {
 void Sleeping_care::drink(Baby who) {
     const Places& at = kAt[who];
     Sprite* bottle = thing(at.bottle);
-    Sprite* milk = thing(at.glass);
+    Sprite* glass = thing(at.glass);
     dragItem = kNone;
     endDrag();
     ++CompletedTask;
@@ -410,12 +410,12 @@ void Sleeping_care::drink(Baby who) {
 
     bottle->setTag(kUsed);
     place(at.bottle, at.bottleAtMouth);
-    place(at.glass, at.milkAtMouth);
+    place(at.glass, at.glassAtMouth);
     auto* tilts = Sequence::create(RotateTo::create(0.3f, 3), RotateTo::create(0.3f, 3), RotateTo::create(0.3f, 3),
                                    RotateTo::create(0.3f, -3));
     bottle->runAction(Sequence::create(Repeat::create(tilts, 4), RotateTo::create(0.2f, 0)));  // 5 s
     bottle->runAction(Sequence::create(DelayTime::create(kDrinkSeconds), MoveTo::create(0.5f, P(at.bottleHome))));
-    milk->runAction(ScaleTo::create(5, 0.85f * s, 0));  // stays drained at the mouth
+    glass->runAction(ScaleTo::create(5, 0.85f * s, 0));  // drained, it stays at the mouth
     baby[who].milkMark->runAction(FadeTo::create(5, 255));
     if (who == kGirl)
         for (Sprite* n : {baby[kGirl].bubble, baby[kGirl].wish})
@@ -692,7 +692,7 @@ void Sleeping_care::EndPlist() {
 // === the babies =============================================================================================
 
 void Sleeping_care::show(Baby who, Figure f) {
-    Care& b = baby[who];
+    BabyProps& b = baby[who];
     b.standing->setOpacity(f == kStanding ? 255 : 0);
     b.eating->setOpacity(f == kEating ? 255 : 0);
     b.standing->setVisible(f != kAsleep);

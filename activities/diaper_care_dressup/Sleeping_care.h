@@ -101,7 +101,7 @@ private:
     // The eye-blink step `delay` seconds from now, for the baby's state as it is now: one asked for
     // before the baby started drinking, cried again or fell asleep does nothing when it comes.
     void blinkAfter(Baby who, float delay);
-    void eyeBlink(Baby who, int forStep, int mood);
+    void eyeBlink(Baby who, int forStep, int asOf);
     void stopCrying(Baby who);
     void stopBlinking(Baby who);
     using Loop = void (Sleeping_care::*)(float);
@@ -120,7 +120,7 @@ private:
     int mood[2] = {};  // counts the changes that make a pending eye-blink step stale
 
     // --- props the rules touch by name ----------------------------------------------------------------
-    struct Care {
+    struct BabyProps {
         eng::SkeletonAnimation* standing = nullptr;
         eng::SkeletonAnimation* eating = nullptr;
         eng::Sprite* asleep = nullptr;
@@ -131,7 +131,7 @@ private:
         eng::Sprite* wish = nullptr;  // the bubble's picture
         eng::Sprite* milkMark = nullptr;
     };
-    Care baby[2];
+    BabyProps baby[2];
     eng::Sprite* things[kThings] = {};
     eng::Sprite* panel = nullptr;
     eng::Sprite* thumbs[6] = {};

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "activities/activity_test.h"
-#include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
 #include "engine/particles/particle_system.h"
