@@ -27,15 +27,15 @@ constexpr Pick kPicks[] = {
     {Care::kBoysPacifier, Care::kPacifierB, Care::kPacifierB, true, -1, {}},
     {Care::kGirlsPacifier, Care::kPacifierG, Care::kPacifierG, true, -1, {}},
     {Care::kGirlsMilk, Care::kBottle1, Care::kBottle1, true, -1, {}},
-    {Care::kBoysToy, Care::kToy3, Care::kToy3, false, SceneFrame::kGirl, {463, 442}},  // a spot between the babies
+    {Care::kBoysToy, Care::kToy3, Care::kToy3, false, ActivityScene::kGirl, {463, 442}},  // a spot between the babies
     {Care::kWipeGirl, Care::kTissueBox, Care::kTissue, false, -1, {}},
-    {Care::kBoysCookie, Care::kBowl, Care::kCookie1, false, SceneFrame::kBoy, {375, 520}},
-    {Care::kGirlsToy, Care::kToy2, Care::kToy2, false, SceneFrame::kGirl, {880, 430}},  // beside the girl
-    {Care::kGirlsCookie, Care::kBowl, Care::kCookie2, false, SceneFrame::kGirl, {785, 508}},
-    {Care::kBoysMilk, Care::kBottle2, Care::kBottle2, true, SceneFrame::kBoy, {375, 520}},
+    {Care::kBoysCookie, Care::kBowl, Care::kCookie1, false, ActivityScene::kBoy, {375, 520}},
+    {Care::kGirlsToy, Care::kToy2, Care::kToy2, false, ActivityScene::kGirl, {880, 430}},  // beside the girl
+    {Care::kGirlsCookie, Care::kBowl, Care::kCookie2, false, ActivityScene::kGirl, {785, 508}},
+    {Care::kBoysMilk, Care::kBottle2, Care::kBottle2, true, ActivityScene::kBoy, {375, 520}},
     {Care::kWipeBoy, Care::kTissueBox, Care::kTissue, false, -1, {}},
-    {Care::kBoyToSleep, Care::kPacifierB, Care::kPacifierB, false, SceneFrame::kBoy, {375, 520}},
-    {Care::kGirlToSleep, Care::kPacifierG, Care::kPacifierG, false, SceneFrame::kGirl, {785, 508}},
+    {Care::kBoyToSleep, Care::kPacifierB, Care::kPacifierB, false, ActivityScene::kBoy, {375, 520}},
+    {Care::kGirlToSleep, Care::kPacifierG, Care::kPacifierG, false, ActivityScene::kGirl, {785, 508}},
 };
 // `dragItem` of a pick: the pacifiers of the first two steps are 1 and 2, the rest their step.
 constexpr int dragOf(int step) { return step <= Care::kGirlsPacifier ? step + 1 : step; }
@@ -722,8 +722,8 @@ void Sleeping_care::eyeBlink(Baby who, int forStep, int asOf) {
         showWish(kBoy);  // already up, unless his milk came before his wish for it
     }
     if (who == kGirl && forStep == kBoysToy) showWish(kBoy);  // his wish for toy 3
-    if (who == kBoy) SceneFrame::BoyEye_Bliking_animation();
-    else SceneFrame::GirlEye_Bliking_animation();
+    if (who == kBoy) ActivityScene::BoyEye_Bliking_animation();
+    else ActivityScene::GirlEye_Bliking_animation();
 }
 
 void Sleeping_care::stopCrying(Baby who) {

@@ -16,8 +16,8 @@ using namespace eng;
 namespace {
 
 using Care = Sleeping_care;
-constexpr auto kBoy = SceneFrame::kBoy;
-constexpr auto kGirl = SceneFrame::kGirl;
+constexpr auto kBoy = ActivityScene::kBoy;
+constexpr auto kGirl = ActivityScene::kGirl;
 
 constexpr int kRubsToWipe = 114;  // 113 take a full moustache down to 29, the next one wipes it
 
@@ -42,13 +42,13 @@ protected:
         return n && n->isVisible() && n->getOpacity() > 0;
     }
     // How many of a baby's three figures show now.
-    int figuresShown(SceneFrame::Baby who) const {
+    int figuresShown(ActivityScene::Baby who) const {
         const bool boy = who == kBoy;
         return shows(boy ? "standingBoy" : "standingGirl") + shows(boy ? "eatingBoy" : "eatingGirl") +
                node(boy ? "boyAsleep" : "girlAsleep")->isVisible();
     }
     // The bubble's picture while the bubble shows, else "".
-    std::string wishShown(SceneFrame::Baby who) const {
+    std::string wishShown(ActivityScene::Baby who) const {
         const std::string b = who == kBoy ? "boy" : "girl";
         return shows(b + "Bubble") && shows(b + "Wish") ? sprite(b + "Wish")->getFileName() : "";
     }
