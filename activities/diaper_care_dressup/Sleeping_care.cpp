@@ -173,7 +173,6 @@ void Sleeping_care::addPanel() {
     panelMenu = Menu::create(close);
     panelMenu->setPosition(0, 0);
     panel->addChild(panelMenu);
-    gateAlso(panelMenu);  // the close button answers only while the scene takes input
 }
 
 SkeletonAnimation* Sleeping_care::addFigure(const char* name, const char* boyFile, Baby who) {
@@ -253,6 +252,11 @@ void Sleeping_care::addFoodAndWishes() {
         b.eating->setOpacity(0);
         playOnce(b.eating, forBaby("Boy_Eating_Animation", who));
     }
+}
+
+// The panel's close button has a listener of its own: it answers only while the scene takes input.
+void Sleeping_care::onInputGate(bool on) {
+    if (panelMenu) panelMenu->setEnabled(on);
 }
 
 // === the poll ==========================================================================================

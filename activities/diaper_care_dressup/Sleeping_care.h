@@ -81,6 +81,7 @@ private:
     void panelHome();
     void restyle(int n);
     void Closebtn(eng::Node* sender);
+    void onInputGate(bool on) override;
 
     // --- numbered steps -------------------------------------------------------------------------------
     void showIndication();

@@ -3,8 +3,6 @@
 // more games and (bath, doctor, care) Next, the input gate, the back key's exit page, the pop-up
 // hand-back and the lock resets. A scene derives from it, picks its variant in the style and
 // overrides the few operations its screen does differently.
-#include <vector>
-
 #include "app/frame/Layout.h"
 #include "engine/input/event_listener.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -40,6 +38,7 @@ protected:
     virtual void onTouchesBegan(const eng::Touches&) {}
     virtual void onTouchesMoved(const eng::Touches&) {}
     virtual void onTouchesEnded(const eng::Touches&) {}
+    virtual void onTouchesCancelled(const eng::Touches&) {}
     virtual bool onTouchBegan(eng::Touch*) { return false; }
     virtual void onTouchMoved(eng::Touch*) {}
     virtual void onTouchEnded(eng::Touch*) {}
@@ -60,8 +59,9 @@ protected:
     void TouchStatus(bool on);
     // Whether the gate moves the menu too (the bath keeps it off while its board is open).
     virtual bool menuFollowsGate() const { return true; }
-    // A menu of the scene's own besides `menu` (a panel's buttons) that the gate switches with it.
-    void gateAlso(eng::Menu* m) { gatedMenus_.push_back(m); }
+    // The gate has just opened or closed (a step, a pop-up taking the screen, its hand-back): for
+    // controls with listeners of their own and for what a finger holds.
+    virtual void onInputGate(bool) {}
     // A step that keeps input off for its whole length whatever else ends meanwhile (a baby
     // drinking): while held, switching on waits until the hold is let go.
     void holdInput(bool held) { inputHeld_ = held; }
@@ -108,6 +108,5 @@ protected:
 
 private:
     eng::Ptr<eng::EventListener> touchListenerRef_;
-    std::vector<eng::Ptr<eng::Menu>> gatedMenus_;
     bool inputHeld_ = false;
 };
