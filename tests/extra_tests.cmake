@@ -120,6 +120,12 @@ runner_script_test(Runner.ScriptColoursAPageAndHangsItInThePlayRoom painting_pla
     runner_painting_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_painting_data ON
     "\"class\":\"Painting\"|\"file\":\"camera.mp3\"|\"event\":\"file_saved\".*play_RenderedImage.png.*\"ok\":true|\"event\":\"globals\".*\"isFirstPainting\":1"
     SIZES 1024x768 1280x720)
+# The diaper change and the care scene after it, from the title screen to the care scene's Next
+# button, at both screen shapes; the globals show the completion card, then the activity menu.
+runner_script_test(Runner.ScriptPlaysTheDiaperChangeAndTheCareSceneToNext care_playthrough.txt
+    runner_care_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_care_data ON
+    "\"class\":\"Sleeping\"|\"class\":\"Sleeping_care\"|\"file\":\"bottle_lid_close.mp3\"|\"file\":\"eat.mp3\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":3"
+    SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
