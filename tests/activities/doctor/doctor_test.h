@@ -37,6 +37,10 @@ protected:
         ActivityTest::SetUp();
         resetDoctorGlobals();
     }
+    void TearDown() override {
+        none_.reset();
+        ActivityTest::TearDown();
+    }
 
     Doctor* doctor() const { return activity(); }
     eng::Sprite* sprite(const std::string& name) const { return static_cast<eng::Sprite*>(node(name)); }
@@ -122,9 +126,21 @@ protected:
     // --- inside a pop-up ----------------------------------------------------------------------------
     // A point of the open pop-up's board on screen.
     eng::Vec2 onBoard(float x, float y) const {
-        return anyPopup()->getBoard()->convertToWorldSpace({x, y});
+        TreatmentPopup* p = anyPopup();
+        return p ? p->getBoard()->convertToWorldSpace({x, y}) : eng::Vec2{x, y};
     }
-    eng::Node* onBoardNode(const std::string& name) const { return anyPopup()->getBoard()->getChildByName(name); }
+    // A node of the open pop-up's board; a test fails, not crashes, once the pop-up has gone.
+    eng::Node* onBoardNode(const std::string& name) const {
+        TreatmentPopup* p = anyPopup();
+        eng::Node* n = p ? p->getBoard()->getChildByName(name) : nullptr;
+        if (!n) ADD_FAILURE() << "no " << name << " on an open pop-up";
+        return n ? n : placeholder();
+    }
+    eng::Node* placeholder() const {
+        if (!none_) none_ = eng::Node::create();
+        return none_.get();
+    }
+    mutable eng::Ptr<eng::Node> none_;
     eng::Vec2 atOnBoard(const std::string& name) const { return eng::Driver::worldCenter(onBoardNode(name)); }
     // A finger moving in steps of about `step` board units from `from` to `to` (the finger stays down).
     void moveAlong(eng::Vec2 from, eng::Vec2 to, float step = 8) {
