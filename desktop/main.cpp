@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -81,9 +82,17 @@ struct Window {
     }
 };
 
-bool readFile(const std::string& path, std::string& out) {
+// A script is a small text file: a directory, a FIFO or a device (which could block the start for
+// ever) and anything larger than any real script are refused.
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+bool readScript(const std::string& path, std::string& out, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return why = "cannot read it", false;
+    if (!std::filesystem::is_regular_file(status)) return why = "it is not a regular file", false;
+    if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) return why = "it is larger than 16 MB", false;
     std::ifstream in(path);
-    if (!in) return false;
+    if (!in) return why = "cannot read it", false;
     std::stringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -136,8 +145,9 @@ int main(int argc, char** argv) {
     std::vector<eng::ScriptCommand> script;
     if (!opt.script.empty()) {
         std::string text;
-        if (!readFile(opt.script, text)) {
-            std::fprintf(stderr, "twins: cannot read the script %s\n", opt.script.c_str());
+        std::string why;
+        if (!readScript(opt.script, text, why)) {
+            std::fprintf(stderr, "twins: the script %s: %s\n", opt.script.c_str(), why.c_str());
             return kExitBadInput;
         }
         eng::ScriptParse parsed = eng::parseScript(text);
