@@ -24,6 +24,7 @@ public:
     // The pop-up's own input: its listener and its close button together.
     void TouchStatus(bool on);
     eng::Sprite* getBoard() const { return board; }
+    bool takesTouches() const { return listener_ && listener_->isEnabled(); }
 
 protected:
     // Veil, banner off, the board and its close button at `closeAt` (board space).

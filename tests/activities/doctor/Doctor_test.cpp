@@ -7,6 +7,8 @@
 #include "engine/particles/particle_system.h"
 #include "engine/skeleton/skeleton_animation.h"
 
+#include <random>
+
 using namespace eng;
 
 namespace {
@@ -390,4 +392,53 @@ TEST_P(RoomTest, AnOpenPopUpBelongsToTheRoomAndGoesWhenItCloses) {
     EXPECT_EQ(DoctorAlertBoy::create(), nullptr);
     DoctorAlertIndex1 = 9;
     EXPECT_EQ(DoctorAlertGirl::create(), nullptr);
+}
+
+// --- a storm of child's play over every pop-up ------------------------------------------------------
+
+// Seeded random taps, drags, several fingers and the back key thrown at each treatment pop-up; after
+// a quiet spell the pop-up, or the room once it has closed, takes touches again.
+TEST_P(RoomTest, EveryPopUpSurvivesRandomTouchesAndGivesInputBack) {
+    struct Case {
+        int task;
+        void (DoctorTest::*move)();
+        const char* what;
+    };
+    const Case cases[] = {
+        {kBoyEar, &DoctorTest::ear, "ear"},           {kBoyEarDone, &DoctorTest::tongue, "tongue"},
+        {kBoyTongueDone, &DoctorTest::bottle, "medicine"}, {kBoyMedicineReady, &DoctorTest::belly, "belly"},
+        {kGirlSeated, &DoctorTest::nose, "nose"},      {kGirlNoseDone, &DoctorTest::mouth, "scraping"},
+    };
+    std::mt19937 rng(7);
+    auto anywhere = [&] {
+        const Size v = driver->visibleSize();
+        return Vec2(float(rng() % int(v.width)), float(rng() % int(v.height)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        playTo(c.task);
+        gesture(c.move);
+        driver->step();
+        ASSERT_NE(anyPopup(), nullptr);
+        for (int e = 0; e < 150 && screen() == "Doctor"; ++e) {
+            // Points on the pop-up's own pictures half of the time.
+            std::vector<Vec2> targets;
+            if (TreatmentPopup* p = anyPopup())
+                for (Node* n : p->getBoard()->getChildren()) targets.push_back(Driver::worldCenter(n));
+            auto pick = [&] { return !targets.empty() && rng() % 2 ? targets[rng() % targets.size()] : anywhere(); };
+            switch (rng() % 5) {
+                case 0: driver->tap(pick()); break;
+                case 1: driver->drag(pick(), pick(), 2 + int(rng() % 20)); break;
+                case 2: driver->downAll({{1, pick()}, {2, pick()}}), driver->moveAll({{1, pick()}, {2, pick()}}),
+                        driver->upAll({{1, pick()}, {2, pick()}}); break;
+                case 3: driver->back(); break;
+                default: driver->advance(float(rng() % 100) / 100); break;
+            }
+        }
+        driver->advance(20);
+        if (screen() != "Doctor") continue;  // Home or the exit page left the room: fine
+        if (TreatmentPopup* p = anyPopup()) EXPECT_TRUE(p->takesTouches());
+        else EXPECT_TRUE(doctor()->takesTouches() || AlertIndexEx == 51);
+    }
 }
