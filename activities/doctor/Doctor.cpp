@@ -1,7 +1,5 @@
 #include "activities/doctor/Doctor.h"
 
-#include <iterator>
-
 #include "activities/doctor/DoctorAlertBoy.h"
 #include "activities/doctor/DoctorAlertGirl.h"
 #include "app/frame/globals.h"
@@ -74,10 +72,22 @@ constexpr int kStoryCard = 2;
 constexpr int kSwabJumpTag = 0xd0c;  // the swab's forever jump on the tray
 constexpr const char* kPick = "item_selection_1.mp3";
 
-// The hint hand's glides (B placement): start, then back and forth between a and b by 0.5 s moves.
-using H = DesignPoint;
-constexpr float kKeep = -1;
-constexpr H kTrayStart{260, 410}, kTrayA{300, 360}, kTrayB{240, 410};
+// The hint hand's glides (B placement): from its start, back and forth between a and b by 0.5 s
+// moves, showing the drag to make.
+using Glide = Doctor::Glide;
+constexpr Glide kAtBoy{{155, 620}, {155, 570}, {155, 620}};
+constexpr Glide kToChair{{470, 650}, {470, 600}, {470, 650}};
+constexpr Glide kToEar{{650, 480}, {690, 430}, {650, 480}};
+constexpr Glide kToMouth{{550, 450}, {590, 400}, {550, 450}};
+constexpr Glide kToNose{{570, 470}, {610, 450}, {570, 470}};
+constexpr Glide kMagnifierToMouth{{540, 445}, {580, 425}, {540, 445}};
+constexpr Glide kAtTray{{260, 410}, {300, 360}, {240, 410}};
+constexpr Glide kAtBelly{{520, 368}, {560, 320}, {520, 368}};
+constexpr Glide kAtGirl{{790, 650}, {790, 590}, {790, 650}};
+constexpr float kKeep = -1;  // the hand keeps its rotation
+
+// Trays and tools come and go by 0.5 s moves after a wait.
+Action* slide(float wait, Vec2 to) { return Sequence::create(DelayTime::create(wait), MoveTo::create(0.5f, to)); }
 
 }  // namespace
 
@@ -159,11 +169,11 @@ void Doctor::cryOn(Node* skeleton, Ptr<ParticleSystem> (&pair)[2]) {
 void Doctor::Standing_baby_Sprites() {
     Twin& boy = twins[kBoy];
     boy.standing = baby("Boy_Standing_Animation", "boyStanding", "Boy__Cry_Animation1", F(-500, 80));
-    boy.standing->runAction(Sequence::create(DelayTime::create(kWalkIn), MoveTo::create(0.5f, P(kBoyWaits))));
+    boy.standing->runAction(slide(kWalkIn, P(kBoyWaits)));
     boy.tear = tearOn(boy.standing, "boyTear", true);
     Twin& girl = twins[kGirl];
     girl.standing = baby("Girl_Standing_Animation", "girlStanding", "Girl__Cry_Animation1", F(1500, 80));
-    girl.standing->runAction(Sequence::create(DelayTime::create(kWalkIn), MoveTo::create(0.5f, P(kGirlWaits))));
+    girl.standing->runAction(slide(kWalkIn, P(kGirlWaits)));
     girl.tear = tearOn(girl.standing, "girlTear", true);
     scheduleStandingCryWithoutVoice();
 
@@ -200,7 +210,7 @@ void Doctor::checkSchedule(float) {
 void Doctor::startOfPlay() {
     introShown = true;
     for (Baby who : {kBoy, kGirl}) cryOn(twins[who].standing, standingCry[who]);
-    hint({{155, 620}, {155, 570}, {155, 620}, kKeep, nullptr});
+    hint(kAtBoy, kKeep, nullptr);
 }
 
 // A treatment pop-up has closed: carry on from the step it left.
@@ -214,7 +224,7 @@ void Doctor::treatmentHandBack() {
         case kBoyTongueDone: return boyBottleTapped ? bottleBack() : tongueCleaned();
         case kBoyMedicineReady: return medicineReady(kBoy);
         case kBoyBellyDone:
-        case kGirlBellyDone: return hint({kTrayStart, kTrayA, kTrayB, 0, "SprIndication 15"});
+        case kGirlBellyDone: return hint(kAtTray, 0, "SprIndication 15");
         case kGirlSeated:
         case kGirlNose: return laserClosedEarly();
         case kGirlNoseDone: return noseCleaned();
@@ -237,10 +247,10 @@ void Doctor::earCleaned() {
     swab->setLocalZOrder(0);
     seatedCryingOff(kBoy);
     after("BoySmileing_Animatiom", 0.5f, [this] { BoySmileing_Animatiom(); });
-    for (Node* n : {(Node*)tray1, (Node*)swab})
-        n->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, F(kOff))));
-    tray2->runAction(Sequence::create(DelayTime::create(1.5f), MoveTo::create(0.5f, F(kTrayAt))));
-    cleaner->runAction(Sequence::create(DelayTime::create(1.5f), MoveTo::create(0.5f, F(kCleanerHome))));
+    for (Node* n : {static_cast<Node*>(tray1), static_cast<Node*>(swab)})
+        n->runAction(slide(1, F(kOff)));
+    tray2->runAction(slide(1.5f, F(kTrayAt)));
+    cleaner->runAction(slide(1.5f, F(kCleanerHome)));
     scheduleOnce(&Doctor::Tongue_CleanerIndication, 2);
 }
 
@@ -253,10 +263,10 @@ void Doctor::cleanerHome() {
 // The tongue is clean: the cleaner's tray leaves and comes back with the bottle.
 void Doctor::tongueCleaned() {
     cleanerHome();
-    for (Node* n : {(Node*)tray2, (Node*)cleaner})
-        n->runAction(Sequence::create(DelayTime::create(0.25f), MoveTo::create(0.5f, F(kOff))));
-    tray2->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, F(kTrayAt))));
-    bottle->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, F(kBottleHome))));
+    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(cleaner)})
+        n->runAction(slide(0.25f, F(kOff)));
+    tray2->runAction(slide(1, F(kTrayAt)));
+    bottle->runAction(slide(1, F(kBottleHome)));
     scheduleOnce(&Doctor::MedicineIndication, 1.5f);
 }
 
@@ -296,12 +306,12 @@ void Doctor::laserClosedEarly() {
 void Doctor::noseCleaned() {
     laser->setRotation(0);
     laser->setPosition(F(kToolHome));
-    for (Node* n : {(Node*)tray2, (Node*)laser})
-        n->runAction(Sequence::create(DelayTime::create(0.25f), MoveTo::create(0.5f, F(kOff))));
+    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(laser)})
+        n->runAction(slide(0.25f, F(kOff)));
     seatedCryingOff(kGirl);
     after("GirlSmileing_Animatiom", 0.5f, [this] { GirlSmileing_Animatiom(); });
-    tray2->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, F(kTrayAt))));
-    magnifier->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, F(kMagnifierIn))));
+    tray2->runAction(slide(1, F(kTrayAt)));
+    magnifier->runAction(slide(1, F(kMagnifierIn)));
     scheduleOnce(&Doctor::MedicineIndication, 1.5f);
     bodyDetector->setPosition(P(kMouth));
 }
@@ -317,10 +327,10 @@ void Doctor::magnifierClosedEarly() {
 void Doctor::tongueScraped() {
     magnifier->setRotation(0);
     magnifier->setPosition(F(kToolHome));
-    for (Node* n : {(Node*)tray2, (Node*)magnifier})
-        n->runAction(Sequence::create(DelayTime::create(0.25f), MoveTo::create(0.5f, F(kOff))));
-    tray2->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, F(kTrayAt))));
-    bottle->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, F(kBottleHome))));
+    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(magnifier)})
+        n->runAction(slide(0.25f, F(kOff)));
+    tray2->runAction(slide(1, F(kTrayAt)));
+    bottle->runAction(slide(1, F(kBottleHome)));
     scheduleOnce(&Doctor::MedicineIndication, 1.5f);
 }
 
@@ -343,11 +353,11 @@ bool Doctor::onTouchBegan(Touch* touch) {
         pickBaby(kGirl);
     if (hit(laser, p) && (DoctorTask == kGirlSeated || DoctorTask == kGirlNose)) {
         pickTool(laser, kLaser, 75);
-        hint({{570, 470}, {610, 450}, {570, 470}, 0, "SprIndication 7"});
+        hint(kToNose, 0, "SprIndication 7");
     }
     if (hit(magnifier, p) && (DoctorTask == kGirlNoseDone || DoctorTask == kGirlScraping)) {
         pickTool(magnifier, kMagnifier, 75);
-        hint({{540, 445}, {580, 425}, {540, 445}, 0, "SprIndication 8"});
+        hint(kMagnifierToMouth, 0, "SprIndication 8");
     }
     if (hit(bottle, p) && DoctorTask == kGirlScraped) tapBottle(kGirl);
     return true;
@@ -357,8 +367,7 @@ void Doctor::pickBaby(Baby who) {
     dragItem = who == kBoy ? kBoyHeld : kGirlHeld;
     Node* b = twins[who].standing;
     beginDrag(b, P(who == kBoy ? kBoyWaits : kGirlWaits), touchId);  // a walk-in would carry the baby off
-    hint({{470, 650}, {470, 600}, {470, 650}, who == kGirl ? 180.f : kKeep,
-          who == kBoy ? "SprIndication 2" : "SprIndication 6"});
+    hint(kToChair, who == kGirl ? 180.f : kKeep, who == kBoy ? "SprIndication 2" : "SprIndication 6");
 }
 
 void Doctor::pickSwab() {
@@ -368,7 +377,7 @@ void Doctor::pickSwab() {
     swabTip->setLocalZOrder(10);
     swab->setRotation(-50);
     beginDrag(swab, F(kSwabHome), touchId);  // stops its jumping
-    hint({{650, 480}, {690, 430}, {650, 480}, 0, "SprIndication 3"});
+    hint(kToEar, 0, "SprIndication 3");
 }
 
 void Doctor::pickCleaner() {
@@ -378,12 +387,12 @@ void Doctor::pickCleaner() {
     swabTip->setLocalZOrder(10);
     cleaner->setTexture("tongue_cleaner.png");
     beginDrag(cleaner, F(kCleanerHome), touchId);
-    hint({{550, 450}, {590, 400}, {550, 450}, 0, "SprIndication 4"});
+    hint(kToMouth, 0, "SprIndication 4");
 }
 
 void Doctor::pickSpoon() {
     pickTool(spoon, kSpoon, spoon->getRotation());
-    hint({{550, 450}, {590, 400}, {550, 450}, 0, "SprIndication 5"});
+    hint(kToMouth, 0, "SprIndication 5");
     bodyDetector->setPosition(P(kMouth));
 }
 
@@ -496,20 +505,19 @@ void Doctor::seat(Baby who) {
     t.standing->runAction(Sequence::create(MoveTo::create(0.5f, P(kOnChair)), FadeTo::create(0.1f, 0)));
     runStep(t.seated, Sequence::create(DelayTime::create(0.5f), FadeTo::create(0.1f, 255)));
 
-    auto in = [](Vec2 to) { return Sequence::create(DelayTime::create(1), MoveTo::create(0.5f, to)); };
     if (who == kBoy) {
         scheduleOnce(&Doctor::sittingBabyplist, 1);
         schedule(&Doctor::repeat_Crying_Boy_on_Chair, 3);
-        tray1->runAction(in(F(kTrayAt)));
-        swab->runAction(in(F(kSwabHome)));
+        tray1->runAction(slide(1, F(kTrayAt)));
+        swab->runAction(slide(1, F(kSwabHome)));
         swabJump();
-        twins[kGirl].standing->runAction(in(P(kGirlAway)));
+        twins[kGirl].standing->runAction(slide(1, P(kGirlAway)));
         scheduleOnce(&Doctor::earIndication, 1.5f);
     } else {
         scheduleOnce(&Doctor::crying_girl_on_Chair, 0.5f);
         scheduleOnce(&Doctor::sittingBabyplist, 1.5f);
-        tray2->runAction(in(F(kTrayAt)));
-        laser->runAction(in(F(kToolHome)));
+        tray2->runAction(slide(1, F(kTrayAt)));
+        laser->runAction(slide(1, F(kToolHome)));
         scheduleOnce(&Doctor::Tongue_CleanerIndication, 1.8f);
         bodyDetector->setPosition(P(kNose));
     }
@@ -536,7 +544,7 @@ void Doctor::takeMedicine() {
     spoonMedicine->runAction(FadeTo::create(2.5f, 0));
     spoon->runAction(Sequence::create(DelayTime::create(2.5f), MoveTo::create(0.2f, F(kToolHome)),
                                       DelayTime::create(0.5f), MoveTo::create(0.5f, F(kOff))));
-    tray2->runAction(Sequence::create(DelayTime::create(3.2f), MoveTo::create(0.5f, F(kOff))));
+    tray2->runAction(slide(3.2f, F(kOff)));
     if (who == kBoy) {
         scheduleOnce(&Doctor::BoyEye_Bliking_animation, 2);
         scheduleOnce(&Doctor::next, 3.5f);
@@ -558,16 +566,16 @@ void Doctor::release() {
         case kGirlHeld: {
             const Baby who = dragItem == kBoyHeld ? kBoy : kGirl;
             twins[who].standing->runAction(MoveTo::create(0.5f, P(who == kBoy ? kBoyWaits : kGirlWaits)));
-            hint({{470, 650}, {470, 600}, {470, 650}, kKeep, who == kBoy ? "SprIndication 9" : "SprIndication 12"});
+            hint(kToChair, kKeep, who == kBoy ? "SprIndication 9" : "SprIndication 12");
             break;
         }
         case kSwab:
             swabHome();
-            hint({kTrayStart, kTrayA, kTrayB, 0, "SprIndication 10"});
+            hint(kAtTray, 0, "SprIndication 10");
             break;
         case kCleaner:
             cleanerHome();
-            hint({kTrayStart, kTrayA, kTrayB, 0, "SprIndication 11"});
+            hint(kAtTray, 0, "SprIndication 11");
             break;
         case kSpoon: spoon->runAction(MoveTo::create(0.3f, F(kToolHome))); break;
         case kLaser:
@@ -627,16 +635,16 @@ void Doctor::crying_girl_on_Chair(float) {
     schedule(&Doctor::repeat_Crying_girl_on_Chair, 3);
 }
 
-void Doctor::earIndication(float) { hint({kTrayStart, kTrayA, kTrayB, 0, "SprIndication 17"}); }
+void Doctor::earIndication(float) { hint(kAtTray, 0, "SprIndication 17"); }
 
 void Doctor::Tongue_CleanerIndication(float) {
     TouchStatus(true);
-    hint({kTrayStart, kTrayA, kTrayB, 0, "SprIndication 19"});
+    hint(kAtTray, 0, "SprIndication 19");
 }
 
-void Doctor::MedicineIndication(float) { hint({kTrayStart, kTrayA, kTrayB, 0, "SprIndication 18"}); }
+void Doctor::MedicineIndication(float) { hint(kAtTray, 0, "SprIndication 18"); }
 
-void Doctor::showIndication(float) { hint({{520, 368}, {560, 320}, {520, 368}, kKeep, "SprIndication 20"}); }
+void Doctor::showIndication(float) { hint(kAtBelly, kKeep, "SprIndication 20"); }
 
 // The treated boy walks off to the left and the girl comes back in.
 void Doctor::next(float) {
@@ -645,12 +653,12 @@ void Doctor::next(float) {
     boyLeaving->runAction(FadeTo::create(0.2f, 255));
     boyLeaving->runAction(Sequence::create(MoveTo::create(1, P(kLeavingUp)), MoveTo::create(0.5f, P(kLeftOut))));
     twins[kGirl].standing->runAction(
-        Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, P(kGirlWaits))));
+        slide(0.5f, P(kGirlWaits)));
     schedule(&Doctor::repeat_Crying_girl, 3);
     scheduleOnce(&Doctor::next1, 1.2f);
 }
 
-void Doctor::next1(float) { hint({{790, 650}, {790, 590}, {790, 650}, 180, "SprIndication 13"}); }
+void Doctor::next1(float) { hint(kAtGirl, 180, "SprIndication 13"); }
 
 // The visit is over: a burst over the whole room and the completion card.
 void Doctor::Endplist(float) {
@@ -672,13 +680,13 @@ void Doctor::DelayParticle(int type, Node* parent, Vec2 at) {
 
 // === the hint hand and the tools ==================================================================================
 
-void Doctor::hint(const Hint& h) {
+void Doctor::hint(const Glide& h, float rotation, const char* line) {
     hand->stopAllActions();
     hand->setVisible(true);
     hand->setOpacity(255);
     hand->setPosition(P(h.start));
-    if (h.rotation >= 0) hand->setRotation(h.rotation);
-    if (h.log) log("%s", h.log);
+    if (rotation >= 0) hand->setRotation(rotation);
+    if (line) log("%s", line);
     hand->runAction(
         RepeatForever::create(Sequence::create(MoveTo::create(0.5f, P(h.a)), MoveTo::create(0.5f, P(h.b)))));
 }

@@ -63,6 +63,10 @@ public:
         kGirlBottle = 10,
     };
     int held() const { return dragItem; }
+    // A glide of the hint hand (B placement): from its start, back and forth between a and b.
+    struct Glide {
+        DesignPoint start, a, b;
+    };
     // Whether the room's listener and menu are on (tests and the journal).
     bool takesTouches() const { return touchListener && touchListener->isEnabled(); }
     bool menuOn() const { return menu && menu->isEnabled(); }
@@ -130,12 +134,8 @@ private:
     void onNextShown() override { DelayParticle(3, nextButton, centreOf(nextButton)); }
 
     // --- the hint hand ----------------------------------------------------------------------------------
-    struct Hint {
-        DesignPoint start, a, b;
-        float rotation;  // negative: the hand keeps its rotation
-        const char* log;
-    };
-    void hint(const Hint& h);
+    // A glide of the hand; a negative rotation keeps the hand's; the line goes to the log.
+    void hint(const Glide& glide, float rotation, const char* line);
     void hideHand() { hand->setVisible(false); }
 
     // --- tools --------------------------------------------------------------------------------------------
