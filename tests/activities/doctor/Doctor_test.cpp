@@ -442,3 +442,30 @@ TEST_P(RoomTest, EveryPopUpSurvivesRandomTouchesAndGivesInputBack) {
         else EXPECT_TRUE(doctor()->takesTouches() || AlertIndexEx == 51);
     }
 }
+
+// The exit page opened mid-drag sends the held tool home under it; a second finger meanwhile takes
+// nothing.
+TEST_P(RoomTest, TheBackKeyOrASecondFingerNeverStrandsAHeldTool) {
+    start();
+    playTo(kBoyEar);
+    const Vec2 grip = at("tray1");
+    driver->down(grip, 0);
+    driver->move(grip + Vec2(40, 40), 0);
+    driver->down(onBaby("girlStanding"), 1);  // she waits off screen: a second finger anywhere
+    driver->up(onBaby("girlStanding"), 1);
+    EXPECT_EQ(doctor()->held(), Doctor::kSwab);
+    driver->back();
+    ASSERT_EQ(AlertIndexEx, 51);
+    EXPECT_EQ(doctor()->held(), Doctor::kNothing);
+    driver->advance(0.3f);
+    EXPECT_NEAR(node("swab")->getPositionX(), F(229, 452).x, 0.05f) << "home under the page";
+    EXPECT_FLOAT_EQ(node("swab")->getRotation(), -87);
+    driver->move(grip + Vec2(80, 80), 0);
+    driver->up(grip + Vec2(80, 80), 0);
+    EXPECT_NEAR(node("swab")->getPositionX(), F(229, 452).x, 0.05f) << "the finger's later moves find nothing held";
+    driver->tap(image("web_close.png"));
+    driver->advance(0.5f);
+    EXPECT_TRUE(doctor()->takesTouches());
+    ear();
+    EXPECT_NE(boyPopup(), nullptr) << "and the swab can be used again";
+}
