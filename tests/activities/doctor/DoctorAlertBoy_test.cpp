@@ -342,7 +342,7 @@ TEST_P(BoyPopupTest, ARecipeIngredientStopsAtTheEdgeOfItsDragArea) {
 
 // --- mode 4, the belly tickle --------------------------------------------------------------------------------------
 
-TEST_P(BoyPopupTest, NineTicklesFillTheBarAndTheBoysBellyBurstsOnce) {
+TEST_P(BoyPopupTest, NineTicklesFillTheBarAndTheBoysBellyEndsInABurst) {
     start();
     open(kBoyMedicineReady, &DoctorTest::belly);
     EXPECT_EQ(static_cast<SkeletonAnimation*>(node("boySeated"))->getCurrentAnimationName(), "Boy_Eye_Closed_Setting")
@@ -360,7 +360,23 @@ TEST_P(BoyPopupTest, NineTicklesFillTheBarAndTheBoysBellyBurstsOnce) {
     const int pending = boyPopup()->getNumberOfRunningActions();
     for (Vec2 spot : kSpots) driver->move(onBoard(spot.x, spot.y));
     EXPECT_EQ(boyPopup()->getNumberOfRunningActions(), pending);
+    EXPECT_GE(boardBursts("success.plist"), 1) << "the boy's belly bursts";
     ASSERT_TRUE(driver->runUntil([&] { return boyPopup() == nullptr; }, 1.1f));
+}
+
+TEST_P(BoyPopupTest, TheGirlsBellyGigglesHerGigglesAndClosesWithoutTheBurst) {
+    start();
+    open(kGirlMedicineReady, &DoctorTest::belly);
+    EXPECT_EQ(static_cast<SkeletonAnimation*>(node("girlSeated"))->getCurrentAnimationName(), "Girl_Eye_Closed_Setting");
+    tickleAll();
+    EXPECT_EQ(DoctorTask, kGirlBellyDone);
+    int giggles = 0;
+    for (int i = 2; i <= 4; ++i) giggles += sounds("girl_giggle" + std::to_string(i) + ".mp3");
+    EXPECT_EQ(giggles, 9);
+    driver->advance(1.2f);
+    ASSERT_NE(boyPopup(), nullptr);
+    EXPECT_EQ(boardBursts("success.plist"), 0);
+    ASSERT_TRUE(driver->runUntil([&] { return boyPopup() == nullptr; }, 0.5f));
 }
 
 // The board's own space for the point and the box: a touch anywhere on the board stops the hint
