@@ -139,127 +139,46 @@ void TreatmentPopup::onResume(Node*) {
 
 DoctorAlertBoy* DoctorAlertBoy::create() { return createAndInit<DoctorAlertBoy>(); }
 
+// Each mode's set-up and touch rules; a mode without a rule for a phase ignores it.
+struct DoctorAlertBoy::Rules {
+    void (DoctorAlertBoy::*build)();
+    void (DoctorAlertBoy::*began)(Vec2);
+    void (DoctorAlertBoy::*moved)(Vec2);
+    void (DoctorAlertBoy::*ended)(Vec2);
+};
+
+const DoctorAlertBoy::Rules* DoctorAlertBoy::rules(int mode) {
+    using B = DoctorAlertBoy;
+    static constexpr Rules table[] = {
+        {&B::buildEar, &B::earBegan, &B::earMoved, &B::earEnded},
+        {&B::buildGerms, &B::germsBegan, nullptr, nullptr},
+        {&B::buildMedicine, &B::medicineBegan, &B::medicineMoved, &B::medicineEnded},
+        {&B::buildBelly, &B::bellyBegan, &B::bellyMoved, nullptr},
+    };
+    return mode >= kEarMaze && mode <= kBellyTickle ? &table[mode - 1] : nullptr;
+}
+
 bool DoctorAlertBoy::init() {
     mode_ = DoctorAlertIndex;
-    switch (mode_) {
-        case kEarMaze: buildEar(); return true;
-        case kTongueBacteria: buildGerms(); return true;
-        case kMedicineMixing: buildMedicine(); return true;
-        case kBellyTickle: buildBelly(); return true;
-        default: logError("DoctorAlertBoy: no mode %d", mode_); return false;
+    rules_ = rules(mode_);
+    if (!rules_) {
+        logError("DoctorAlertBoy: no mode %d", mode_);
+        return false;
     }
+    (this->*rules_->build)();
+    return true;
 }
 
 void DoctorAlertBoy::onTouchesBegan(Vec2 p) {
-    switch (mode_) {
-        case kEarMaze:
-            if (hit(bud, p) && bud->getTag() == 0) {
-                playEffect("tool_pick_up.mp3");
-                dragItem = 1;
-                ghost->stopAllActions();
-                ghost->setOpacity(0);
-            }
-            return;
-        case kTongueBacteria:
-            for (int g = 0; g < 3; ++g)
-                if (!killed[g] && hit(germs[g], p) && (g != 0 || germs[g]->getOpacity() == 255)) kill(g);
-            if (killCount >= kGermsToKill && !finished) {
-                finished = true;
-                DoctorTask = kBoyTongueDone;
-                later(1, [this] { onResume(); });
-            }
-            return;
-        case kMedicineMixing:
-            dragItem = 0;  // a tap let go while input was off left no drag behind
-            for (auto& ing : ingredients)
-                if (hit(ing.get(), p)) {
-                    playEffect("Fruit_selection.mp3");
-                    TouchStatus(false);
-                    dragItem = 1;
-                    selectedIngredient = ing.get();
-                    ing->runAction(Sequence::create(JumpTo::create(0.2f, ing->getPosition(), 25, 3),
-                                                    then([this] { TouchStatus(true); })));
-                }
-            if (hit(stirrer, p)) {
-                dragItem = 2;
-                mixHand->stopAllActions();
-                mixHand->setOpacity(0);
-            }
-            return;
-        case kBellyTickle:
-            if (Rect({0, 0}, board->getContentSize()).contains(p)) {
-                dragItem = 1;
-                for (Sprite* h : bellyHands) h->stopAllActions(), h->setOpacity(0);
-            }
-            return;
-    }
+    if (rules_->began) (this->*rules_->began)(p);
 }
 
 void DoctorAlertBoy::onTouchesMoved(Vec2 p) {
-    switch (mode_) {
-        case kEarMaze:
-            if (dragItem != 1) return;
-            bud->setPosition(p);
-            warning->setPosition(p);
-            for (const auto& wall : walls)
-                if (bud->getTag() == 0 && dragItem == 1 && overlap(wall.get(), bud)) return wrongMove();
-            if (overlap(bud, dirt)) earCleaned();
-            return;
-        case kMedicineMixing:
-            if (dragItem == 1 && selectedIngredient) {
-                selectedIngredient->setLocalZOrder(12);
-                jug->setLocalZOrder(16);
-                const int n = selectedIngredient->getTag();
-                if (n > 0 && inRecipe(n)) {
-                    selectedIngredient->stopAllActions();
-                    selectedIngredient->setLocalZOrder(20);
-                    if (kDragBounds.contains(p)) selectedIngredient->setPosition(p);
-                    if (overlap(selectedIngredient, jugOpening)) pour(selectedIngredient);
-                }
-            } else if (dragItem == 2) {
-                stirrer->setPosition(p);
-                if (overlap(stirrer, jugOpening) && ingredientCount == kStirred) return finish();
-            }
-            if (ingredientCount == 3) {
-                ingredientCount = kStirred;
-                TouchStatus(false);
-                stirrer->runAction(MoveTo::create(0.5f, V(kStirrerRest)));
-                later(0.5f, [this] { MedicineIndication(); });
-            }
-            return;
-        case kBellyTickle:
-            finger->setPosition(p);
-            for (int i = 0; i < 3; ++i)
-                if (spots[i]->getTag() == 0 && overlap(spots[i], finger)) tickle(i);
-            if (!finished && spots[0]->getTag() == 1 && spots[1]->getTag() == 1 && spots[2]->getTag() == 1) {
-                finished = true;
-                later(1, [this] { startTouch(); });
-                later(1.5f, [this] { onResume(); });
-                DoctorTask = BabyGirl ? kGirlBellyDone : kBoyBellyDone;
-            }
-            return;
-        default: return;
-    }
+    if (rules_->moved) (this->*rules_->moved)(p);
 }
 
-void DoctorAlertBoy::onTouchesEnded(Vec2) {
-    if (mode_ == kEarMaze && dragItem == 1) {
-        bud->setPosition(V(kBudStart));
-        ghost->setPosition(V(kBudStart));
-        ghostWalk();
-    } else if (mode_ == kMedicineMixing && dragItem == 1 && selectedIngredient) {
-        playEffect("tool_back_to_place.mp3");
-        selectedIngredient->setLocalZOrder(10);
-        const int n = selectedIngredient->getTag();
-        if (n > 0) {  // a used one is already on its own way back
-            TouchStatus(false);
-            selectedIngredient->stopAllActions();
-            selectedIngredient->runAction(Sequence::create(MoveTo::create(0.2f, V(kShelf[layout - 1][n - 1])),
-                                                           then([this] { TouchStatus(true); })));
-        }
-    } else if (mode_ == kMedicineMixing && dragItem == 2) {
-        stirrer->runAction(MoveTo::create(0.2f, V(kStirrerRest)));
-    }
+void DoctorAlertBoy::onTouchesEnded(Vec2 p) {
+    if (rules_->ended) (this->*rules_->ended)(p);
     dragItem = 0;
 }
 
@@ -296,6 +215,31 @@ void DoctorAlertBoy::ghostWalk() {
     steps.push_back(MoveTo::create(0.1f, V(kBudStart)));
     steps.push_back(FadeTo::create(0.1f, 150));
     ghost->runAction(RepeatForever::create(Sequence::create(steps)));
+}
+
+void DoctorAlertBoy::earBegan(Vec2 p) {
+    if (!hit(bud, p) || bud->getTag() != 0) return;
+    playEffect("tool_pick_up.mp3");
+    dragItem = 1;
+    ghost->stopAllActions();
+    ghost->setOpacity(0);
+}
+
+// The bud follows the finger; a wall is a wrong move, the dirt the end of the maze.
+void DoctorAlertBoy::earMoved(Vec2 p) {
+    if (dragItem != 1) return;
+    bud->setPosition(p);
+    warning->setPosition(p);
+    for (const auto& wall : walls)
+        if (bud->getTag() == 0 && dragItem == 1 && overlap(wall.get(), bud)) return wrongMove();
+    if (overlap(bud, dirt)) earCleaned();
+}
+
+void DoctorAlertBoy::earEnded(Vec2) {
+    if (dragItem != 1) return;
+    bud->setPosition(V(kBudStart));
+    ghost->setPosition(V(kBudStart));
+    ghostWalk();
 }
 
 // Every frame while the bud is held: off the canal is a wrong move.
@@ -357,6 +301,16 @@ void DoctorAlertBoy::buildGerms() {
     germs[2]->setRotation(-90);
     germs[2]->runAction(forever({jump({730, 365}), jump({730, 215}), MoveTo::create(0.5f, {730, 530})}));
     germs[2]->runAction(forever({ScaleTo::create(0.25f, 0.5f), ScaleTo::create(0.25f, 1)}));
+}
+
+// Germs under the finger die; germ 1 only while fully shown. The third kill cleans the tongue.
+void DoctorAlertBoy::germsBegan(Vec2 p) {
+    for (int g = 0; g < 3; ++g)
+        if (!killed[g] && hit(germs[g], p) && (g != 0 || germs[g]->getOpacity() == 255)) kill(g);
+    if (killCount < kGermsToKill || finished) return;
+    finished = true;
+    DoctorTask = kBoyTongueDone;
+    later(1, [this] { onResume(); });
 }
 
 // A hit germ spins away; a dead one is skipped from then on.
@@ -425,6 +379,63 @@ void DoctorAlertBoy::buildMedicine() {
     mixSpoon = add("mixSpoon", "spoon_empty.png", kOffBoard, 10);
     spoonMedicine = makeProp(L, {"mixSpoonMedicine", "spoon_medicine1.png", At::Local, {75, 13.5f}, By::One}, mixSpoon);
     spoonMedicine->setOpacity(0);
+}
+
+// Any ingredient touched jumps in place; the stirrer, once in, is taken up.
+void DoctorAlertBoy::medicineBegan(Vec2 p) {
+    dragItem = 0;  // a tap let go while input was off left no drag behind
+    for (auto& ing : ingredients)
+        if (hit(ing.get(), p)) {
+            playEffect("Fruit_selection.mp3");
+            TouchStatus(false);
+            dragItem = 1;
+            selectedIngredient = ing.get();
+            ing->runAction(
+                Sequence::create(JumpTo::create(0.2f, ing->getPosition(), 25, 3), then([this] { TouchStatus(true); })));
+        }
+    if (hit(stirrer, p)) {
+        dragItem = 2;
+        mixHand->stopAllActions();
+        mixHand->setOpacity(0);
+    }
+}
+
+// Only an unused recipe ingredient follows the finger, inside the drag area, and pours at the jug;
+// the stirrer comes in with the third pour and finishes at the jug.
+void DoctorAlertBoy::medicineMoved(Vec2 p) {
+    if (dragItem == 1 && selectedIngredient) {
+        selectedIngredient->setLocalZOrder(12);
+        jug->setLocalZOrder(16);
+        const int n = selectedIngredient->getTag();
+        if (n > 0 && inRecipe(n)) {
+            selectedIngredient->stopAllActions();
+            selectedIngredient->setLocalZOrder(20);
+            if (kDragBounds.contains(p)) selectedIngredient->setPosition(p);
+            if (overlap(selectedIngredient, jugOpening)) pour(selectedIngredient);
+        }
+    } else if (dragItem == 2) {
+        stirrer->setPosition(p);
+        if (overlap(stirrer, jugOpening) && ingredientCount == kStirred) return finish();
+    }
+    if (ingredientCount == 3) {
+        ingredientCount = kStirred;
+        TouchStatus(false);
+        stirrer->runAction(MoveTo::create(0.5f, V(kStirrerRest)));
+        later(0.5f, [this] { MedicineIndication(); });
+    }
+}
+
+void DoctorAlertBoy::medicineEnded(Vec2) {
+    if (dragItem == 2) return (void)stirrer->runAction(MoveTo::create(0.2f, V(kStirrerRest)));
+    if (dragItem != 1 || !selectedIngredient) return;
+    playEffect("tool_back_to_place.mp3");
+    selectedIngredient->setLocalZOrder(10);
+    const int n = selectedIngredient->getTag();
+    if (n == 0) return;  // a used one is already on its own way back
+    TouchStatus(false);
+    selectedIngredient->stopAllActions();
+    selectedIngredient->runAction(
+        Sequence::create(MoveTo::create(0.2f, V(kShelf[layout - 1][n - 1])), then([this] { TouchStatus(true); })));
 }
 
 // A recipe ingredient over the jug goes in: the base is poured, a spice shaken. Input comes back when
@@ -605,6 +616,27 @@ void DoctorAlertBoy::buildBelly() {
     bellyHands[1]->runAction(RepeatForever::create(
         Sequence::create(MoveTo::create(0.5f, {432, 345}), MoveTo::create(0.5f, {211, 255}), FadeTo::create(0.1f, 0),
                          MoveTo::create(0.5f, {652, 255}), DelayTime::create(0.5f), FadeTo::create(0.1f, 255))));
+}
+
+// A touch on the board stops the hint hands; its point and the board's box in the board's space.
+void DoctorAlertBoy::bellyBegan(Vec2 p) {
+    if (!Rect({0, 0}, board->getContentSize()).contains(p)) return;
+    dragItem = 1;
+    for (Sprite* h : bellyHands) h->stopAllActions(), h->setOpacity(0);
+}
+
+// The finger over a spot tickles it, whatever it holds; three done spots end the tickle.
+void DoctorAlertBoy::bellyMoved(Vec2 p) {
+    finger->setPosition(p);
+    for (int i = 0; i < 3; ++i)
+        if (spots[i]->getTag() == 0 && overlap(spots[i], finger)) tickle(i);
+    for (Sprite* spot : spots)
+        if (spot->getTag() != 1) return;
+    if (finished) return;
+    finished = true;
+    later(1, [this] { startTouch(); });
+    later(1.5f, [this] { onResume(); });
+    DoctorTask = BabyGirl ? kGirlBellyDone : kBoyBellyDone;
 }
 
 // Three tickles a spot: it shows, dims, and goes with a burst; nine fill the bar.

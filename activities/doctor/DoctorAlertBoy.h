@@ -81,8 +81,15 @@ private:
     void onTouchesMoved(eng::Vec2 p) override;
     void onTouchesEnded(eng::Vec2 p) override;
 
+    struct Rules;
+    static const Rules* rules(int mode);
+    const Rules* rules_ = nullptr;
+
     // --- mode 1, the ear maze -----------------------------------------------------------------------
     void buildEar();
+    void earBegan(eng::Vec2 p);
+    void earMoved(eng::Vec2 p);
+    void earEnded(eng::Vec2 p);
     void ghostWalk();
     void wrongMove();
     void earCleaned();
@@ -95,6 +102,7 @@ private:
 
     // --- mode 2, the tongue bacteria --------------------------------------------------------------------
     void buildGerms();
+    void germsBegan(eng::Vec2 p);
     void kill(int germ);
     eng::Sprite* germs[3] = {};
     bool killed[3] = {};
@@ -102,6 +110,9 @@ private:
 
     // --- mode 3, medicine mixing -----------------------------------------------------------------------
     void buildMedicine();
+    void medicineBegan(eng::Vec2 p);
+    void medicineMoved(eng::Vec2 p);
+    void medicineEnded(eng::Vec2 p);
     bool inRecipe(int n) const;
     int recipeSlot(int n) const;  // 0 base, 1 and 2 the spices; -1 not in the recipe
     void pour(eng::Sprite* ingredient);
@@ -129,6 +140,8 @@ private:
 
     // --- mode 4, the belly tickle ------------------------------------------------------------------------
     void buildBelly();
+    void bellyBegan(eng::Vec2 p);
+    void bellyMoved(eng::Vec2 p);
     void tickle(int spot);
     eng::ProgressTimer* bar = nullptr;
     eng::Sprite* finger = nullptr;

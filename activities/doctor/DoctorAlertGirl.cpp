@@ -46,35 +46,41 @@ void DoctorAlertGirl::onTouchesBegan(Vec2 p) {
 }
 
 void DoctorAlertGirl::onTouchesMoved(Vec2 p) {
-    if (mode_ == kNoseLaser && dragItem == 2) {
-        const Vec2 at = p - Vec2(0, kLaserBelowFinger);
-        laser->setPosition(at);
-        laserDetector->setPosition(at);
-        beam->setVisible(true);
-        for (const auto& g : growths)
-            if (g->getTag() == 0 && overlap(g.get(), laserDetector)) burn(g.get());
-        if (burnCount == int(growths.size()) && !finished) {
-            finished = true;
-            DoctorTask = kGirlNoseDone;
-            later(0.8f, [this] { onResume(); });
-        }
-    } else if (mode_ == kTongueScraping && dragItem == 1) {
-        tool->setPosition(p);
-        toolTip->setPosition(p + Vec2(0, kTipAboveFinger));
-        if (!overlap(toolTip, target) || target->getTag() != 0 || coating->getOpacity() < kScrape) return;
-        coating->setOpacity(coating->getOpacity() - kScrape);
-        if (!paperLock) {
-            paperLock = true;
-            playEffect("paper.mp3");
-            later(1, [this] { changeSoundVarValue(); });
-        }
-        if (coating->getOpacity() == 1) {
-            target->setTag(1);
-            finished = true;
-            DoctorTask = kGirlScraped;
-            later(0.5f, [this] { onResume(); });
-        }
+    if (mode_ == kNoseLaser && dragItem == 2) noseMoved(p);
+    else if (mode_ == kTongueScraping && dragItem == 1) scrapeMoved(p);
+}
+
+// The laser hangs below the finger with its beam on; each growth its detector meets burns.
+void DoctorAlertGirl::noseMoved(Vec2 p) {
+    const Vec2 at = p - Vec2(0, kLaserBelowFinger);
+    laser->setPosition(at);
+    laserDetector->setPosition(at);
+    beam->setVisible(true);
+    for (const auto& g : growths)
+        if (g->getTag() == 0 && overlap(g.get(), laserDetector)) burn(g.get());
+    if (burnCount < int(growths.size()) || finished) return;
+    finished = true;
+    DoctorTask = kGirlNoseDone;
+    later(0.8f, [this] { onResume(); });
+}
+
+// The scraper's tip over the coating takes a little of it off, with a scraping sound at most once
+// a second; the last of it leaves the tongue clean.
+void DoctorAlertGirl::scrapeMoved(Vec2 p) {
+    tool->setPosition(p);
+    toolTip->setPosition(p + Vec2(0, kTipAboveFinger));
+    if (!overlap(toolTip, target) || target->getTag() != 0 || coating->getOpacity() < kScrape) return;
+    coating->setOpacity(coating->getOpacity() - kScrape);
+    if (!paperLock) {
+        paperLock = true;
+        playEffect("paper.mp3");
+        later(1, [this] { changeSoundVarValue(); });
     }
+    if (coating->getOpacity() != 1) return;
+    target->setTag(1);
+    finished = true;
+    DoctorTask = kGirlScraped;
+    later(0.5f, [this] { onResume(); });
 }
 
 void DoctorAlertGirl::onTouchesEnded(Vec2) {

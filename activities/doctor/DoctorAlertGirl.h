@@ -20,6 +20,7 @@ private:
 
     // --- mode 1, the nose laser ---------------------------------------------------------------------
     void buildNose();
+    void noseMoved(eng::Vec2 p);
     void burn(eng::Sprite* growth);
     std::vector<eng::Ptr<eng::Sprite>> growths;
     eng::Sprite* laser = nullptr;
@@ -29,6 +30,7 @@ private:
 
     // --- mode 2, tongue scraping -----------------------------------------------------------------------
     void buildScraping();
+    void scrapeMoved(eng::Vec2 p);
     eng::Sprite* coating = nullptr;
     eng::Sprite* target = nullptr;
     eng::Sprite* tool = nullptr;
