@@ -284,7 +284,7 @@ TEST_P(RoomTest, ABabyLetGoOffTheChairWalksBackAndAToolLetGoGoesHome) {
     EXPECT_FLOAT_EQ(node("swab")->getRotation(), -87);
 }
 
-// --- mends -------------------------------------------------------------------------------------------
+// --- the modal pop-ups, scales, pick-ups and the spoon --------------------------------------------
 
 // No timer of the room wakes it under an open treatment pop-up: here the boy's eye-blink step, due
 // 2.83 s after the ear, while the tongue pop-up is already open.
