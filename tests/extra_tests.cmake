@@ -126,6 +126,13 @@ runner_script_test(Runner.ScriptPlaysTheDiaperChangeAndTheCareSceneToNext care_p
     runner_care_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_care_data ON
     "\"class\":\"Sleeping\"|\"class\":\"Sleeping_care\"|\"file\":\"bottle_lid_close.mp3\"|\"file\":\"eat.mp3\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":3"
     SIZES 1024x768 1280x720)
+# The doctor's visit played through at both sizes: both twins, every treatment game (the boy's
+# giggles and the girl's, the ear, the germs, two medicines, the nose and the tongue), the completion
+# card and Next back to the activity menu.
+runner_script_test(Runner.ScriptPlaysTheWholeDoctorsVisitBackToTheActivityMenu doctor_playthrough.txt
+    runner_doctor_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_doctor_data ON
+    "\"class\":\"Doctor\"|\"file\":\"tip_placed_on_ear.mp3\"|\"file\":\"kill_monster.mp3\"|\"file\":\"mixing.mp3\"|\"file\":\"boy_giggle|\"file\":\"magic_wand_success.mp3\"|\"file\":\"paper.mp3\"|\"file\":\"girl_giggle|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":8"
+    SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
