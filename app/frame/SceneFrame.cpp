@@ -166,6 +166,7 @@ void SceneFrame::TouchStatus(bool on) {
     if (on && popupOpen()) return;
     if (touchListener) touchListener->setEnabled(on);
     if (menu && menuFollowsGate()) menu->setEnabled(on);
+    onGateChanged(on);
 }
 
 void SceneFrame::onKeyReleased() {
@@ -191,6 +192,7 @@ void SceneFrame::openPopup(int page, int z, int tag) {
     onGateClosing();
     if (touchListener) touchListener->setEnabled(false);
     if (menu) menu->setEnabled(false);
+    onGateChanged(false);
     AlertIndexEx = page;
     addChild(RingAlertExtra::create(), z, tag);
 }

@@ -58,6 +58,9 @@ protected:
     void TouchStatus(bool on);
     // Whether the gate moves the menu too (the bath keeps it off while its board is open).
     virtual bool menuFollowsGate() const { return true; }
+    // Called as the gate takes effect (and as a pop-up switches input off), for controls of the
+    // scene's own that must follow it: image buttons and scroll views listen for themselves.
+    virtual void onGateChanged(bool /*on*/) {}
     void changeSoundVarValue(float = 0) { voiceLock = 0; }
     void changeSoundVarValue1(float = 0) { rubLock = 0; }
     // The repeating 4 s voice-lock reset most scenes run from their set-up.
@@ -79,7 +82,9 @@ protected:
     void onFeedBackSound();
     void scheduleParticalEffect() { onFeedBackSound(); }
     // At most one baby voice per lock period; the clip follows the toggle, not the baby.
-    void playVoiceUnderLock(const char* boyClip, const char* girlClip);
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip) { playVoiceUnderLock(boyClip, girlClip, voiceToggle); }
+    // The same with a toggle of the scene's own (scenes that alternate cry and smile voices apart).
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle);
     void playCryVoice() { playVoiceUnderLock("boy_cry.mp3", "girl_cry.mp3"); }
     void playHappyVoice() { playVoiceUnderLock("boy_smile.mp3", "girl_smile.mp3"); }
     // A tear runs down from its top: stretches to twice its height in 1.3 s and fades in 0.1 s.

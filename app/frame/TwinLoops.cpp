@@ -20,16 +20,11 @@ constexpr int kHandTag = 0x4a4d;  // the hand's motion, so a new hint replaces t
 
 void SceneFrame::onFeedBackSound() { playEffect(kPraise[random32() % 15]); }
 
-void SceneFrame::playVoiceUnderLock(const char* boyClip, const char* girlClip) {
+void SceneFrame::playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle) {
     if (voiceLock != 0) return;
     voiceLock = 1;
-    if (voiceToggle) {
-        voiceToggle = false;
-        playEffect(girlClip);
-    } else {
-        voiceToggle = true;
-        playEffect(boyClip);
-    }
+    toggle = !toggle;
+    playEffect(toggle ? boyClip : girlClip);
 }
 
 void SceneFrame::tearRun(Node* tear, bool small) {
