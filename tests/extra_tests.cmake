@@ -70,6 +70,12 @@ runner_script_test(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu feedin
 runner_script_test(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene diaper_playthrough.txt
     runner_diaper_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_diaper_data ON
     "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\"")
+# Room tidying from the activity menu: sorting, mopping, the crib box and the cradle, then the
+# decoration of all five categories and the finish button back to the activity menu.
+runner_script_test(Runner.ScriptPlaysRoomTidyingAndDecorationBackToTheActivityMenu room_playthrough.txt
+    runner_room_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_room_data ON
+    "\"class\":\"RoomSorting\"|\"file\":\"rubbing_soap.mp3\"|\"file\":\"progress_bar.mp3\"|\"class\":\"RoomDecore\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":6"
+    SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

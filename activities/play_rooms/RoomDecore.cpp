@@ -242,6 +242,7 @@ void RoomDecore::DelayTask(int) {
     if (phase != kSeating || !seated[kBoy] || !seated[kGirl]) return;
     TouchStatus(false);
     moreItem->setTag(kFinishTag);
+    moreItem->setName("finishButton");
     moreItem->setNormalImage("BT_Level_completed.png");
     moreItem->setSelectedImage("BT_Level_completed.png");
     twins[kBoy].seated->runAction(RepeatForever::create(
