@@ -8,6 +8,30 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
+# No display and no driver asked for: the runner says so and how to run instead, and stops.
+add_test(NAME Runner.AWindowWithoutADisplaySaysSoAndStops
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> "-DARGS=--seconds 0.1"
+                 -DSTATUS=1 "-DSTDERR=no display.*--headless.*xvfb-run"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.AWindowWithoutADisplaySaysSoAndStops PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=;DISPLAY=;WAYLAND_DISPLAY=;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
+# Command lines and scripts the runner refuses with status 2, saying what is wrong.
+function(runner_refuses name args says)
+    add_test(NAME Runner.Refuses.${name}
+             COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> "-DARGS=${args}" -DSTATUS=2 "-DSTDERR=${says}"
+                     -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+    set_tests_properties(Runner.Refuses.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+runner_refuses(ANegativeSeed "--headless --seed -1" "--seed wants a whole number")
+runner_refuses(ASeedPastSixtyFourBits "--headless --seed 99999999999999999999999" "--seed wants a whole number")
+runner_refuses(SecondsNoRunCanHold "--headless --seconds 1e30" "--seconds wants a time")
+runner_refuses(MonkeyEventsPastTheBound "--monkey 99999999999999999999" "--monkey wants a number")
+runner_refuses(AScriptThatIsADirectory "--headless --script ${CMAKE_SOURCE_DIR}/tests" "not a regular file")
+runner_refuses(AScriptThatIsADevice "--headless --script /dev/null" "not a regular file")
+runner_refuses(AWaitNoRunCanHold "--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/huge_wait.script"
+               "line 2: a time cannot be over")
+
 add_test(NAME Runner.MalformedScriptStopsWithStatus2NamingTheLine
          COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
                  "-DARGS=--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/malformed.script"

@@ -2,8 +2,6 @@
 
 #include "activities/diaper_care_dressup/Sleeping_care.h"
 #include "app/frame/globals.h"
-#include "app/host/AdmobHelper.h"
-#include "app/popups/MyAds.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -21,35 +19,35 @@ namespace {
 struct TabTap {
     int step;
     Sleeping::Tab tab;
-    SceneFrame::Baby whose;
+    ActivityScene::Baby whose;
     const char* picture;
-    Sleeping::DesignPoint hintAt, hintTo;
+    DesignPoint hintAt, hintTo;
     float hintAngle;  // 0: the hand keeps its rotation
 };
 constexpr TabTap kCuts[] = {
-    {0, Sleeping::kBoyLeft, SceneFrame::kBoy, "Care_Daiper1_1.png", {400, 414}, {350, 415}, 0},
-    {1, Sleeping::kBoyRight, SceneFrame::kBoy, "Care_Daiper1_2.png", {710, 407}, {660, 407}, 0},
-    {2, Sleeping::kGirlLeft, SceneFrame::kGirl, "Care_Daiper2_1.png", {815, 403}, {765, 403}, 0},
-    {3, Sleeping::kGirlRight, SceneFrame::kGirl, "Care_Daiper2_2.png", {370, 500}, {370, 450}, 220},  // to the boy's diaper
+    {0, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_1.png", {400, 414}, {350, 415}, 0},
+    {1, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_2.png", {710, 407}, {660, 407}, 0},
+    {2, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper2_1.png", {815, 403}, {765, 403}, 0},
+    {3, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper2_2.png", {370, 500}, {370, 450}, 220},  // to the boy's diaper
 };
 // Closing the new diapers; the girl's uses the boy's pictures. The last close hands over.
 constexpr TabTap kCloses[] = {
-    {8, Sleeping::kBoyRight, SceneFrame::kBoy, "Care_Daiper1_1.png", {250, 415}, {300, 415}, 0},
-    {9, Sleeping::kBoyLeft, SceneFrame::kBoy, "Care_Daiper1_3.png", {815, 403}, {765, 403}, 0},
-    {10, Sleeping::kGirlRight, SceneFrame::kGirl, "Care_Daiper1_1.png", {710, 407}, {660, 407}, 0},
-    {11, Sleeping::kGirlLeft, SceneFrame::kGirl, "Care_Daiper1_3.png", {0, 0}, {0, 0}, 0},
+    {8, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_1.png", {250, 415}, {300, 415}, 0},
+    {9, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_3.png", {815, 403}, {765, 403}, 0},
+    {10, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper1_1.png", {710, 407}, {660, 407}, 0},
+    {11, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper1_3.png", {0, 0}, {0, 0}, 0},
 };
 constexpr int kLastStep = 12;
 
 // Places that more than one step uses (offset placement).
-constexpr Sleeping::DesignPoint kOffScreen{-500, 300};  // the bins and the towel wait here
-constexpr Sleeping::DesignPoint kBinSpot{100, 300};     // the bins' place, and the towel's home
-constexpr Sleeping::DesignPoint kAboveBin{100, 500};    // a dropped diaper rises here before it sinks
-constexpr Sleeping::DesignPoint kDiaperHome[2] = {{370, 400}, {782, 390}};
-constexpr Sleeping::DesignPoint kNewDiaperRest[2] = {{370, 396}, {782, 386}};
+constexpr DesignPoint kOffScreen{-500, 300};  // the bins and the towel wait here
+constexpr DesignPoint kBinSpot{100, 300};     // the bins' place, and the towel's home
+constexpr DesignPoint kAboveBin{100, 500};    // a dropped diaper rises here before it sinks
+constexpr DesignPoint kDiaperHome[2] = {{370, 400}, {782, 390}};
+constexpr DesignPoint kNewDiaperRest[2] = {{370, 396}, {782, 386}};
 constexpr float kNewDiaperStartY = -400;  // above the screen: the new diapers slide down
-constexpr Sleeping::DesignPoint kDirtAt[2] = {{370, 385}, {782, 375}};
-constexpr Sleeping::DesignPoint kFirstTab{250, 415}, kFirstTabTo{300, 415};
+constexpr DesignPoint kDirtAt[2] = {{370, 385}, {782, 375}};
+constexpr DesignPoint kFirstTab{250, 415}, kFirstTabTo{300, 415};
 
 // The faces each baby cycles through, one second each, after the set-up's "…Exp2".
 constexpr const char* kFaces[2][3] = {
@@ -68,7 +66,7 @@ constexpr float kGlide = 0.5f, kReturn = 0.2f;
 
 }  // namespace
 
-Sleeping::Sleeping() : SceneFrame(Style{705, -1, 373}) {}
+Sleeping::Sleeping() : ActivityScene(Style{.rowY = 705, .offsetK = 373}) {}
 
 Sleeping* Sleeping::create() { return createAndInit<Sleeping>(); }
 
@@ -79,45 +77,43 @@ Scene* Sleeping::createScene() { return Scene::createWith(create()); }
 bool Sleeping::init() {
     if (!Layer::init()) return false;
     indexScene = 1;
-    AdmobHelper::showAd();
-    AdManage = false;
-    addChild(MyAds::create(), 105, 500);
+    startAds(true);
 
     initLayout();
-    prop("background", "Slepping_BG.png", F(512, 384), sx, sy, 0);
-    prop("boyBed", "Bed_2.png", P(373, 448), s, s, 0)->setTag(0);
-    prop("girlBed", "Bed_1.png", P(776, 448), s, s, 0)->setTag(0);
-    prop("toyTable", "Toy_Table.png", F(512, 116), sx, sy, 0);
-    baby[kBoy] = prop("boy", "Boy.png", P(372, 451), s, s, 2);
-    baby[kGirl] = prop("girl", "Girl.png", P(783, 448), s, s, 2);
-    dirt[kBoy] = prop("boyDirt", "Daiper_Dirt.png", P(kDirtAt[kBoy]), 1.5f * s, 1.5f * s, 2);
-    dirt[kGirl] = prop("girlDirt", "Daiper_Dirt.png", P(kDirtAt[kGirl]), 1.5f * s, 1.5f * s, 2);
-    cream[kBoy] = prop("boyCream", "cream.png", P(kDirtAt[kBoy]), s, s, 2);
-    cream[kGirl] = prop("girlCream", "cream.png", P(kDirtAt[kGirl]), s, s, 2);
-    diaper[kBoy] = prop("boyDiaper", "Care_Daiper1_3.png", P(kDiaperHome[kBoy]), s, s, 2);
-    diaper[kGirl] = prop("girlDiaper", "Care_Daiper2_3.png", P(kDiaperHome[kGirl]), s, s, 2);
+    prop({"background", "Slepping_BG.png", At::F, {512, 384}, By::Screen});
+    prop({"boyBed", "Bed_2.png", At::P, {373, 448}})->setTag(0);
+    prop({"girlBed", "Bed_1.png", At::P, {776, 448}})->setTag(0);
+    prop({"toyTable", "Toy_Table.png", At::F, {512, 116}, By::Screen});
+    baby[kBoy] = prop({"boy", "Boy.png", At::P, {372, 451}, By::S, 1, 2});
+    baby[kGirl] = prop({"girl", "Girl.png", At::P, {783, 448}, By::S, 1, 2});
+    dirt[kBoy] = prop({"boyDirt", "Daiper_Dirt.png", At::P, kDirtAt[kBoy], By::S, 1.5f, 2});
+    dirt[kGirl] = prop({"girlDirt", "Daiper_Dirt.png", At::P, kDirtAt[kGirl], By::S, 1.5f, 2});
+    cream[kBoy] = prop({"boyCream", "cream.png", At::P, kDirtAt[kBoy], By::S, 1, 2});
+    cream[kGirl] = prop({"girlCream", "cream.png", At::P, kDirtAt[kGirl], By::S, 1, 2});
+    diaper[kBoy] = prop({"boyDiaper", "Care_Daiper1_3.png", At::P, kDiaperHome[kBoy], By::S, 1, 2});
+    diaper[kGirl] = prop({"girlDiaper", "Care_Daiper2_3.png", At::P, kDiaperHome[kGirl], By::S, 1, 2});
     for (Sprite* n : {dirt[kBoy], dirt[kGirl], diaper[kBoy], diaper[kGirl]}) n->setTag(kDirty);
-    diaperDirt[kBoy] = prop("boyDiaperDirt", "Daiper_Dirt.png", {75, 10}, 1, 1, 2, diaper[kBoy]);
-    diaperDirt[kGirl] = prop("girlDiaperDirt", "Daiper_Dirt.png", {75, 10}, 1, 1, 2, diaper[kGirl]);
-    tab[kBoyLeft] = prop("boyLeftTab", "Daiper_Black.png", P(325, 416), 1.5f * sx, 1.5f * sy, 2);
-    tab[kBoyRight] = prop("boyRightTab", "Daiper_Black.png", P(417, 414), 1.5f * sx, 1.5f * sy, 2);
-    tab[kGirlLeft] = prop("girlLeftTab", "Daiper_Black.png", P(730, 407), 1.5f * sx, 1.5f * sy, 2);
-    tab[kGirlRight] = prop("girlRightTab", "Daiper_Black.png", P(829, 403), 1.5f * sx, 1.5f * sy, 2);
+    diaperDirt[kBoy] = prop({"boyDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, 1, 2}, diaper[kBoy]);
+    diaperDirt[kGirl] = prop({"girlDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, 1, 2}, diaper[kGirl]);
+    tab[kBoyLeft] = prop({"boyLeftTab", "Daiper_Black.png", At::P, {325, 416}, By::Screen, 1.5f, 2});
+    tab[kBoyRight] = prop({"boyRightTab", "Daiper_Black.png", At::P, {417, 414}, By::Screen, 1.5f, 2});
+    tab[kGirlLeft] = prop({"girlLeftTab", "Daiper_Black.png", At::P, {730, 407}, By::Screen, 1.5f, 2});
+    tab[kGirlRight] = prop({"girlRightTab", "Daiper_Black.png", At::P, {829, 403}, By::Screen, 1.5f, 2});
     for (Sprite* box : tab) box->setVisible(false);  // tap boxes only: hit tests ignore visibility
-    binBack = prop("binBack", "dust_bin.png", P(kOffScreen), s, s, 2);
-    binFront = prop("binFront", "dust_bin1.png", P(kOffScreen), s, s, 2);
-    towel = prop("towel", "towel02.png", P(kOffScreen), s, s, 2);
-    hand = prop("hand", "Indication_Hand.png", P(kFirstTab), kHandScale * s, kHandScale * s, 15);
-    tear[kBoy] = prop("boyTear", "eye_tears.png", P(381, 561), 0.75f * s, 0.75f * s, 10);
-    tear[kGirl] = prop("girlTear", "eye_tears.png", P(793, 550), 0.75f * s, 0.75f * s, 10);
+    binBack = prop({"binBack", "dust_bin.png", At::P, kOffScreen, By::S, 1, 2});
+    binFront = prop({"binFront", "dust_bin1.png", At::P, kOffScreen, By::S, 1, 2});
+    towel = prop({"towel", "towel02.png", At::P, kOffScreen, By::S, 1, 2});
+    hand = prop({"hand", "Indication_Hand.png", At::P, kFirstTab, By::S, kHandScale, 15});
+    tear[kBoy] = prop({"boyTear", "eye_tears.png", At::P, {381, 561}, By::S, 0.75f, 10});
+    tear[kGirl] = prop({"girlTear", "eye_tears.png", At::P, {793, 550}, By::S, 0.75f, 10});
     for (Sprite* t : tear) {
         t->setAnchorPoint({0.5f, 1});  // runs down from the eye
         t->setOpacity(0);
     }
     addCryingParticles(kBoy, {104, 307}, {199, 306});
     addCryingParticles(kGirl, {93, 309}, {205, 310});
-    face[kBoy] = prop("boyFace", "Boy_Exp2.png", P(371, 449), s, s, 10);
-    face[kGirl] = prop("girlFace", "Girl_Exp2.png", P(785, 448), s, s, 10);
+    face[kBoy] = prop({"boyFace", "Boy_Exp2.png", At::P, {371, 449}, By::S, 1, 10});
+    face[kGirl] = prop({"girlFace", "Girl_Exp2.png", At::P, {785, 448}, By::S, 1, 10});
 
     hint(kFirstTab, kFirstTabTo, kHandFirstAngle);
     scheduleOnce(&Sleeping::ChangeBoyex1, kFaceTime);
@@ -126,8 +122,7 @@ bool Sleeping::init() {
     addOneByOneTouchListener();
     addMenuItem();
     SoundChecking();
-    LevelNumber = kStoryCard;
-    openPopup(31, 55);  // the story card, handed back through the poll
+    openStoryCard(kStoryCard);  // handed back through the poll
     addKeyboardListener();
 
     // The babies are plain pictures: their crying is voice and tear only, both from the start.
@@ -142,15 +137,6 @@ bool Sleeping::init() {
     schedule(&Sleeping::repeat_Crying_Boy_on_Chair, 3);
     schedule(&Sleeping::repeat_Crying_girl_on_Chair, 3);
     return true;
-}
-
-Sprite* Sleeping::prop(const char* name, const char* file, Vec2 at, float scaleX, float scaleY, int z, Node* parent) {
-    Sprite* sp = Sprite::create(file);
-    sp->setName(name);
-    sp->setPosition(at);
-    sp->setScale(scaleX, scaleY);
-    (parent ? parent : this)->addChild(sp, z);
-    return sp;
 }
 
 void Sleeping::addCryingParticles(Baby who, Vec2 left, Vec2 right) {
@@ -251,8 +237,7 @@ void Sleeping::onTouchEnded(Touch*) {
         diaper[whose]->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
     } else if (dragItem == kTowel) {
         playEffect("tool_back_to_place.mp3");
-        TouchStatus(false);
-        towel->runAction(Sequence::create(MoveTo::create(kReturn, P(kBinSpot)), then([this] { TouchStatus(true); })));
+        runStep(towel, MoveTo::create(kReturn, P(kBinSpot)));
     }
     dragItem = kNothing;
 }
@@ -375,7 +360,7 @@ void Sleeping::BoySmileing_Animatiom() {
         addChild(standingBoy, 20);
         twins[kBoy].seated = standingBoy;
     }
-    SceneFrame::BoySmileing_Animatiom();
+    ActivityScene::BoySmileing_Animatiom();
 }
 
 // --- the hint hand ---------------------------------------------------------------------------------------

@@ -2,11 +2,11 @@
 // The diaper change: both babies lie crying on their beds in dirty diapers. Cut the four tabs open,
 // drag each old diaper into the bin, wipe each bottom clean with the towel and close the new
 // diapers; the boy stands up smiling, and closing the girl's hands over to the care scene at once.
-#include "app/frame/SceneFrame.h"
+#include "app/frame/ActivityScene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 
-class Sleeping : public SceneFrame {
+class Sleeping : public ActivityScene {
 public:
     Sleeping();
     static eng::Scene* createScene();
@@ -22,15 +22,8 @@ public:
     // The four hidden tap boxes over the diaper tabs.
     enum Tab { kBoyLeft, kBoyRight, kGirlLeft, kGirlRight };
 
-    // A design point as the tables write it, placed with the offset placement P.
-    struct DesignPoint {
-        float x, y;
-    };
-
 private:
     // --- set-up -----------------------------------------------------------------------------------
-    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z,
-                      eng::Node* parent = nullptr);
     void addCryingParticles(Baby who, eng::Vec2 left, eng::Vec2 right);
 
     // --- the poll -----------------------------------------------------------------------------------
@@ -67,9 +60,6 @@ private:
     // The hint hand gliding from `at` to `to` and back; an angle of 0 keeps the hand's rotation.
     void hint(DesignPoint at, DesignPoint to, float angle = 0);
     void hideHand();
-
-    using SceneFrame::P;
-    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
 
     // --- state ----------------------------------------------------------------------------------------
     int diaperStep = 0;

@@ -1,17 +1,12 @@
 #include "activities/feeding_bath/Bath.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
-#include "app/popups/MyAds.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
-#include "engine/platform/platform.h"
-#include "engine/settings/settings_store.h"
 
 using namespace eng;
 
@@ -32,13 +27,13 @@ constexpr DetectorSpot kDetectorFor[] = {
 };
 
 // Places that more than one step uses (offset placement).
-constexpr Bath::DesignPoint kBelowScreen{540, -100};   // the tray, the panel and the held items wait here
-constexpr Bath::DesignPoint kTrayUp{540, 190};
-constexpr Bath::DesignPoint kBoyToTubHint{450, 515};
-constexpr Bath::DesignPoint kGirlToTubHint{770, 520};
-constexpr Bath::DesignPoint kSoapThumbHint{330, 265};
-constexpr Bath::DesignPoint kShampooThumbHint{450, 295};
-constexpr Bath::DesignPoint kItemThumbsHint{610, 295};  // swayed over the sticker and toy thumbs
+constexpr DesignPoint kBelowScreen{540, -100};   // the tray, the panel and the held items wait here
+constexpr DesignPoint kTrayUp{540, 190};
+constexpr DesignPoint kBoyToTubHint{450, 515};
+constexpr DesignPoint kGirlToTubHint{770, 520};
+constexpr DesignPoint kSoapThumbHint{330, 265};
+constexpr DesignPoint kShampooThumbHint{450, 295};
+constexpr DesignPoint kItemThumbsHint{610, 295};  // swayed over the sticker and toy thumbs
 
 // The numbered bursts: the sound that goes with each, and its file.
 struct ParticleType {
@@ -79,24 +74,19 @@ constexpr ItemKind kStickers{"bath_sticker%d.png", 100, 99, 150};
 constexpr ItemKind kToys{"bath_toy%d.png", 200, 195, 160};
 constexpr int kItems = 6;
 constexpr int kFirstLocked = 3;
-constexpr int kFirstKey = 4, kLastKey = 11;  // stickers 3..6 -> 4..7, toys 3..6 -> 8..11
+// Stored key numbers: stickers 3..6 -> 4..7, toys 3..6 -> 8..11.
 
 constexpr int kDone = 99;     // a foam or head mark fully applied
 constexpr int kRinsed = 100;  // a foam (and its head mark) washed off
-constexpr int kCardTag = 555;
-constexpr int kStoryCard = 5;       // `LevelNumber` of the bath's story card
-constexpr int kCompletionCard = 9;
+constexpr int kStoryCard = 5;  // `LevelNumber` of the bath's story card
 constexpr int kSuccessPercent = 60;
 constexpr int kDropsPerHead = 3;
 constexpr float kBoyHintX = 135, kGirlHintX = 129;  // from each baby's origin to above its middle
 constexpr float kAtChest = 310, kAtHead = 510;       // and up to its chest or its head
 
-std::string videoKey(int n) { return format("V4VC_PlayVideo%d", n); }
-
-
 }  // namespace
 
-Bath::Bath() : SceneFrame(Style{711, 611, 512}) {}
+Bath::Bath() : ActivityScene(Style{.rowY = 711, .nextY = 611, .offsetK = 512}) {}
 
 Bath* Bath::create() { return createAndInit<Bath>(); }
 
@@ -109,54 +99,52 @@ bool Bath::init() {
     addAllAtOnceTouchListener();
 
     // No network banner during the bath, and the house strip keeps itself hidden.
-    AdmobHelper::hideAd();
-    AdManage = true;
-    addChild(MyAds::create(), 105, 500);
+    startAds(false);
 
     initLayout();
-    background = prop("background", "bath_bg.png", F(512, 384), sx, sy, 0, true);
+    background = prop({"background", "bath_bg.png", At::F, {512, 384}, By::Screen});
     DelayParticle(4, background, {512, 384});
-    splash = prop("splash", "bath_water_splash.png", P(512, 129), 0, s, 0, true);  // flat until a baby splashes
-    tub = prop("tub", "bath_tub.png", P(524, 290), s, s, 0, true);
-    tubWater = prop("tubWater", "bath_tub_water.png", P(362, 370), 0, 0, 0, true);
+    splash = prop({"splash", "bath_water_splash.png", At::P, {512, 129}});
+    splash->setScaleX(0);  // flat until a baby splashes
+    tub = prop({"tub", "bath_tub.png", At::P, {524, 290}});
+    tubWater = prop({"tubWater", "bath_tub_water.png", At::P, {362, 370}, By::One, 0});
     tubWater->setAnchorPoint({0.25f, 0.5f});
-    tubFront = prop("tubFront", "bath_tub1.png", P(524, 290), s, s, 0, true);
-    soapBottle = prop("soapBottle", "bath_tub_soap_bottle.png", F(902, 520), sx, sy, 0, true);
-    bottleCap = prop("bottleCap", "bath_tub_soap_bottle_cap.png", {33, 114}, 1, 1, 0, true, soapBottle);
+    tubFront = prop({"tubFront", "bath_tub1.png", At::P, {524, 290}});
+    soapBottle = prop({"soapBottle", "bath_tub_soap_bottle.png", At::F, {902, 520}, By::Screen});
+    bottleCap = prop({"bottleCap", "bath_tub_soap_bottle_cap.png", At::Local, {33, 114}, By::One}, soapBottle);
 
-    mainHand = prop("mainHand", "Indication_Hand.png", {}, s, s, 12, false);
-    secondHand = prop("secondHand", "Indication_Hand.png", {}, s, s, 12, false);
+    mainHand = prop({"mainHand", "Indication_Hand.png", At::Local, {}, By::S, 1, 12, false});
+    secondHand = prop({"secondHand", "Indication_Hand.png", At::Local, {}, By::S, 1, 12, false});
 
     addMenuItem();
     nextButton->setName("nextButton");
-    detector = prop("detector", "detectDiff.png", P(322, 452), 0.75f * sx, 0.75f * sy, 11, false);  // the faucet
-    dragProbe = prop("dragProbe", "detectSpr_img.png", F(502, 394), sx, sy, 11, false);
+    detector = prop({"detector", "detectDiff.png", At::P, {322, 452}, By::Screen, 0.75f, 11, false});  // the faucet
+    dragProbe = prop({"dragProbe", "detectSpr_img.png", At::F, {502, 394}, By::Screen, 1, 11, false});
     addBabies();
-    towel[kBoy] = prop("boyTowel", "bath_boy_cloth1.png", F(135, 296), s, s, 4, false);
-    towel[kGirl] = prop("girlTowel", "bath_girl_cloth1.png", F(135, 296), s, s, 4, false);
-    shower = prop("shower", "bath_shower.png", F(335, 710), s, s, 0, true);
+    towel[kBoy] = prop({"boyTowel", "bath_boy_cloth1.png", At::F, {135, 296}, By::S, 1, 4, false});
+    towel[kGirl] = prop({"girlTowel", "bath_girl_cloth1.png", At::F, {135, 296}, By::S, 1, 4, false});
+    shower = prop({"shower", "bath_shower.png", At::F, {335, 710}});
     shower->setAnchorPoint({0.95f, 0.9f});  // the shower head, where the spray comes out
 
     twinStyle.standingIsBlink = true;
     scheduleStandingLoops();
-    LevelNumber = kStoryCard;
-    openPopup(31, 55);  // the story card, over every prop
+    openStoryCard(kStoryCard);
 
-    tray = prop("tray", "bath_grid.png", P(kBelowScreen), s, s, 3, false);
-    soapThumb = prop("soapThumb", "bath_soap_thumb.png", {96, 76}, 1, 1, 0, true, tray);
-    shampooThumb = prop("shampooThumb", "bath_shampoo_thumb.png", {216, 76}, 1, 1, 0, true, tray);
-    stickerThumb = prop("stickerThumb", "bath_sticker_thumb.png", {336, 76}, 1, 1, 0, true, tray);
-    toyThumb = prop("toyThumb", "bath_toy_thumb.png", {456, 76}, 1, 1, 0, true, tray);
-    soap = prop("soap", "bath_soap.png", P(kBelowScreen), s, s, 3, false);
-    shampoo = prop("shampoo", "bath_shampoo.png", P(kBelowScreen), s, s, 3, false);
-    shampooMark[kBoy] = prop("boyShampooMark", "bath_shampoo.png", P(471, 631), s, s, 3, false);
-    shampooMark[kGirl] = prop("girlShampooMark", "bath_shampoo.png", P(797, 637), s, s, 3, false);
+    tray = prop({"tray", "bath_grid.png", At::P, kBelowScreen, By::S, 1, 3, false});
+    soapThumb = prop({"soapThumb", "bath_soap_thumb.png", At::Local, {96, 76}, By::One}, tray);
+    shampooThumb = prop({"shampooThumb", "bath_shampoo_thumb.png", At::Local, {216, 76}, By::One}, tray);
+    stickerThumb = prop({"stickerThumb", "bath_sticker_thumb.png", At::Local, {336, 76}, By::One}, tray);
+    toyThumb = prop({"toyThumb", "bath_toy_thumb.png", At::Local, {456, 76}, By::One}, tray);
+    soap = prop({"soap", "bath_soap.png", At::P, kBelowScreen, By::S, 1, 3, false});
+    shampoo = prop({"shampoo", "bath_shampoo.png", At::P, kBelowScreen, By::S, 1, 3, false});
+    shampooMark[kBoy] = prop({"boyShampooMark", "bath_shampoo.png", At::P, {471, 631}, By::S, 1, 3, false});
+    shampooMark[kGirl] = prop({"girlShampooMark", "bath_shampoo.png", At::P, {797, 637}, By::S, 1, 3, false});
     for (Sprite* mark : shampooMark) {
         mark->setRotation(-25);
         mark->setOpacity(150);  // a ghost of the bottle where it is to be held
     }
-    wallSticker = prop("wallSticker", "bath_sticker1.png", P(506, 665), s, s, 0, false);
-    bathToy = prop("bathToy", "bath_toy1.png", P(540, 393), s, s, 0, false);
+    wallSticker = prop({"wallSticker", "bath_sticker1.png", At::P, {506, 665}, By::S, 1, 0, false});
+    bathToy = prop({"bathToy", "bath_toy1.png", At::P, {540, 393}, By::S, 1, 0, false});
     addItemPanel();
 
     SoundChecking();
@@ -164,17 +152,6 @@ bool Bath::init() {
     scheduleVoiceLockReset();
     addKeyboardListener();
     return true;
-}
-
-Sprite* Bath::prop(const char* name, const char* file, Vec2 at, float scaleX, float scaleY, int z, bool visible,
-                   Node* parent) {
-    Sprite* sp = Sprite::create(file);
-    sp->setName(name);
-    sp->setPosition(at);
-    sp->setScale(scaleX, scaleY);
-    sp->setVisible(visible);
-    (parent ? parent : this)->addChild(sp, z);
-    return sp;
 }
 
 void Bath::addBabies() {
@@ -196,20 +173,20 @@ void Bath::addBabies() {
 
     // Dirt and foams sit on each baby, in its own space; the foams start invisible.
     const float k = 1 + 0.2567567568f;
-    dirt[kBoy] = prop("boyDirt", "bath_boy_dirt.png", {238, 386}, k, k, 0, true, boy);
-    dirt[kGirl] = prop("girlDirt", "bath_girl_dirt.png", {265, 394}, 1 + 0.2837837838f, 1 + 0.2837837838f, 0, true, girl);
-    soapFoam[kBoy] = prop("boySoapFoam", "bath_boy_shop_foam.png", {231, 378}, k, k, 0, true, boy);
-    soapFoam[kGirl] = prop("girlSoapFoam", "bath_girl_soap_foam.png", {238, 386}, k, k, 0, true, girl);
-    shampooFoam[kBoy] = prop("boyShampooFoam", "bath_boy_shampoo_foam.png", {227, 548}, k, k, 0, true, boy);
-    shampooFoam[kGirl] = prop("girlShampooFoam", "bath_girl_shampoo_foam.png", {225, 529}, k, k, 0, true, girl);
+    dirt[kBoy] = prop({"boyDirt", "bath_boy_dirt.png", At::Local, {238, 386}, By::One, k}, boy);
+    dirt[kGirl] = prop({"girlDirt", "bath_girl_dirt.png", At::Local, {265, 394}, By::One, 1 + 0.2837837838f}, girl);
+    soapFoam[kBoy] = prop({"boySoapFoam", "bath_boy_shop_foam.png", At::Local, {231, 378}, By::One, k}, boy);
+    soapFoam[kGirl] = prop({"girlSoapFoam", "bath_girl_soap_foam.png", At::Local, {238, 386}, By::One, k}, girl);
+    shampooFoam[kBoy] = prop({"boyShampooFoam", "bath_boy_shampoo_foam.png", At::Local, {227, 548}, By::One, k}, boy);
+    shampooFoam[kGirl] = prop({"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, k}, girl);
     for (Sprite* foam : {soapFoam[kBoy], soapFoam[kGirl], shampooFoam[kBoy], shampooFoam[kGirl]}) foam->setOpacity(0);
-    babyProbe[kBoy] = prop("boyProbe", "detectSpr_img.png", {892, 315}, 1, 1, 11, false, boy);
-    babyProbe[kGirl] = prop("girlProbe", "detectSpr_img.png", {892, 315}, 1, 1, 11, false, girl);
+    babyProbe[kBoy] = prop({"boyProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, boy);
+    babyProbe[kGirl] = prop({"girlProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, girl);
 }
 
 void Bath::addItemPanel() {
-    panel = prop("panel", "bath_grid.png", P(kBelowScreen), s, s, 4, false);
-    panelClose = prop("panelClose", "BT_right_grid.png", {528, 135}, 1, 1, 5, true, panel);
+    panel = prop({"panel", "bath_grid.png", At::P, kBelowScreen, By::S, 1, 4, false});
+    panelClose = prop({"panelClose", "BT_right_grid.png", At::Local, {528, 135}, By::One, 1, 5}, panel);
     itemScroll = ScrollView::create();
     itemScroll->setName("itemScroll");
     itemScroll->setDirection(ScrollView::Direction::Horizontal);
@@ -238,8 +215,8 @@ void Bath::addItemPanel() {
             if (n < kFirstLocked) continue;
             const int key = b->getTag() - kind->keyOffset;
             Size c = b->getContentSize();
-            lockBadge[key] = prop(format("badge%d", key).c_str(), "BT_Get_Free_Small.png",
-                                  {c.width * 0.5f, c.height / 3.5f}, 1, 1, 0, true, b);
+            const DesignPoint badgeAt{c.width * 0.5f, c.height / 3.5f};
+            addLockBadge(key, prop({format("badge%d", key).c_str(), "BT_Get_Free_Small.png", At::Local, badgeAt, By::One}, b));
         }
     }
 }
@@ -262,17 +239,9 @@ void Bath::checkSchedule(float) {
     }
 
     // Lock badges: a video granted at any time, even while its offer is still open, drops its badge.
-    for (int key = kFirstKey; key <= kLastKey; ++key)
-        if (lockBadge[key]->isVisible() && SettingsStore::get().getBoolForKey(videoKey(key)))
-            lockBadge[key]->setVisible(false);
-
+    pollLockBadges();
     // The end: once the completion card has gone, the Next button.
-    if (LevelNumber == kCompletionCard && !getChildByTag(kCardTag) && !nextButton->isVisible()) {
-        TouchStatus(true);
-        nextButton->setVisible(true);
-        nextButton->setEnabled(true);
-        nextButton->runAction(then([this] { DelayParticle(3, nextButton, centreOf(nextButton)); }));
-    }
+    pollNext();
 }
 
 // === the temperature board (phase 1) =====================================================================
@@ -285,16 +254,15 @@ void Bath::openAlert() {
     boardLayer = Layer::create();
     boardLayer->setName("boardLayer");
     addChild(boardLayer, 11);
-    Sprite* veil = prop("boardVeil", "black_screen.png", F(512, 384), sx, sy, 0, false, boardLayer);
+    Sprite* veil = prop({"boardVeil", "black_screen.png", At::F, {512, 384}, By::Screen, 1, 0, false}, boardLayer);
     veil->setOpacity(145);
     veil->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-    board = prop("board", "bath_water_board.png", F(512, 384), 0, 0, 0, true, boardLayer);
-    coldKnob = prop("coldKnob", "bath_water_cold.png", {222, 295}, 1, 1, 0, true, board);
-    hotKnob = prop("hotKnob", "bath_water_hot.png", {563, 295}, 1, 1, 0, true, board);
-    Sprite* barFrame = prop("barFrame", "bath_back_progress.png", {402, 480}, 1, 1, 0, true, board);
+    board = prop({"board", "bath_water_board.png", At::F, {512, 384}, By::One, 0}, boardLayer);
+    coldKnob = prop({"coldKnob", "bath_water_cold.png", At::Local, {222, 295}, By::One}, board);
+    hotKnob = prop({"hotKnob", "bath_water_hot.png", At::Local, {563, 295}, By::One}, board);
+    Sprite* barFrame = prop({"barFrame", "bath_back_progress.png", At::Local, {402, 480}, By::One}, board);
 
-    TouchStatus(false);
-    board->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s), then([this] { TouchStatus(true); })));
+    runStep(board, Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s)));
 
     bar = ProgressTimer::create(Sprite::create("bath_back_progressBar.png"));
     bar->setName("bar");
@@ -304,7 +272,7 @@ void Bath::openAlert() {
     bar->setMidpoint({0, 1});  // fills from the left
     bar->setPercentage(0);
     barFrame->addChild(bar);
-    prop("barCover", "bath_back_progressBar1.png", {296, 38}, 1, 1, 0, true, barFrame);
+    prop({"barCover", "bath_back_progressBar1.png", At::Local, {296, 38}, By::One}, barFrame);
 
     schedule(&Bath::updateLines);
 }
@@ -395,100 +363,118 @@ bool Bath::detectorTouched(Vec2 touch) {
     return true;
 }
 
-// What can be picked up in each phase, and what picking it does at once.
+// What can be picked up in each phase; picking it starts at once.
 bool Bath::pick(Vec2 touch) {
     switch (phase) {
-    case 3:  // the soap bottle, to pour over the tub
-        if (!hit(soapBottle, touch)) return false;
-        startPick(kSoapBottle);
-        bottleCap->setVisible(false);
-        soapBottle->runAction(RotateTo::create(0.5f, -70));
-        hintAtDetector();
-        return true;
-    case 4:  // the boy, into the tub
+    case 3: return pickSoapBottle(touch);
+    case 4:   // the boy into the tub
     case 11:  // and out again
-        if (!hit(boy, touch)) return false;
-        startPick(phase == 4 ? kBoyIn : kBoyOut);
-        if (phase == 11) {
-            AdmobHelper::hideAd();
-            AdManage = true;
-            girl->setLocalZOrder(1);
-            tubFront->setLocalZOrder(2);
-            boy->setLocalZOrder(3);
-        }
-        hintAtDetector();
-        return true;
-    case 5:  // the girl, into the tub
+        return pickBaby(kBoy, touch);
+    case 5:   // the girl into the tub
     case 12:  // and out again
-        if (!hit(girl, touch)) return false;
-        startPick(phase == 5 ? kGirlIn : kGirlOut);
-        if (phase == 12) {
-            tubFront->setLocalZOrder(2);
-            boy->setLocalZOrder(3);
-            girl->setLocalZOrder(3);
-        }
-        hintAtDetector();
-        return true;
-    case 6:  // the soap, from the tray
-        if (!soapThumb->isVisible() || !hit(soapThumb, tray->convertToNodeSpace(touch))) return false;
-        startPick(kSoap);
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        if (soapFoam[kBoy]->getTag() != kDone) hint(babyHint(kBoy, kAtChest));
-        if (soapFoam[kGirl]->getTag() != kDone) ArrowMove(secondHand, babyHint(kGirl, kAtChest), 180, 2);
-        return true;
+        return pickBaby(kGirl, touch);
+    case 6: return pickSoap(touch);
     case 7:  // the shower, to rinse the soap off
     case 9:  // and the shampoo
-        if (!hit(shower, touch)) return false;
-        startPick(kShower);
-        shower->setLocalZOrder(3);
-        for (int i = 0; i < 2; ++i) {
-            showerSpray[i] = ParticleSystem::create("shower.plist");
-            showerSpray[i]->setPosition({i == 0 ? 1090.f : 1110.f, 214});
-            shower->addChild(showerSpray[i].get());
-        }
-        if (!showerSoundOn) {
-            showerSoundOn = true;
-            playEffect("spa_shower.mp3", true);
-        }
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        {
-            // Each hand stays on a baby that still has something to rinse off.
-            Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
-            const float above = phase == 7 ? kAtChest : kAtHead;
-            if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
-            if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
-        }
-        return true;
-    case 8:  // the shampoo, from the tray: the boy's head first, then the girl's
-        if (!shampooThumb->isVisible() || !hit(shampooThumb, tray->convertToNodeSpace(touch))) return false;
-        startPick(kShampoo);
-        shampoo->setRotation(-25);
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        for (Sprite* mark : shampooMark) {
-            if (mark->getTag() == kDone) continue;
-            mark->setVisible(true);
-            hint({mark->getPositionX() - 30 * s, mark->getPositionY() + 100 * s});
-            break;
-        }
-        return true;
-    case 10:
-        return trayRules(touch);
-    case 13:  // the boy's towel (the phase comes first: in later phases the towel is gone)
-    case 14:  // the girl's
-    {
-        const Baby who = phase == 13 ? kBoy : kGirl;
-        if (!towel[who] || !towel[who]->isVisible() || !hit(towel[who], touch)) return false;
-        startPick(who == kBoy ? kBoyTowel : kGirlTowel);
-        mainHand->setVisible(false);
-        hint(babyHint(who, kAtHead));
-        return true;
+        return pickShower(touch);
+    case 8: return pickShampoo(touch);
+    case 10: return trayRules(touch);
+    // The phase comes first: in later phases the towel is gone.
+    case 13: return pickTowel(kBoy, touch);
+    case 14: return pickTowel(kGirl, touch);
+    default: return false;
     }
-    default:
-        return false;
+}
+
+// The soap bottle, to pour over the tub.
+bool Bath::pickSoapBottle(Vec2 touch) {
+    if (!hit(soapBottle, touch)) return false;
+    startPick(kSoapBottle);
+    bottleCap->setVisible(false);
+    soapBottle->runAction(RotateTo::create(0.5f, -70));
+    hintAtDetector();
+    return true;
+}
+
+// A baby, into the tub or out of it. Lifted out, the baby is drawn over the tub's front.
+bool Bath::pickBaby(Baby who, Vec2 touch) {
+    if (!hit(who == kBoy ? boy : girl, touch)) return false;
+    const bool out = phase == 11 || phase == 12;
+    if (who == kBoy) startPick(out ? kBoyOut : kBoyIn);
+    else startPick(out ? kGirlOut : kGirlIn);
+    if (phase == 11) {
+        AdmobHelper::hideAd();
+        AdManage = true;
+        girl->setLocalZOrder(1);
+        tubFront->setLocalZOrder(2);
+        boy->setLocalZOrder(3);
+    } else if (phase == 12) {
+        tubFront->setLocalZOrder(2);
+        boy->setLocalZOrder(3);
+        girl->setLocalZOrder(3);
     }
+    hintAtDetector();
+    return true;
+}
+
+// The soap, from the tray; a hand over each baby still to soap.
+bool Bath::pickSoap(Vec2 touch) {
+    if (!soapThumb->isVisible() || !hit(soapThumb, tray->convertToNodeSpace(touch))) return false;
+    startPick(kSoap);
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    if (soapFoam[kBoy]->getTag() != kDone) hint(babyHint(kBoy, kAtChest));
+    if (soapFoam[kGirl]->getTag() != kDone) ArrowMove(secondHand, babyHint(kGirl, kAtChest), 180, 2);
+    return true;
+}
+
+// The shower, spraying as long as it is held.
+bool Bath::pickShower(Vec2 touch) {
+    if (!hit(shower, touch)) return false;
+    startPick(kShower);
+    shower->setLocalZOrder(3);
+    for (int i = 0; i < 2; ++i) {
+        showerSpray[i] = ParticleSystem::create("shower.plist");
+        showerSpray[i]->setPosition({i == 0 ? 1090.f : 1110.f, 214});
+        shower->addChild(showerSpray[i].get());
+    }
+    if (!showerSoundOn) {
+        showerSoundOn = true;
+        playEffect("spa_shower.mp3", true);
+    }
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    // Each hand stays on a baby that still has something to rinse off.
+    Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
+    const float above = phase == 7 ? kAtChest : kAtHead;
+    if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
+    if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
+    return true;
+}
+
+// The shampoo, from the tray: the boy's head first, then the girl's.
+bool Bath::pickShampoo(Vec2 touch) {
+    if (!shampooThumb->isVisible() || !hit(shampooThumb, tray->convertToNodeSpace(touch))) return false;
+    startPick(kShampoo);
+    shampoo->setRotation(-25);
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    for (Sprite* mark : shampooMark) {
+        if (mark->getTag() == kDone) continue;
+        mark->setVisible(true);
+        hint({mark->getPositionX() - 30 * s, mark->getPositionY() + 100 * s});
+        break;
+    }
+    return true;
+}
+
+// A baby's towel, to wrap the baby in.
+bool Bath::pickTowel(Baby who, Vec2 touch) {
+    if (!towel[who] || !towel[who]->isVisible() || !hit(towel[who], touch)) return false;
+    startPick(who == kBoy ? kBoyTowel : kGirlTowel);
+    mainHand->setVisible(false);
+    hint(babyHint(who, kAtHead));
+    return true;
 }
 
 // The tray's thumbs open the panel; its close button puts the panel away.
@@ -532,19 +518,25 @@ Vec2 Bath::babyHint(Baby who, float above) const {
 
 Vec2 Bath::showerHint() const { return {shower->getPositionX() + 70 * s, shower->getPositionY() - 70 * s}; }
 
+// A lift out that failed: the hand over the head of the baby back in the water (the girl's too
+// takes the boy's offset).
+Vec2 Bath::liftHint(Vec2 home) const { return {home.x + kBoyHintX * s, home.y + kAtHead * sy}; }
+
+Vec2 Bath::towelHint(Vec2 towelAt) const { return {towelAt.x - 30 * s, towelAt.y + 260 * sy}; }
+
 // The tub tap (phase 2): the water runs in and rises, then the soap bottle is next.
 void Bath::tubTap() {
     playTapSound();
     DelayParticle(2, tub, {169, 462});
     playEffect("showerWater.mp3", true);
     mainHand->setVisible(false);
-    TouchStatus(false);
-    tubWater->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(3, s),
-                                         MoveTo::create(1, {tubWater->getPositionX(), 383 * sy}), then([this] {
-                                             DelaySound(99);
-                                             TouchStatus(true);
-                                             hint({soapBottle->getPositionX() - 30 * sx, soapBottle->getPositionY() + 115 * sy});
-                                         })));
+    runStep(tubWater,
+            Sequence::create(DelayTime::create(0.5f), ScaleTo::create(3, s),
+                             MoveTo::create(1, {tubWater->getPositionX(), 383 * sy})),
+            [this] {
+                DelaySound(99);
+                hint({soapBottle->getPositionX() - 30 * sx, soapBottle->getPositionY() + 115 * sy});
+            });
     phase = 3;
 }
 
@@ -596,144 +588,159 @@ void Bath::follow(Vec2 f) {
     }
 }
 
-// What a held object over its target starts.
+// What a held object over its target starts; each drop that lands lets go of it.
 void Bath::drop() {
+    bool landed = false;
     switch (dragItem) {
-    case kSoapBottle: {  // soap pours along the tub, then the twins walk in
-        if (!overlap(soapBottle, detector)) return;
-        mainHand->setVisible(false);
-        soapBottle->runAction(Sequence::create(
-            then([this] { DelaySound(1); }), MoveTo::create(2, P(353, 448)), MoveTo::create(2, P(795, 448)),
-            then([this] { DelaySound(99); }),
-            Spawn::create(RotateTo::create(0.25f, 0), MoveTo::create(0.25f, homePosition))));
-        pourParticle = ParticleSystem::create("smoothiePouring.plist");
-        pourParticle->setPosition({33, 114});
-        soapBottle->addChild(pourParticle.get());
-        phase = 4;
-        break;
-    }
-    case kBoyIn:  // the boy sits down in the water
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, boy, {165, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        boy->runAction(Sequence::create(MoveTo::create(0.25f, P(219, 206)), then([this] {
-                                            DelayParticle(3, boy, {165, 219});
-                                            DelayTask(2);
-                                            hint(P(kGirlToTubHint));
-                                            TouchStatus(true);
-                                        })));
-        splash->setScale(0.5f * s);
-        splash->runAction(ScaleTo::create(2, 1));
-        phase = 5;
-        break;
-    case kGirlIn:  // the girl joins him, and the tray comes up
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, girl, {159, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        girl->runAction(Sequence::create(MoveTo::create(0.25f, P(550, 216)), then([this] {
-                                             DelayParticle(3, girl, {159, 219});
-                                             DelayTask(3);
-                                         }),
-                                         DelayTime::create(0.5f), then([this] { TouchStatus(true); })));
-        tray->setVisible(true);
-        tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
-                                         then([this] { hint(P(kSoapThumbHint)); })));
-        phase = 6;
-        break;
-    case kSoap: rub(); return;
-    case kShampoo: {  // the bottle drips over a head
-        Sprite* mark = nullptr;
-        Baby who = kBoy;
-        if (shampooMark[kBoy]->isVisible() && overlap(dragProbe, shampooMark[kBoy])) {
-            mark = shampooMark[kBoy];
-        } else if (shampooMark[kGirl]->isVisible() && shampooMark[kBoy]->getTag() == kDone &&
-                   overlap(dragProbe, shampooMark[kGirl])) {
-            mark = shampooMark[kGirl];
-            who = kGirl;
-        }
-        if (!mark) return;
-        TouchStatus(false);
-        mark->setVisible(false);
-        mainHand->setVisible(false);
-        shampoo->setPosition(mark->getPosition());
-        schedule(&Bath::dropCreate, 1);
-        shampooFoam[who]->runAction(FadeTo::create(4, 255));
-        mark->setTag(kDone);
-        break;
-    }
-    case kShower: rinse(); return;
-    case kBoyOut:  // the boy stands on the floor
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, boy, {165, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        boy->runAction(Sequence::create(MoveTo::create(0.5f, P(200, 26)), then([this] {
-                                            DelayParticle(3, boy, {165, 219});
-                                            hint(babyHint(kGirl, kAtHead));
-                                            TouchStatus(true);
-                                        })));
-        splash->runAction(ScaleTo::create(2, 1));
-        phase = 12;
-        break;
-    case kGirlOut:  // the girl beside him, and his towel comes
-        if (!overlap(dragProbe, detector)) return;
-        DelayParticle(5, girl, {159, 219});
-        mainHand->setVisible(false);
-        TouchStatus(false);
-        girl->runAction(Sequence::create(MoveTo::create(0.25f, P(552, 38)), DelayTime::create(0.5f), then([this] {
-                                             DelayParticle(3, girl, {159, 219});
-                                             TouchStatus(true);
-                                         })));
-        towel[kBoy]->runAction(Sequence::create(DelayTime::create(0.75f), Show::create(), then([this] {
-                                                    hint({towel[kBoy]->getPositionX() - 30 * s,
-                                                          towel[kBoy]->getPositionY() + 260 * sy});
-                                                })));
-        phase = 13;
-        break;
-    case kBoyTowel: {  // the boy wrapped; the girl's towel next
-        if (!overlap(dragProbe, detector)) return;
-        mainHand->setVisible(false);
-        boy->setVisible(false);
-        towel[kBoy]->removeFromParent();
-        towel[kBoy] = nullptr;
-        prop("wrappedBoy", "bath_boy_cloth.png", boy->getPosition() + Vec2(165 * s, 219 * sy), s, s, 3, true);
-        onFeedBackSound();
-        DelayParticle(1, towel[kGirl], {173, 244});
-        TouchStatus(false);
-        towel[kGirl]->runAction(Sequence::create(DelayTime::create(0.25f), Show::create(), then([this] {
-                                                     hint({towel[kGirl]->getPositionX() - 30 * s,
-                                                           towel[kGirl]->getPositionY() + 260 * sy});
-                                                     TouchStatus(true);
-                                                 })));
-        phase = 14;
-        break;
-    }
-    case kGirlTowel: {  // the girl wrapped: the end
-        if (!overlap(dragProbe, detector)) return;
-        mainHand->setVisible(false);
-        girl->setVisible(false);
-        towel[kGirl]->removeFromParent();
-        towel[kGirl] = nullptr;
-        Sprite* wrapped =
-            prop("wrappedGirl", "bath_girl_cloth.png", girl->getPosition() + Vec2(159 * s, 219 * sy), s, s, 3, true);
-        TouchStatus(false);
-        // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
-        wrapped->runAction(Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f),
-                                            then([this] { DelayTask(7); })));
-        onFeedBackSound();
-        DelayParticle(1, wrapped, {173, 244});
-        auto* stars = ParticleSystem::create("successParticles.plist");
-        stars->setPosition({512, 384});
-        stars->setGlobalZOrder(1);
-        background->addChild(stars);
-        phase = 15;
-        break;
-    }
+    case kSoapBottle: landed = pourSoap(); break;
+    case kBoyIn: landed = boyIntoTub(); break;
+    case kGirlIn: landed = girlIntoTub(); break;
+    case kSoap: return rub();
+    case kShampoo: landed = dripShampoo(); break;
+    case kShower: return rinse();
+    case kBoyOut: landed = boyOntoFloor(); break;
+    case kGirlOut: landed = girlOntoFloor(); break;
+    case kBoyTowel: landed = wrapBoy(); break;
+    case kGirlTowel: landed = wrapGirl(); break;
     default: return;
     }
-    dragItem = kNothing;
+    if (landed) dragItem = kNothing;
+}
+
+// A baby goes into or out of the water: the splash, the move, and the sparkle where it lands; then
+// `landed`, and after `settle` more seconds input comes back.
+void Bath::moveBaby(Baby who, Action* move, std::function<void()> landed, float settle) {
+    SkeletonAnimation* baby = who == kBoy ? boy : girl;
+    const Vec2 at = who == kBoy ? Vec2(165, 219) : Vec2(159, 219);
+    DelayParticle(5, baby, at);
+    mainHand->setVisible(false);
+    auto land = then([this, baby, at, landed = std::move(landed)] {
+        DelayParticle(3, baby, at);
+        if (landed) landed();
+    });
+    runStep(baby, settle > 0 ? Sequence::create(move, land, DelayTime::create(settle)) : Sequence::create(move, land));
+}
+
+// The soap pours along the tub, then the twins walk in.
+bool Bath::pourSoap() {
+    if (!overlap(soapBottle, detector)) return false;
+    mainHand->setVisible(false);
+    soapBottle->runAction(Sequence::create(
+        then([this] { DelaySound(1); }), MoveTo::create(2, P(353, 448)), MoveTo::create(2, P(795, 448)),
+        then([this] { DelaySound(99); }),
+        Spawn::create(RotateTo::create(0.25f, 0), MoveTo::create(0.25f, homePosition))));
+    pourParticle = ParticleSystem::create("smoothiePouring.plist");
+    pourParticle->setPosition({33, 114});
+    soapBottle->addChild(pourParticle.get());
+    phase = 4;
+    return true;
+}
+
+// The boy sits down in the water.
+bool Bath::boyIntoTub() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kBoy, MoveTo::create(0.25f, P(219, 206)), [this] {
+        DelayTask(2);
+        hint(P(kGirlToTubHint));
+    });
+    splash->setScale(0.5f * s);
+    splash->runAction(ScaleTo::create(2, 1));
+    phase = 5;
+    return true;
+}
+
+// The girl joins him, and the tray comes up.
+bool Bath::girlIntoTub() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kGirl, MoveTo::create(0.25f, P(550, 216)), [this] { DelayTask(3); }, 0.5f);
+    tray->setVisible(true);
+    tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
+                                     then([this] { hint(P(kSoapThumbHint)); })));
+    phase = 6;
+    return true;
+}
+
+// The bottle drips over a head: the boy's first, then the girl's.
+bool Bath::dripShampoo() {
+    Sprite* mark = nullptr;
+    Baby who = kBoy;
+    if (shampooMark[kBoy]->isVisible() && overlap(dragProbe, shampooMark[kBoy])) {
+        mark = shampooMark[kBoy];
+    } else if (shampooMark[kGirl]->isVisible() && shampooMark[kBoy]->getTag() == kDone &&
+               overlap(dragProbe, shampooMark[kGirl])) {
+        mark = shampooMark[kGirl];
+        who = kGirl;
+    }
+    if (!mark) return false;
+    TouchStatus(false);
+    mark->setVisible(false);
+    mainHand->setVisible(false);
+    shampoo->setPosition(mark->getPosition());
+    schedule(&Bath::dropCreate, 1);
+    shampooFoam[who]->runAction(FadeTo::create(4, 255));
+    mark->setTag(kDone);
+    return true;
+}
+
+// The boy stands on the floor.
+bool Bath::boyOntoFloor() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kBoy, MoveTo::create(0.5f, P(200, 26)), [this] { hint(babyHint(kGirl, kAtHead)); });
+    splash->runAction(ScaleTo::create(2, 1));
+    phase = 12;
+    return true;
+}
+
+// The girl beside him, and his towel comes.
+bool Bath::girlOntoFloor() {
+    if (!overlap(dragProbe, detector)) return false;
+    moveBaby(kGirl, Sequence::create(MoveTo::create(0.25f, P(552, 38)), DelayTime::create(0.5f)));
+    towel[kBoy]->runAction(Sequence::create(DelayTime::create(0.75f), Show::create(),
+                                            then([this] { hint(towelHint(towel[kBoy]->getPosition())); })));
+    phase = 13;
+    return true;
+}
+
+// A towel dropped on its baby: the baby shows wrapped in it and the towel goes.
+Sprite* Bath::wrapIn(Baby who) {
+    SkeletonAnimation* baby = who == kBoy ? boy : girl;
+    mainHand->setVisible(false);
+    baby->setVisible(false);
+    towel[who]->removeFromParent();
+    towel[who] = nullptr;
+    const DesignPoint at{baby->getPositionX() + (who == kBoy ? 165 : 159) * s, baby->getPositionY() + 219 * sy};
+    if (who == kBoy) return prop({"wrappedBoy", "bath_boy_cloth.png", At::Local, at, By::S, 1, 3});
+    return prop({"wrappedGirl", "bath_girl_cloth.png", At::Local, at, By::S, 1, 3});
+}
+
+// The boy wrapped; the girl's towel next.
+bool Bath::wrapBoy() {
+    if (!overlap(dragProbe, detector)) return false;
+    wrapIn(kBoy);
+    onFeedBackSound();
+    DelayParticle(1, towel[kGirl], {173, 244});
+    runStep(towel[kGirl], Sequence::create(DelayTime::create(0.25f), Show::create()),
+            [this] { hint(towelHint(towel[kGirl]->getPosition())); });
+    phase = 14;
+    return true;
+}
+
+// The girl wrapped: the end.
+bool Bath::wrapGirl() {
+    if (!overlap(dragProbe, detector)) return false;
+    Sprite* wrapped = wrapIn(kGirl);
+    TouchStatus(false);
+    // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
+    wrapped->runAction(Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f),
+                                        then([this] { DelayTask(7); })));
+    onFeedBackSound();
+    DelayParticle(1, wrapped, {173, 244});
+    auto* stars = ParticleSystem::create("successParticles.plist");
+    stars->setPosition({512, 384});
+    stars->setGlobalZOrder(1);
+    background->addChild(stars);
+    phase = 15;
+    return true;
 }
 
 // Rubbing the soap (phase 6): each move over a foam thickens it a little. The girl is rubbed only
@@ -794,13 +801,11 @@ void Bath::rinse() {
     playEffect("tool_back_to_place.mp3");
     showerSoundOn = false;
     removeShowerSpray();
-    TouchStatus(false);
     const bool soapRinsed = phase == 7;
-    shower->runAction(Sequence::create(MoveTo::create(0.5f, homePosition), then([this, soapRinsed] {
-                                           TouchStatus(true);
-                                           if (soapRinsed) hint(P(kShampooThumbHint));
-                                           else hint(P(kItemThumbsHint), 180, 1);
-                                       })));
+    returnHome(shower, 0.5f, [this, soapRinsed] {
+        if (soapRinsed) hint(P(kShampooThumbHint));
+        else hint(P(kItemThumbsHint), 180, 1);
+    });
     phase = soapRinsed ? 8 : 10;
     dragItem = kNothing;
 }
@@ -826,74 +831,77 @@ void Bath::onKeyReleased() {
     if (holding && popupOpen()) release();
 }
 
+// The held object goes home, and a hint says what to do with it.
 void Bath::release() {
     const int item = dragItem;
     dragItem = kNothing;
     playEffect("tool_back_to_place.mp3");
-    TouchStatus(false);
     const Vec2 home = homePosition;
-    auto back = [this](Node* n, float seconds, std::function<void()> after) {
-        n->runAction(Sequence::create(MoveTo::create(seconds, homePosition), then([this, after] {
-                                          if (after) after();
-                                          TouchStatus(true);
-                                      })));
-    };
     switch (item) {
-    case kSoapBottle:
-        bottleCap->setVisible(true);
-        soapBottle->runAction(RotateTo::create(0.5f, 0));
-        back(soapBottle, 0.5f, nullptr);
-        break;
-    case kBoyIn: back(boy, 0.5f, [this] { hint(P(kBoyToTubHint)); }); break;
-    case kGirlIn: back(girl, 0.5f, [this] { hint(P(kGirlToTubHint)); }); break;
-    case kSoap:
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        back(soap, 0.5f, [this] {
-            soap->setVisible(false);
-            soapThumb->setVisible(true);
-            const bool soaped = soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone;
-            if (soaped) hint(showerHint(), 0);
-            else hint(P(kSoapThumbHint));
-        });
-        break;
-    case kShampoo:
-        for (Sprite* mark : shampooMark) mark->setVisible(false);
-        mainHand->setVisible(false);
-        shampoo->runAction(RotateTo::create(0.5f, 0));
-        back(shampoo, 0.5f, [this] {
-            shampoo->setVisible(false);
-            shampooThumb->setVisible(true);
-            hint(P(kShampooThumbHint));
-        });
-        break;
-    case kShower:
-        AudioEngine::get().stopAllEffects();
-        showerSoundOn = false;
-        removeShowerSpray();
-        mainHand->setVisible(false);
-        secondHand->setVisible(false);
-        back(shower, 0.25f, [this, home] { hint({home.x + 70 * s, home.y - 70 * s}, 0); });
-        break;
+    case kSoapBottle: return releaseSoapBottle();
+    case kBoyIn: return returnHome(boy, 0.5f, [this] { hint(P(kBoyToTubHint)); });
+    case kGirlIn: return returnHome(girl, 0.5f, [this] { hint(P(kGirlToTubHint)); });
+    case kSoap: return releaseSoap();
+    case kShampoo: return releaseShampoo();
+    case kShower: return releaseShower();
+    // Back into the water: the tub order of a failed lift.
     case kBoyOut:
-        back(boy, 0.5f, [this, home] {
+        return returnHome(boy, 0.5f, [this, home] {
             DelayTask(5);
-            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
+            hint(liftHint(home));
         });
-        break;
     case kGirlOut:
-        back(girl, 0.5f, [this, home] {
+        return returnHome(girl, 0.5f, [this, home] {
             DelayTask(6);
-            hint({home.x + kBoyHintX * s, home.y + kAtHead * sy});
+            hint(liftHint(home));
         });
-        break;
-    case kBoyTowel:
-    case kGirlTowel:
-        back(towel[item == kBoyTowel ? kBoy : kGirl], 0.5f,
-             [this, home] { hint({home.x - 30 * s, home.y + 260 * sy}); });
-        break;
-    default: TouchStatus(true); break;
+    case kBoyTowel: return returnHome(towel[kBoy], 0.5f, [this, home] { hint(towelHint(home)); });
+    case kGirlTowel: return returnHome(towel[kGirl], 0.5f, [this, home] { hint(towelHint(home)); });
+    default: return;
     }
+}
+
+void Bath::returnHome(Node* n, float seconds, std::function<void()> done) {
+    runStep(n, MoveTo::create(seconds, homePosition), std::move(done));
+}
+
+void Bath::releaseSoapBottle() {
+    bottleCap->setVisible(true);
+    soapBottle->runAction(RotateTo::create(0.5f, 0));
+    returnHome(soapBottle, 0.5f);
+}
+
+void Bath::releaseSoap() {
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    returnHome(soap, 0.5f, [this] {
+        soap->setVisible(false);
+        soapThumb->setVisible(true);
+        const bool soaped = soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone;
+        if (soaped) hint(showerHint(), 0);
+        else hint(P(kSoapThumbHint));
+    });
+}
+
+void Bath::releaseShampoo() {
+    for (Sprite* mark : shampooMark) mark->setVisible(false);
+    mainHand->setVisible(false);
+    shampoo->runAction(RotateTo::create(0.5f, 0));
+    returnHome(shampoo, 0.5f, [this] {
+        shampoo->setVisible(false);
+        shampooThumb->setVisible(true);
+        hint(P(kShampooThumbHint));
+    });
+}
+
+void Bath::releaseShower() {
+    AudioEngine::get().stopAllEffects();
+    showerSoundOn = false;
+    removeShowerSpray();
+    mainHand->setVisible(false);
+    secondHand->setVisible(false);
+    const Vec2 home = homePosition;
+    returnHome(shower, 0.25f, [this, home] { hint({home.x + 70 * s, home.y - 70 * s}, 0); });
 }
 
 // === the item panel (phase 10) =============================================================================
@@ -903,9 +911,8 @@ void Bath::openPanel(bool stickers) {
     (stickers ? stickerThumb : toyThumb)
         ->runAction(Sequence::create(ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.1f, 1)));
     mainHand->setVisible(false);
-    TouchStatus(false);
     panel->setVisible(true);
-    panel->runAction(Sequence::create(MoveTo::create(1, F(540, 190)), then([this] { TouchStatus(true); })));
+    runStep(panel, MoveTo::create(1, F(540, 190)));
     itemScroll->setInnerContainerSize({975, 141});
     const ItemKind& kind = stickers ? kStickers : kToys;
     for (int i = 0; i < kItems; ++i) {
@@ -927,22 +934,10 @@ void Bath::closePanel() {
     if (!wallSticker->isVisible() && !bathToy->isVisible()) hint(P(kItemThumbsHint), 180, 1);
 }
 
-// A locked item offers its video (online) or says the device is offline; a free one is true.
-bool Bath::itemLocked(int key) {
-    if (SettingsStore::get().getBoolForKey(videoKey(key))) return false;
-    requestVideoItemIndex = key;
-    if (!AdmobHelper::isInternetConnected()) {
-        Platform::get().showMessageBox("Please check internet connection", "");
-        return true;
-    }
-    openPopup(52, 101);
-    return true;
-}
-
 void Bath::onSticker(Node* button) {
     playTapSound();
     const int n = button->getTag() - kStickers.firstTag;
-    if (n >= kFirstLocked && itemLocked(button->getTag() - kStickers.keyOffset)) return;
+    if (n >= kFirstLocked && offerVideoIfLocked(button->getTag() - kStickers.keyOffset)) return;
     wallSticker->setTexture(format(kStickers.image, n));
     wallSticker->setVisible(true);
     onFeedBackSound();
@@ -952,7 +947,7 @@ void Bath::onSticker(Node* button) {
 void Bath::onToys(Node* button) {
     playTapSound();
     const int n = button->getTag() - kToys.firstTag;
-    if (n >= kFirstLocked && itemLocked(button->getTag() - kToys.keyOffset)) return;
+    if (n >= kFirstLocked && offerVideoIfLocked(button->getTag() - kToys.keyOffset)) return;
     bathToy->setTexture(format(kToys.image, n));
     bathToy->stopAllActions();
     bathToy->setPosition(P(540, 350));
@@ -965,11 +960,7 @@ void Bath::onToys(Node* button) {
 // === numbered steps ===========================================================================================
 
 void Bath::DelayTask(int step) {
-    if (step == 7) {  // the end: the completion card (the poll shows Next once it has gone)
-        LevelNumber = kCompletionCard;
-        openPopup(31, 55, kCardTag);
-        return;
-    }
+    if (step == 7) return openCompletionCard();  // the end: the poll shows Next once it has gone
     for (const TubOrder& o : kTubOrders) {
         if (o.step != step) continue;
         boy->setLocalZOrder(o.boy);
@@ -1018,19 +1009,14 @@ void Bath::DelaySound(int code) {
     auto* sparkle = ParticleSystem::create("success.plist");
     sparkle->setPosition(centreOf(tubFront));
     tubFront->addChild(sparkle);
-    TouchStatus(false);
-    boy->runAction(Sequence::create(MoveTo::create(0.5f, P(315, 38)), then([this] {
-                                        TouchStatus(true);
-                                        hint(P(kBoyToTubHint));
-                                    })));
+    runStep(boy, MoveTo::create(0.5f, P(315, 38)), [this] { hint(P(kBoyToTubHint)); });
     girl->runAction(MoveTo::create(0.5f, P(648, 37)));
 }
 
 // One drop a second from the shampoo bottle; after the third the bottle goes back.
 void Bath::dropCreate(float) {
     ++dropCount;
-    Sprite* drop = prop("drop", "drop.png", {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s}, s, s,
-                        3, true);
+    Sprite* drop = prop({"drop", "drop.png", At::Local, {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s}, By::S, 1, 3});
     drop->runAction(Sequence::create(MoveBy::create(1, {0, -30 * sy}), RemoveSelf::create()));
     if (dropCount < kDropsPerHead) return (void)playEffect("Water_drop.mp3");
 
@@ -1038,18 +1024,12 @@ void Bath::dropCreate(float) {
     dropCount = 0;
     const bool bothHeads = shampooMark[kBoy]->getTag() == kDone && shampooMark[kGirl]->getTag() == kDone;
     if (bothHeads) phase = 9;
-    shampoo->runAction(Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
-                                        Hide::create(), then([this, bothHeads] {
-                                            TouchStatus(true);
-                                            if (bothHeads) hint(showerHint(), 0);
-                                            else hint(P(kShampooThumbHint));
-                                        })));
+    runStep(shampoo,
+            Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
+                             Hide::create()),
+            [this, bothHeads] {
+                if (bothHeads) hint(showerHint(), 0);
+                else hint(P(kShampooThumbHint));
+            });
     shampooThumb->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-}
-
-void Bath::onNextLevel(Node*) {
-    AudioEngine::get().stopAllEffects();
-    playTapSound();
-    TouchStatus(false);
-    ScreenManager::onLevelSelect();
 }

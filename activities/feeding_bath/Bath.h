@@ -2,14 +2,14 @@
 // The bath: set the water on the temperature board, fill the tub, pour the soap, put the twins in,
 // soap, rinse, shampoo and rinse them, choose a wall sticker and a bath toy, take them out and wrap
 // them in their towels. Ends on the completion card and a Next button back to the activity menu.
-#include "app/frame/SceneFrame.h"
+#include "app/frame/ActivityScene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
 
-class Bath : public SceneFrame {
+class Bath : public ActivityScene {
 public:
     Bath();
     static eng::Scene* createScene();
@@ -34,16 +34,8 @@ public:
         kGirlTowel = 10,
     };
 
-    // A design point as the steps write it, placed with the offset placement P.
-    struct DesignPoint {
-        float x, y;
-    };
-
 private:
     // --- set-up -----------------------------------------------------------------------------------
-    // One prop of the scene: a named sprite at its place, scale, z and start visibility.
-    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z, bool visible,
-                      eng::Node* parent = nullptr);
     void addBabies();
     void addItemPanel();
 
@@ -62,13 +54,34 @@ private:
     void onKeyReleased() override;
     bool detectorTouched(eng::Vec2 touch);
     bool pick(eng::Vec2 touch);
+    bool pickSoapBottle(eng::Vec2 touch);
+    bool pickBaby(Baby who, eng::Vec2 touch);
+    bool pickSoap(eng::Vec2 touch);
+    bool pickShower(eng::Vec2 touch);
+    bool pickShampoo(eng::Vec2 touch);
+    bool pickTowel(Baby who, eng::Vec2 touch);
     bool trayRules(eng::Vec2 touch);
     void tubTap();
     void follow(eng::Vec2 finger);
     void drop();
+    bool pourSoap();
+    bool boyIntoTub();
+    bool girlIntoTub();
+    bool dripShampoo();
+    bool boyOntoFloor();
+    bool girlOntoFloor();
+    bool wrapBoy();
+    bool wrapGirl();
+    eng::Sprite* wrapIn(Baby who);
+    void moveBaby(Baby who, eng::Action* move, std::function<void()> landed = {}, float settle = 0);
     void rub();
     void rinse();
     void release();
+    void returnHome(eng::Node* n, float seconds, std::function<void()> done = {});
+    void releaseSoapBottle();
+    void releaseSoap();
+    void releaseShampoo();
+    void releaseShower();
     void startPick(int item);
     void hintAtDetector();
     void moveDetectorFor(int item);
@@ -78,18 +91,13 @@ private:
     void closePanel();
     void onSticker(eng::Node* button);
     void onToys(eng::Node* button);
-    bool itemLocked(int key);
 
     // --- numbered steps -------------------------------------------------------------------------------
     void DelayTask(int step);
     void DelayParticle(int type, eng::Node* parent, eng::Vec2 position);
     void DelaySound(int code);
     void dropCreate(float dt);
-    void onNextLevel(eng::Node* sender) override;
     void changeSoundVarValueOrignal(float = 0) { rubLock = 0; }
-
-    using SceneFrame::P;
-    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
 
     // --- frame hooks ----------------------------------------------------------------------------------
     bool menuFollowsGate() const override { return !boardOpen; }
@@ -99,6 +107,8 @@ private:
     void hint(eng::Vec2 at, float angle = 180, int type = 2) { ArrowMove(mainHand, at, angle, type); }
     eng::Vec2 babyHint(Baby who, float above) const;
     eng::Vec2 showerHint() const;
+    eng::Vec2 liftHint(eng::Vec2 home) const;
+    eng::Vec2 towelHint(eng::Vec2 towelAt) const;
     void removeShowerSpray();
 
     // --- state ----------------------------------------------------------------------------------------
@@ -149,7 +159,6 @@ private:
     eng::ScrollView* itemScroll = nullptr;
     eng::Button* stickerButton[6] = {};
     eng::Button* toyButton[6] = {};
-    eng::Sprite* lockBadge[12] = {};  // by key number 4..11, from index 4
 
     // The temperature board while it is open.
     eng::Layer* boardLayer = nullptr;

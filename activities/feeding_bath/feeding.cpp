@@ -5,7 +5,6 @@
 
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
-#include "app/popups/MyAds.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -17,22 +16,10 @@ namespace {
 
 // --- tables ------------------------------------------------------------------------------------------
 
-struct Point {
-    float x, y;
-};
-
-// The food items flying onto the table: each lands 20 units below where it appears.
-struct FoodItem {
-    const char* name;
-    const char* file;
-    Point place;
-    bool fullScale;  // (sx, sy) instead of s
-};
-
 // The eight slices of the cut potato, in the slices board's space, and where each moves as the knife
 // passes along it: (after seconds, slice index, new x).
-constexpr Point kSlicePlaces[8] = {{347, 296}, {380, 296}, {415, 294}, {459, 291},
-                                   {514, 289}, {575, 288}, {624, 284}, {670, 281}};
+constexpr DesignPoint kSlicePlaces[8] = {{347, 296}, {380, 296}, {415, 294}, {459, 291},
+                                         {514, 289}, {575, 288}, {624, 284}, {670, 281}};
 struct SliceMove {
     float after;
     int slice;  // 0-based
@@ -44,12 +31,12 @@ constexpr SliceMove kSliceMoves[] = {
     {1, 7, 700},     {1.25f, 5, 620}, {1.25f, 6, 669}, {1.25f, 7, 715}, {1.5f, 6, 684},  {1.5f, 7, 730},
     {1.75f, 7, 745},
 };
-constexpr Point kCuttingPlaces[5] = {{513, 391}, {519, 341}, {527, 295}, {522, 232}, {529, 189}};
+constexpr DesignPoint kCuttingPlaces[5] = {{513, 391}, {519, 341}, {527, 295}, {522, 232}, {529, 189}};
 
 // Each peel stroke: where the peeler runs down the potato, and where the peel flies off it.
 struct PeelStroke {
     float x;
-    Point particle;  // in the potato's space
+    DesignPoint particle;  // in the potato's space
 };
 constexpr PeelStroke kPeelStrokes[4] = {{381, {145, 200}}, {460, {100, 100}}, {530, {75, 100}}, {570, {170, 100}}};
 
@@ -59,8 +46,8 @@ struct Turn {
     int glass;  // glass, overlay and baby: 1 the girl, 0 the boy
     const char* spoonPicture;
     const char* overlayAfterDip;
-    Point dip;
-    Point feedPoint;
+    DesignPoint dip;
+    DesignPoint feedPoint;
     const char* firstLog;
     const char* secondLog;
 };
@@ -89,28 +76,20 @@ enum : int {
 };
 
 constexpr int kStoryCard = 8;
-constexpr int kCompletionCard = 9;
 constexpr int kGhostTag = 1001;
+constexpr int kUntouched = 0;  // the tags of the props whose tags carry their state start here
 constexpr const char* kPick = "tool_pick_up.mp3";
 constexpr const char* kBack = "tool_back_to_place.mp3";
 
-bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersects(b->getBoundingBox()); }
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 // A spoon dipping: down into the glass or dish and up again.
-Sequence* dipTurn(std::function<void()> done) {
-    return Sequence::create(RotateTo::create(0.2f, -90), RotateTo::create(0.2f, 0), then(std::move(done)));
-}
+Sequence* dipTurn() { return Sequence::create(RotateTo::create(0.2f, -90), RotateTo::create(0.2f, 0)); }
 RepeatForever* rock(float a, float b) {
     return RepeatForever::create(Sequence::create(RotateTo::create(0.25f, a), RotateTo::create(0.25f, b)));
 }
 
 }  // namespace
 
-feeding::feeding() : SceneFrame(Style{705, -1, 512}) {}
+feeding::feeding() : ActivityScene(Style{.rowY = 705, .offsetK = 512}) {}
 
 feeding* feeding::create() { return createAndInit<feeding>(); }
 
@@ -133,21 +112,20 @@ void feeding::after(const char* key, float delay, std::function<void()> fn) {
 bool feeding::init() {
     if (!Layer::init()) return false;
     indexScene = 1;
-    AdmobHelper::showAd();
-    AdManage = false;
-    addChild(MyAds::create(), 105, 500);
+    startAds(true);
 
     initLayout();
-    prop("background", "feeding_bg.png", F(512, 384), sx, sy, 0);
+    prop({"background", "feeding_bg.png", At::F, {512, 384}, By::Screen});
     const char* chairNames[2][3] = {{"boyChair", "boyChairFront", "boySeat"}, {"girlChair", "girlChairFront", "girlSeat"}};
     for (int who : {kBoy, kGirl}) {
         const float x = who == kBoy ? 340 : 730;
-        chair[who] = prop(chairNames[who][0], "feeding_chair.png", P(x, 355), s, s, 0);
-        chairFront[who] = prop(chairNames[who][1], "feeding_chair1.png", P(x, 328), s, s, 0);
-        seatDetector[who] = prop(chairNames[who][2], "detect_hotizontal1.png", P(x, 400), sx, sy, 10);
+        chair[who] = prop({chairNames[who][0], "feeding_chair.png", At::P, {x, 355}});
+        chair[who]->setTag(kUntouched);
+        chairFront[who] = prop({chairNames[who][1], "feeding_chair1.png", At::P, {x, 328}});
+        seatDetector[who] = prop({chairNames[who][2], "detect_hotizontal1.png", At::P, {x, 400}, By::Screen, 1, 10});
         seatDetector[who]->setVisible(false);
     }
-    table = prop("table", "feeding_table.png", F(512, -500), sx, sy, 2);
+    table = prop({"table", "feeding_table.png", At::F, {512, -500}, By::Screen, 1, 2});
 
     addOneByOneTouchListener();
     addMenuItem();
@@ -163,16 +141,6 @@ bool feeding::init() {
     scheduleVoiceLockReset();
     after("CallAlert", 1.5f, [this] { CallAlert(); });
     return true;
-}
-
-Sprite* feeding::prop(const char* name, const char* file, Vec2 at, float scaleX, float scaleY, int z, Node* parent) {
-    Sprite* sp = Sprite::create(file);
-    sp->setName(name);
-    sp->setTag(0);  // tags carry the props' state, and every prop starts untouched
-    sp->setPosition(at);
-    sp->setScale(scaleX, scaleY);
-    (parent ? parent : this)->addChild(sp, z);
-    return sp;
 }
 
 ParticleSystem* feeding::particle(const char* file, Node* parent, Vec2 at, int z) {
@@ -195,16 +163,16 @@ void feeding::Standing_baby_Sprites() {
         playOnce(sk, forBaby("Boy__Cry_Animation1", b));
         sk->runAction(MoveTo::create(1.5f, F(who == kBoy ? 30 : 640, 70)));
         twins[who].standing = sk;
-        Sprite* tear = prop(who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", {241, 458}, 1, 1, 500, sk);
+        Sprite* tear = prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
         tear->setAnchorPoint({0.5f, 1});
         tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
         twins[who].tear = tear;
     }
     scheduleStandingCryWithoutVoice();
-    mouthDetector[kBoy] = prop("boyMouth", "detect1.png", P(200, 250), sx, sy, 15);
-    mouthDetector[kGirl] = prop("girlMouth", "detect1.png", P(800, 250), sx, sy, 12);
-    hintHand[kBoy] = prop("boyHand", "Indication_Hand.png", P(200, 650), sx, sy, 70);
-    hintHand[kGirl] = prop("girlHand", "Indication_Hand.png", P(800, 650), sx, sy, 70);
+    mouthDetector[kBoy] = prop({"boyMouth", "detect1.png", At::P, {200, 250}, By::Screen, 1, 15});
+    mouthDetector[kGirl] = prop({"girlMouth", "detect1.png", At::P, {800, 250}, By::Screen, 1, 12});
+    hintHand[kBoy] = prop({"boyHand", "Indication_Hand.png", At::P, {200, 650}, By::Screen, 1, 70});
+    hintHand[kGirl] = prop({"girlHand", "Indication_Hand.png", At::P, {800, 650}, By::Screen, 1, 70});
     for (int who : {kBoy, kGirl}) {
         mouthDetector[who]->setVisible(false);
         hintHand[who]->setRotation(180);
@@ -224,7 +192,7 @@ void feeding::sitting_baby_Sprites() {
         playOnce(sk, forBaby("Boy_Eating_Cry_Animation", b));
         sk->setOpacity(0);
         twins[who].seated = sk;
-        Sprite* tear = prop(who == kBoy ? "boySeatedTear" : "girlSeatedTear", "eye_tears.png", {241, 458}, 1, 1, 500, sk);
+        Sprite* tear = prop({who == kBoy ? "boySeatedTear" : "girlSeatedTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
         tear->setAnchorPoint({0.5f, 1});
         tear->setOpacity(0);
         tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
@@ -236,81 +204,84 @@ void feeding::sitting_baby_Sprites() {
 }
 
 void feeding::Potato_juice() {
-    peelBoard = prop("peelBoard", "potato_alert.png", F(1500, 384), sx, sy, 11);
-    slicesBoard = prop("slicesBoard", "potato_alert1.png", F(1500, 384), sx, sy, 11);
-    potato = prop("potato", "potato.png", F(1500, 361), s, s, 11);
-    peeler = prop("peeler", "potato_piller.png", F(1500, 266), s, s, 11);
+    peelBoard = prop({"peelBoard", "potato_alert.png", At::F, {1500, 384}, By::Screen, 1, 11});
+    slicesBoard = prop({"slicesBoard", "potato_alert1.png", At::F, {1500, 384}, By::Screen, 1, 11});
+    potato = prop({"potato", "potato.png", At::F, {1500, 361}, By::S, 1, 11});
+    peeler = prop({"peeler", "potato_piller.png", At::F, {1500, 266}, By::S, 1, 11});
     peeler->setAnchorPoint({0.5f, 0});
-    peelGuide = prop("peelGuide", "doting.png", P(544, 483), 1.5f * sx, sy, 15);
+    peelGuide = prop({"peelGuide", "doting.png", At::P, {544, 483}, By::Screen, 1, 15});
+    peelGuide->setScaleX(1.5f * sx);
     peelGuide->setVisible(false);
     for (int n = 1; n <= 8; ++n) {
-        slice[n - 1] = prop(numbered("slice%d", n).c_str(), numbered("potato_slice%d.png", n).c_str(),
-                            {kSlicePlaces[n - 1].x, kSlicePlaces[n - 1].y}, 1, 1, 10, slicesBoard);
+        slice[n - 1] = prop({format("slice%d", n).c_str(), format("potato_slice%d.png", n).c_str(), At::Local, kSlicePlaces[n - 1], By::One, 1, 10}, slicesBoard);
         slice[n - 1]->setOpacity(0);
         heldSlices.emplace_back(slice[n - 1]);
     }
     for (int n = 1; n <= 5; ++n) {
-        cutting[n - 1] = prop(numbered("cutting%d", n).c_str(), numbered("cutting_potato%d.png", n).c_str(),
-                              {kCuttingPlaces[n - 1].x, kCuttingPlaces[n - 1].y}, 1, 1, 11, slicesBoard);
+        cutting[n - 1] = prop({format("cutting%d", n).c_str(), format("cutting_potato%d.png", n).c_str(), At::Local, kCuttingPlaces[n - 1], By::One, 1, 11}, slicesBoard);
         cutting[n - 1]->setOpacity(0);
     }
-    knife = prop("knife", "potato_knife.png", F(1500, 266), s, s, 11);
+    knife = prop({"knife", "potato_knife.png", At::F, {1500, 266}, By::S, 1, 11});
+    knife->setTag(kUntouched);
     knife->setAnchorPoint({0.5f, 0});
-    panelSpoon = prop("panelSpoon", "feeding_spoon.png", F(1500, 202), s, s, 10);
-    crusher = prop("crusher", "potato_crusher.png", F(1500, 550), s, s, 11);
+    panelSpoon = prop({"panelSpoon", "feeding_spoon.png", At::F, {1500, 202}, By::S, 1, 10});
+    crusher = prop({"crusher", "potato_crusher.png", At::F, {1500, 550}, By::S, 1, 11});
     crusher->setRotation(-15);
     crusher->setAnchorPoint({0.5f, 1});
 }
 
 void feeding::AddSprite() {
     playEffect("maker_cake_fly_on_table.mp3");
-    auto land = [this](const char* name, const char* file, Point place, float scaleX, float scaleY) {
-        Sprite* sp = prop(name, file, P(place.x, place.y + 20), scaleX, scaleY, 5);
-        sp->runAction(MoveTo::create(1, P(place.x, place.y)));
+    // Each lands 20 units below where it appears.
+    auto land = [this](const char* name, const char* file, DesignPoint place, By by = By::S) {
+        Sprite* sp = prop({name, file, At::P, {place.x, place.y + 20}, by, 1, 5});
+        sp->runAction(MoveTo::create(1, P(place)));
         return sp;
     };
-    milk[kBoy] = land("milk1", "feeding_milk.png", {700, 215}, s, s);
-    milk[kGirl] = land("milk2", "feeding_milk.png", {790, 220}, s, s);
+    milk[kBoy] = land("milk1", "feeding_milk.png", {700, 215});
+    milk[kGirl] = land("milk2", "feeding_milk.png", {790, 220});
     for (Sprite* m : milk) m->setAnchorPoint({0.5f, 0});
-    bottle[kBoy] = land("bottle1", "feeding_milk_bottle1.png", {700, 275}, s, s);
-    bottle[kGirl] = land("bottle2", "feeding_milk_bottle2.png", {790, 280}, s, s);
-    cookieBowl = land("cookieBowl", "feeding_cookies_bowl.png", {425, 235}, s, s);
-    cookie[kBoy] = land("cookie1", "feeding_cookie.png", {395, 250}, s, s);
-    cookie[kGirl] = land("cookie2", "feeding_cookie.png", {435, 245}, s, s);
-    potatoDish = land("potatoDish", "feeding_potato.png", {263, 292}, s, s);
+    bottle[kBoy] = land("bottle1", "feeding_milk_bottle1.png", {700, 275});
+    bottle[kGirl] = land("bottle2", "feeding_milk_bottle2.png", {790, 280});
+    cookieBowl = land("cookieBowl", "feeding_cookies_bowl.png", {425, 235});
+    cookie[kBoy] = land("cookie1", "feeding_cookie.png", {395, 250});
+    cookie[kGirl] = land("cookie2", "feeding_cookie.png", {435, 245});
+    potatoDish = land("potatoDish", "feeding_potato.png", {263, 292});
 
     glassNumbers(random32(), random32(), glassNo[0], glassNo[1]);
-    glass[kBoy] = land("glass1", numbered("juice_glass%d.png", glassNo[0]).c_str(), {450, 338}, s, s);
-    glass[kGirl] = land("glass2", numbered("juice_glass%d.png", glassNo[1]).c_str(), {650, 338}, s, s);
-    tableSpoon = land("tableSpoon", "feeding_spoon.png", {603, 202}, s, s);
-    spoonTip = prop("spoonTip", "doting.png", P(565, 202), 0.75f * sx, 0.75f * sy, 5);
+    glass[kBoy] = land("glass1", format("juice_glass%d.png", glassNo[0]).c_str(), {450, 338});
+    glass[kGirl] = land("glass2", format("juice_glass%d.png", glassNo[1]).c_str(), {650, 338});
+    tableSpoon = land("tableSpoon", "feeding_spoon.png", {603, 202});
+    spoonTip = prop({"spoonTip", "doting.png", At::P, {565, 202}, By::Screen, 0.75f, 5});
     spoonTip->setVisible(false);
-    spoonJuice = prop("spoonJuice", "feeding_spoon1.png", {50, 53}, 1, 1, 0, tableSpoon);
+    spoonJuice = prop({"spoonJuice", "feeding_spoon1.png", At::Local, {50, 53}, By::One}, tableSpoon);
     spoonJuice->setOpacity(0);
-    panelSpoonPotato = prop("panelSpoonPotato", "feeding_spoon4.png", {50, 53}, 1, 1, 0, panelSpoon);
+    panelSpoonPotato = prop({"panelSpoonPotato", "feeding_spoon4.png", At::Local, {50, 53}, By::One}, panelSpoon);
     panelSpoonPotato->setOpacity(0);
-    tissueBox = land("tissueBox", "tissue_box1.png", {584, 273}, sx, sy);
-    tissue = land("tissue", "tissue_box_paper1.png", {577, 294}, sx, sy);
+    tissueBox = land("tissueBox", "tissue_box1.png", {584, 273}, By::Screen);
+    tissue = land("tissue", "tissue_box_paper1.png", {577, 294}, By::Screen);
     tissue->setOpacity(0);
 
-    bubble[kBoy] = prop("boyBubble", "feeding_thinking1.png", P(150, 700), 0.9f * s, 0.9f * s, 5);
-    wish[kBoy] = prop("boyWish", "feeding_milk_bottle1.png", {102, 95}, 0.6f, 0.6f, 0, bubble[kBoy]);
-    bubble[kGirl] = prop("girlBubble", "feeding_thinking.png", P(900, 690), 0.9f * s, 0.9f * s, 5);
-    wish[kGirl] = prop("girlWish", "feeding_milk_bottle2.png", {102, 95}, 0.6f, 0.6f, 0, bubble[kGirl]);
-    moustache[kGirl] = prop("girlMoustache", "feeding_milk_dirt1.png", P(730, 550), s, s, 2);
-    moustache[kBoy] = prop("boyMoustache", "feeding_milk_dirt1.png", P(345, 545), s, s, 2);
+    bubble[kBoy] = prop({"boyBubble", "feeding_thinking1.png", At::P, {150, 700}, By::S, 0.9f, 5});
+    wish[kBoy] = prop({"boyWish", "feeding_milk_bottle1.png", At::Local, {102, 95}, By::One, 0.6f}, bubble[kBoy]);
+    bubble[kGirl] = prop({"girlBubble", "feeding_thinking.png", At::P, {900, 690}, By::S, 0.9f, 5});
+    wish[kGirl] = prop({"girlWish", "feeding_milk_bottle2.png", At::Local, {102, 95}, By::One, 0.6f}, bubble[kGirl]);
+    moustache[kGirl] = prop({"girlMoustache", "feeding_milk_dirt1.png", At::P, {730, 550}, By::S, 1, 2});
+    moustache[kBoy] = prop({"boyMoustache", "feeding_milk_dirt1.png", At::P, {345, 545}, By::S, 1, 2});
     for (Sprite* m : moustache) m->setOpacity(0);
-    overlay[kGirl] = prop("yellowOverlay", "feeding_glass_yellow.png", P(640, 326), s, s, 4);
-    overlay[kBoy] = prop("greenOverlay", "feeding_glass_green.png", P(440, 326), s, s, 4);
+    overlay[kGirl] = prop({"yellowOverlay", "feeding_glass_yellow.png", At::P, {640, 326}, By::S, 1, 4});
+    overlay[kBoy] = prop({"greenOverlay", "feeding_glass_green.png", At::P, {440, 326}, By::S, 1, 4});
     for (Sprite* o : overlay) {
         o->setVisible(false);
         o->runAction(Sequence::create(DelayTime::create(1), Show::create()));  // once the glasses have landed
     }
+    for (Node* n : {bottle[kBoy], bottle[kGirl], cookie[kBoy], cookie[kGirl], potatoDish, spoonTip, moustache[kBoy],
+                    moustache[kGirl], overlay[kBoy], overlay[kGirl]})
+        n->setTag(kUntouched);
 }
 
 void feeding::CallAlert() {
-    LevelNumber = kStoryCard;
-    openPopup(31, 55);
+    openStoryCard(kStoryCard);
 }
 
 // === the poll ===========================================================================================
@@ -409,7 +380,7 @@ void feeding::onTouchMoved(Touch* touch) {
         if (dragItem != (who == kBoy ? kStandingBoy : kStandingGirl)) continue;
         twins[who].standing->setPosition({t.x - 180 * sx, t.y - 250 * sy});
         mouthDetector[who]->setPosition(t);
-        if (meets(mouthDetector[who], seatDetector[who])) seat(Baby(who));
+        if (overlap(mouthDetector[who], seatDetector[who])) seat(Baby(who));
     }
     if (seatedCount == 2) {
         CompletedTask = 1;
@@ -422,7 +393,7 @@ void feeding::onTouchMoved(Touch* touch) {
         if (dragItem != (who == kBoy ? kBottle1 : kBottle2)) continue;
         bottle[who]->setPosition(t);
         milk[who]->setPosition({t.x, t.y - 60 * sy});
-        if (meets(bottle[who], mouthDetector[who])) drink(Baby(who));
+        if (overlap(bottle[who], mouthDetector[who])) drink(Baby(who));
     }
     if (dragItem == kTissue) {
         tissue->setPosition(t);
@@ -436,7 +407,7 @@ void feeding::onTouchMoved(Touch* touch) {
     }
     if (dragItem == kCookie1) {
         cookie[kBoy]->setPosition(t);
-        if (meets(cookie[kBoy], mouthDetector[kBoy]) && cookie[kBoy]->getTag() == 0) eatCookie(kBoy);
+        if (overlap(cookie[kBoy], mouthDetector[kBoy]) && cookie[kBoy]->getTag() == 0) eatCookie(kBoy);
     }
     if (dragItem == kTableSpoon) {
         tableSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
@@ -445,13 +416,9 @@ void feeding::onTouchMoved(Touch* touch) {
     }
     if (dragItem == kCookie2) {
         cookie[kGirl]->setPosition(t);
-        if (meets(cookie[kGirl], mouthDetector[kGirl]) && cookie[kGirl]->getTag() == 0) eatCookie(kGirl);
+        if (overlap(cookie[kGirl], mouthDetector[kGirl]) && cookie[kGirl]->getTag() == 0) eatCookie(kGirl);
     }
     movePotatoItems(t);
-}
-
-void feeding::goHome(Node* n, float d, Vec2 to) {
-    n->runAction(Sequence::create(MoveTo::create(d, to), then([this] { TouchStatus(true); })));
 }
 
 void feeding::onTouchEnded(Touch*) {
@@ -461,42 +428,37 @@ void feeding::onTouchEnded(Touch*) {
         case kStandingBoy:
         case kStandingGirl: {
             const Baby who = dragItem == kStandingBoy ? kBoy : kGirl;
-            TouchStatus(false);
-            goHome(twins[who].standing, 0.3f, F(who == kBoy ? 30 : 640, 70));
+            runStep(twins[who].standing, MoveTo::create(0.3f, F(who == kBoy ? 30 : 640, 70)));
             bobHandAtChair(who);
             break;
         }
         case kBottle1:
         case kBottle2: {
             const int who = dragItem == kBottle1 ? kBoy : kGirl;
-            TouchStatus(false);
             playEffect(kBack);
             bottle[who]->setLocalZOrder(5);
             milk[who]->setLocalZOrder(5);
-            const Point home = who == kBoy ? Point{700, 275} : Point{790, 280};
-            goHome(bottle[who], 0.5f, P(home.x, home.y));
+            const DesignPoint home = who == kBoy ? DesignPoint{700, 275} : DesignPoint{790, 280};
+            runStep(bottle[who], MoveTo::create(0.5f, P(home)));
             milk[who]->runAction(MoveTo::create(0.5f, P(home.x, home.y - 60)));
             break;
         }
         case kTissue:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(tissue, 0.2f, P(577, 314));
+            runStep(tissue, MoveTo::create(0.2f, P(577, 314)));
             tissue->runAction(FadeTo::create(0.2f, 0));
             break;
         case kCookie1:
         case kCookie2: {
             const int who = dragItem == kCookie1 ? kBoy : kGirl;
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(cookie[who], 0.2f, who == kBoy ? P(395, 250) : P(435, 245));
+            runStep(cookie[who], MoveTo::create(0.2f, who == kBoy ? P(395, 250) : P(435, 245)));
             cookie[who]->setLocalZOrder(5);
             break;
         }
         case kTableSpoon:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(tableSpoon, 0.2f, P(603, 222));
+            runStep(tableSpoon, MoveTo::create(0.2f, P(603, 222)));
             tableSpoon->setLocalZOrder(5);
             break;
         default:
@@ -509,7 +471,6 @@ void feeding::onTouchEnded(Touch*) {
 // === seating and the table ===============================================================================
 
 void feeding::seat(Baby who) {
-    TouchStatus(false);
     scheduleParticalEffect();
     dragItem = 0;
     hintHand[who]->stopAllActions();
@@ -531,8 +492,7 @@ void feeding::seat(Baby who) {
     twins[who].standing->stopAllActions();
     twins[who].standing->runAction(
         Sequence::create(MoveTo::create(0.9f, P(who == kBoy ? 150 : 540, 210)), FadeTo::create(0.1f, 0)));
-    twins[who].seated->runAction(Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255),
-                                                  then([this] { TouchStatus(true); })));
+    runStep(twins[who].seated, Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255)));
     after(who == kBoy ? "setZorderBoy" : "setZorderGirl", 0.5f, [this] { setZorder(); });
     after(who == kBoy ? "sittingBoyplist" : "sittingGirlplist", 0.9f, [this, who] {
         for (ParticleSystem* p : seatedCry[who]) p->setVisible(true);
@@ -552,10 +512,8 @@ void feeding::setZorder() {
 
 void feeding::TableEntry() {
     playEffect(kBack);
-    TouchStatus(false);
     CompletedTask = 2;
-    table->runAction(Sequence::create(EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))),
-                                      then([this] { TouchStatus(true); })));
+    runStep(table, EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))));
     after("AddSprite", 1.5f, [this] { AddSprite(); });
     after("Chane_tag", 3, [this] { Chane_tag(); });
 }
@@ -608,7 +566,7 @@ void feeding::setmilkbottelZorder() {
 
 void feeding::rub(Baby who) {
     Sprite* m = moustache[who];
-    if (!meets(tissue, m) || m->getOpacity() == 0) return;
+    if (!overlap(tissue, m) || m->getOpacity() == 0) return;
     if (m->getOpacity() > 1) {
         m->setOpacity(m->getOpacity() - 2);
         if (takeRubLock()) playEffect("rubbing_soap.mp3");
@@ -616,9 +574,8 @@ void feeding::rub(Baby who) {
     if (m->getOpacity() != 1 || m->getTag() != 0) return;
     ++wipeCount;
     m->setTag(1);
-    TouchStatus(false);
     tissue->runAction(FadeTo::create(0.3f, 0));
-    goHome(tissue, 0.3f, F(577, 294));
+    runStep(tissue, MoveTo::create(0.3f, F(577, 294)));
     setBubble(who, 0);
     if (who == kBoy) {
         wish[kBoy]->setTexture("feeding_cookie.png");
@@ -658,18 +615,18 @@ void feeding::eatCookie(Baby who) {
 void feeding::juiceRules() {
     for (int turn : {0, 1}) {
         const Turn& tr = kTurns[turn];
-        if (meets(spoonTip, glass[tr.glass]) && spoonState == 0 && CompletedTask == tr.step &&
+        if (overlap(spoonTip, glass[tr.glass]) && spoonState == 0 && CompletedTask == tr.step &&
             overlay[tr.glass]->getTag() == 0)
             dip(turn, true);
     }
     for (int turn : {0, 1}) {
         const Turn& tr = kTurns[turn];
-        if (meets(spoonTip, mouthDetector[tr.glass]) && overlay[tr.glass]->getTag() == 1 && CompletedTask == tr.step)
+        if (overlap(spoonTip, mouthDetector[tr.glass]) && overlay[tr.glass]->getTag() == 1 && CompletedTask == tr.step)
             feed(turn);
     }
     for (int turn : {0, 1}) {
         const Turn& tr = kTurns[turn];
-        if (meets(spoonTip, glass[tr.glass]) && spoonState == 1 && CompletedTask == tr.step &&
+        if (overlap(spoonTip, glass[tr.glass]) && spoonState == 1 && CompletedTask == tr.step &&
             overlay[tr.glass]->getTag() == 0)
             dip(turn, false);
     }
@@ -678,13 +635,12 @@ void feeding::juiceRules() {
 void feeding::dip(int turn, bool first) {
     const Turn& tr = kTurns[turn];
     log("%s", first ? tr.firstLog : tr.secondLog);
-    TouchStatus(false);
     overlay[tr.glass]->setTag(1);
     if (first) spoonJuice->setTexture(tr.spoonPicture);
     else spoonState = 2;
     spoonJuice->runAction(FadeTo::create(0.2f, 255));
-    tableSpoon->setPosition(P(tr.dip.x, tr.dip.y));
-    tableSpoon->runAction(dipTurn([this] { TouchStatus(true); }));
+    tableSpoon->setPosition(P(tr.dip));
+    runStep(tableSpoon, dipTurn());
     if (first) overlay[tr.glass]->setTexture(tr.overlayAfterDip);
 }
 
@@ -703,7 +659,7 @@ void feeding::feed(int turn) {
     playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
     if (who == kGirl) after("GirlSmile", 2.2f, [this] { GirlSmileing_Animatiom(); });
     else after("BoySmile", 2.2f, [this] { BoySmileing_Animatiom(); });
-    tableSpoon->setPosition(P(tr.feedPoint.x, tr.feedPoint.y));
+    tableSpoon->setPosition(P(tr.feedPoint));
     tableSpoon->setLocalZOrder(10);
     spoonJuice->runAction(FadeTo::create(2, 0));
     dragItem = kNone;
@@ -759,7 +715,7 @@ void feeding::Change_girl_thinking_food() {
         wish[kGirl]->setTexture("feeding_potato.png");
         wish[kGirl]->setScale(0.6f);
     } else {
-        wish[kGirl]->setTexture(numbered("juice_glass%d.png", glassNo[1]));
+        wish[kGirl]->setTexture(format("juice_glass%d.png", glassNo[1]));
         tableSpoon->setLocalZOrder(10);
         hopSpoon(tableSpoon);
     }
@@ -768,7 +724,7 @@ void feeding::Change_girl_thinking_food() {
 
 void feeding::Change_Boy_thinking_food() {
     AudioEngine::get().stopAllEffects();
-    wish[kBoy]->setTexture(numbered("juice_glass%d.png", glassNo[0]));
+    wish[kBoy]->setTexture(format("juice_glass%d.png", glassNo[0]));
     wish[kBoy]->setScale(1.5f, 1.75f);
     fadeBubble(kBoy, 0.2f, 0.3f, 255);
 }
@@ -776,19 +732,19 @@ void feeding::Change_Boy_thinking_food() {
 // === frame hooks ===========================================================================================
 
 void feeding::BoySmileing_Animatiom() {
-    SceneFrame::BoySmileing_Animatiom();
+    ActivityScene::BoySmileing_Animatiom();
     unschedule(&feeding::Boy_eating_animation);
     setBubble(kBoy, 0);
 }
 
 void feeding::GirlSmileing_Animatiom() {
-    SceneFrame::GirlSmileing_Animatiom();
+    ActivityScene::GirlSmileing_Animatiom();
     unschedule(&feeding::Girl_eating_animation);
     setBubble(kGirl, 0);
 }
 
 void feeding::BoyEye_Bliking_animation(float dt) {
-    SceneFrame::BoyEye_Bliking_animation(dt);
+    ActivityScene::BoyEye_Bliking_animation(dt);
     setBubble(kBoy, 0);
     if (CompletedTask == 15) {
         spoonState = 4;
@@ -802,7 +758,7 @@ void feeding::BoyEye_Bliking_animation(float dt) {
 }
 
 void feeding::GirlEye_Bliking_animation(float dt) {
-    SceneFrame::GirlEye_Bliking_animation(dt);
+    ActivityScene::GirlEye_Bliking_animation(dt);
     if (CompletedTask == 10) {
         wish[kGirl]->setTexture("feeding_cookie.png");
         wish[kGirl]->setScale(0.9f);
@@ -872,7 +828,7 @@ void feeding::pickPotatoItems(Vec2 t) {
 }
 
 Sprite* feeding::ghostKnife(float x, int z, int opacity) {
-    Sprite* ghost = prop("ghostKnife", "potato_knife.png", F(x, 266), s, s, z);
+    Sprite* ghost = prop({"ghostKnife", "potato_knife.png", At::F, {x, 266}, By::S, 1, z});
     ghost->setTag(kGhostTag);
     ghost->setOpacity(opacity);
     ghost->setRotation(25);
@@ -885,13 +841,13 @@ void feeding::movePotatoItems(Vec2 t) {
         case kPeeler:
             peeler->setPosition({t.x - 50 * sx, t.y});
             mouthDetector[kBoy]->setPosition({t.x, t.y + 265 * sy});
-            if (meets(peeler, peelGuide) && peelStrokes <= 3) peel();
+            if (overlap(peeler, peelGuide) && peelStrokes <= 3) peel();
             break;
         case kKnifeFirst:
         case kKnifeSecond:
             knife->setPosition(t);
             mouthDetector[kBoy]->setPosition({t.x - 90, t.y + 175});
-            if (meets(mouthDetector[kBoy], seatDetector[kBoy])) {
+            if (overlap(mouthDetector[kBoy], seatDetector[kBoy])) {
                 if (dragItem == kKnifeFirst && knife->getTag() == 0) firstCut();
                 else if (dragItem == kKnifeSecond && knife->getTag() == 1) secondCut();
             }
@@ -899,7 +855,7 @@ void feeding::movePotatoItems(Vec2 t) {
         case kCrusher:
             crusher->setPosition(t);
             mouthDetector[kBoy]->setPosition(t);
-            if (bowlTarget && meets(mouthDetector[kBoy], bowlTarget)) mash();
+            if (bowlTarget && overlap(mouthDetector[kBoy], bowlTarget)) mash();
             break;
         case kPanelSpoon:
             panelSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
@@ -913,28 +869,24 @@ void feeding::movePotatoItems(Vec2 t) {
 void feeding::releasePotatoItems() {
     switch (dragItem) {
         case kPeeler:
-            TouchStatus(false);
             playEffect(kBack);
             peeler->runAction(RotateTo::create(0.01f, 0));
-            if (PotatoNo != 4) goHome(peeler, 0.2f, P(833, 266));
+            if (PotatoNo != 4) runStep(peeler, MoveTo::create(0.2f, P(833, 266)));
             else TouchStatus(true);
             break;
         case kKnifeFirst:
         case kKnifeSecond:
-            TouchStatus(false);
             playEffect(kBack);
             knife->runAction(RotateTo::create(0.01f, 0));
-            goHome(knife, 0.2f, F(833, 266));
+            runStep(knife, MoveTo::create(0.2f, F(833, 266)));
             break;
         case kCrusher:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(crusher, 0.2f, F(764, 543));
+            runStep(crusher, MoveTo::create(0.2f, F(764, 543)));
             break;
         case kPanelSpoon:
-            TouchStatus(false);
             playEffect(kBack);
-            goHome(panelSpoon, 0.2f, P(603, 222));
+            runStep(panelSpoon, MoveTo::create(0.2f, P(603, 222)));
             panelSpoon->setLocalZOrder(5);
             break;
         default: break;
@@ -960,7 +912,7 @@ void feeding::Change_Potato() {
     TouchStatus(true);
     if (peelParticle) peelParticle->setVisible(false);
     if (PotatoNo >= 1 && PotatoNo <= 3) {
-        potato->setTexture(numbered("potato%d.png", PotatoNo));
+        potato->setTexture(format("potato%d.png", PotatoNo));
         return;
     }
     if (PotatoNo != 4) return;
@@ -997,7 +949,7 @@ void feeding::firstCut() {
             Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, P(563 + 70.f * (k - 1), 266))));
     knife->runAction(rock(-25, 0));
     for (const SliceMove& m : kSliceMoves) {
-        const Point home = kSlicePlaces[m.slice];
+        const DesignPoint home = kSlicePlaces[m.slice];
         slice[m.slice]->runAction(Sequence::create(DelayTime::create(m.after), MoveTo::create(0.25f, {m.x, home.y})));
     }
     after("stop_knife", 2, [this] { stop_knife(); });
@@ -1036,11 +988,11 @@ void feeding::stop_knife() {
             log("i=%d", i);
         }
         for (Sprite* sl : slice) sl->setOpacity(0);
-        bowl = prop("bowl", "potato_dish.png", F(562, 377), sx, sy, 15);
-        bowlTarget = prop("bowlTarget", "potato_dish.png", F(562, 390), 0.5f * sx, 0.5f * sy, 15);
+        bowl = prop({"bowl", "potato_dish.png", At::F, {562, 377}, By::Screen, 1, 15});
+        bowlTarget = prop({"bowlTarget", "potato_dish.png", At::F, {562, 390}, By::Screen, 0.5f, 15});
         bowlTarget->setVisible(false);
-        mashing = prop("mashing", "potato_crush1.png", F(564, 436), sx, sy, 15);
-        openBowl = prop("openBowl", "potato_bowl_open.png", F(562, 377), sx, sy, 15);
+        mashing = prop({"mashing", "potato_crush1.png", At::F, {564, 436}, By::Screen, 1, 15});
+        openBowl = prop({"openBowl", "potato_bowl_open.png", At::F, {562, 377}, By::Screen, 1, 15});
         CompletedTask = potatoForGirl ? 23 : 18;
         crusher->runAction(MoveTo::create(0.2f, F(764, 543)));
     }
@@ -1063,14 +1015,14 @@ void feeding::mash() {
     pounds.push_back(MoveTo::create(0.1f, F(1500, 670)));
     crusher->runAction(Sequence::create(pounds));
     for (int stage = 1; stage <= 4; ++stage)
-        after(numbered("crushed_potato%d", stage).c_str(), float(stage), [this, stage] { crushed_potato(stage); });
+        after(format("crushed_potato%d", stage).c_str(), float(stage), [this, stage] { crushed_potato(stage); });
 }
 
 void feeding::crushed_potato(int stage) {
     if (!mashing) return;
     particle("potatoSmash.plist", mashing, {215, 73});
     if (stage < 4) {
-        mashing->setTexture(numbered("potato_crush%d.png", stage + 1));
+        mashing->setTexture(format("potato_crush%d.png", stage + 1));
         return;
     }
     TouchStatus(true);
@@ -1114,11 +1066,10 @@ void feeding::close_Potato_bg() {
 void feeding::potatoSpoonRules() {
     auto spoonful = [this](const char* line, int tipTag) {
         log("%s", line);
-        TouchStatus(false);
         spoonTip->setTag(tipTag);
         panelSpoonPotato->runAction(FadeTo::create(0.2f, 255));
         panelSpoon->setPosition(P(263, 350));
-        panelSpoon->runAction(dipTurn([this] { TouchStatus(true); }));
+        runStep(panelSpoon, dipTurn());
     };
     auto fed = [this](Baby who) {
         scheduleParticalEffect();
@@ -1136,8 +1087,8 @@ void feeding::potatoSpoonRules() {
         panelSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     };
 
-    if (meets(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == 19) spoonful("spoon 6", 1);
-    if (meets(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == 19) {
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == 19) spoonful("spoon 6", 1);
+    if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == 19) {
         log("spoon 7");
         spoonTip->setTag(2);
         fed(kBoy);
@@ -1149,8 +1100,8 @@ void feeding::potatoSpoonRules() {
         potatoDish->runAction(Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.5f, P(263, 292))));
         after("Change_girl_thinking_food", 1, [this] { Change_girl_thinking_food(); });
     }
-    if (meets(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == 24) spoonful("spoon 8", 3);
-    if (meets(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == 24) {
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == 24) spoonful("spoon 8", 3);
+    if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == 24) {
         log("spoon 9");
         fed(kGirl);
         CompletedTask = 25;
@@ -1163,14 +1114,7 @@ void feeding::potatoSpoonRules() {
 void feeding::EndPlist() {
     ParticleSystem* burst = particle("full_clean.plist", this, F(512, 384));
     burst->setScale(sx, sy);
-    LevelNumber = kCompletionCard;
     TouchStatus(false);
-    openPopup(31, 55);
-    // The drawer comes out by itself once the card has had its time.
-    homeItem->setEnabled(false);
-    soundItem->setEnabled(false);
-    drawerOpen = true;
-    homeItem->runAction(Sequence::create(DelayTime::create(5), Show::create(), MoveTo::create(0.2f, F(168, kDrawerY))));
-    soundItem->runAction(Sequence::create(DelayTime::create(5), Show::create(), MoveTo::create(0.2f, F(268, kDrawerY)),
-                                          then([this] { enableMenu(); })));
+    openCompletionCard(false);
+    openDrawerAfter(5);  // once the card has had its time
 }

@@ -4,11 +4,11 @@
 // card; the drawer comes out by itself and the player leaves with Home or the back key.
 #include <vector>
 
-#include "app/frame/SceneFrame.h"
+#include "app/frame/ActivityScene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
 
-class feeding : public SceneFrame {
+class feeding : public ActivityScene {
 public:
     feeding();
     static eng::Scene* createScene();
@@ -25,8 +25,6 @@ public:
 
 private:
     // --- set-up -----------------------------------------------------------------------------------
-    eng::Sprite* prop(const char* name, const char* file, eng::Vec2 at, float scaleX, float scaleY, int z,
-                      eng::Node* parent = nullptr);
     void Standing_baby_Sprites();
     void sitting_baby_Sprites();
     void Potato_juice();
@@ -91,7 +89,6 @@ private:
     void GirlEye_Bliking_animation(float = 0) override;
 
     void after(const char* key, float delay, std::function<void()> fn);
-    void goHome(eng::Node* n, float d, eng::Vec2 to);
 
     // --- state -------------------------------------------------------------------------------------
     int CompletedTask = 0;

@@ -3,7 +3,8 @@
 // the story card and the completion card, the Next button once the card has gone, the drawer that
 // opens by itself, items locked behind a rewarded video with their badges, props from a table,
 // steps that take input away while they run, one-shot steps by name, and the held object that goes
-// home when a pop-up takes the screen mid-drag. An activity derives from it and picks what it uses.
+// home when a pop-up takes the screen mid-drag; and the twins' loops, the hint hand and the praise
+// (TwinLoops.cpp). An activity derives from it and picks what it uses.
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,8 +90,83 @@ protected:
 
     void onGateClosing() override;
 
+    // --- praise, voices and the hint hand (TwinLoops.cpp) ---------------------------------------------
+    // A random spoken praise after a success; it takes no voice lock.
+    void onFeedBackSound();
+    void scheduleParticalEffect() { onFeedBackSound(); }
+    // At most one baby voice per lock period; the clip follows the toggle, not the baby.
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip) { playVoiceUnderLock(boyClip, girlClip, voiceToggle); }
+    // The same with a toggle of the scene's own (scenes that alternate cry and smile voices apart).
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle);
+    void playCryVoice() { playVoiceUnderLock("boy_cry.mp3", "girl_cry.mp3"); }
+    void playHappyVoice() { playVoiceUnderLock("boy_smile.mp3", "girl_smile.mp3"); }
+    // A tear runs down from its top: stretches to twice its height in 1.3 s and fades in 0.1 s.
+    // The diaper-change and care scenes run it at 0.75 s wide, stretching from 0.75 s to 1.4 s.
+    void tearRun(eng::Node* tear, bool small = false);
+    // The hint hand at `point`, turned `angle` degrees: type 2 bobs up and down forever, any other
+    // type stands still (the bath's own hand has a type 1 sway; see handBobY/handSway).
+    void ArrowMove(eng::Node* hand, eng::Vec2 point, float angle, int type);
+    // The hand gliding forever between two points by 0.5 s moves, showing the drag to make.
+    void glideHand(eng::Node* hand, eng::Vec2 from, eng::Vec2 to, float angle = 180);
+    // The bath's hand bobs by 10 * sy instead of 10 and has the type 1 sway of 50 * s.
+    virtual float handBobY() const { return 10; }
+    virtual float handSway() const { return 0; }
+
+public:
+    // --- the twins' loops ---------------------------------------------------------------------------
+    // What a scene's babies do in its loops; animation names are the boy's, the girl's take "Girl"
+    // for "Boy".
+    struct TwinStyle {
+        const char* standingAnim = "Boy__Cry_Animation1";  // repeatBoySpine on the standing baby
+        bool standingIsBlink = false;  // the bath: eyes closed with happy voices, no tear
+        const char* chairCryAnim = "Boy_Eating_Cry_Animation";  // null: the skeleton is left alone
+        const char* blinkAnim = "Boy_Eye_Closed_Setting";
+        const char* smileAnim = "Boy_Smile_Seeting_Animation";  // the smile, on the seated figure
+        bool smallTears = false;       // diaper change and care scene
+        float blinkMusicVolume = 0.45f;
+    };
+    enum Baby { kBoy = 0, kGirl = 1 };
+    struct Twin {
+        eng::SkeletonAnimation* standing = nullptr;
+        eng::SkeletonAnimation* seated = nullptr;
+        eng::Node* tear = nullptr;
+        eng::Node* seatedTear = nullptr;
+    };
+
+protected:
+    Twin twins[2];
+    TwinStyle twinStyle;
+
+    // Standing loop with voice (the bath's is the eyes-closed blink), every 3 s.
+    virtual void repeatBoySpine(float = 0) { standingLoop(kBoy, true); }
+    virtual void repeatGirlSpine(float = 0) { standingLoop(kGirl, true); }
+    // Standing crying without voice.
+    virtual void repeat_Crying_boy(float = 0) { standingLoop(kBoy, false); }
+    virtual void repeat_Crying_girl(float = 0) { standingLoop(kGirl, false); }
+    // Seated crying with voice.
+    virtual void repeat_Crying_Boy_on_Chair(float = 0) { chairCryLoop(kBoy); }
+    virtual void repeat_Crying_girl_on_Chair(float = 0) { chairCryLoop(kGirl); }
+    // Blinking with a happy voice.
+    virtual void repeat_Boyeye_blinking(float = 0) { blinkLoop(kBoy); }
+    virtual void repeat_Girleye_blinking(float = 0) { blinkLoop(kGirl); }
+    // After a success: the laugh, then 2.33 s later the eye-blink step.
+    virtual void BoySmileing_Animatiom() { smile(kBoy); }
+    virtual void GirlSmileing_Animatiom() { smile(kGirl); }
+    virtual void BoyEye_Bliking_animation(float = 0) { eyeBlinkStep(kBoy); }
+    virtual void GirlEye_Bliking_animation(float = 0) { eyeBlinkStep(kGirl); }
+    // The standard start: the girl's loop first after 2 s, the boy's after 3 s, both every 3 s.
+    void scheduleStandingLoops();
+    void scheduleStandingCryWithoutVoice();
+
+    static std::string forBaby(const char* boyName, Baby who);
+
 private:
     void dropHeld();  // sent home, the drag over, its `sentHome` run
+    void standingLoop(Baby who, bool withVoice);
+    void chairCryLoop(Baby who);
+    void blinkLoop(Baby who);
+    void smile(Baby who);
+    void eyeBlinkStep(Baby who);
 
     struct Drag {
         eng::Ptr<eng::Node> node;

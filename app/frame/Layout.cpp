@@ -7,11 +7,11 @@
 
 using namespace eng;
 
-Layout Layout::ofScreen(float offsetK) {
+Layout Layout::ofScreen(float offsetK, Size design) {
     Size size = Director::get().getVisibleSize();
     Layout l;
-    l.sx = size.width / 1024;
-    l.sy = size.height / 768;
+    l.sx = size.width / design.width;
+    l.sy = size.height / design.height;
     l.s = std::min(l.sx, l.sy);
     l.xo = (l.sx - l.s) * offsetK;
     return l;

@@ -18,8 +18,9 @@ struct DesignPoint {
 struct Layout {
     float sx = 1, sy = 1, s = 1, xo = 0;
 
-    // The factors of the visible size for a scene whose offset factor is k.
-    static Layout ofScreen(float offsetK = 0);
+    // The factors of the visible size for a scene whose offset factor is k, against the landscape
+    // design or another one (the portrait strip's 768 x 1024).
+    static Layout ofScreen(float offsetK = 0, eng::Size design = {1024, 768});
 
     eng::Vec2 P(float x, float y) const { return {x * s + xo, y * sy}; }
     eng::Vec2 F(float x, float y) const { return {x * sx, y * sy}; }

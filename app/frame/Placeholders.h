@@ -5,7 +5,7 @@
 
 class PlaceholderScreen : public ActivityScene {
 public:
-    explicit PlaceholderScreen(const char* name) : ActivityScene(Style{711}), name_(name) {}
+    explicit PlaceholderScreen(const char* name) : ActivityScene(Style{.rowY = 711}), name_(name) {}
     bool init() override;
     const char* screenName() const { return name_; }
 

@@ -59,6 +59,12 @@ void SceneFrame::addKeyboardListener() {
 unsigned SceneFrame::playEffect(const char* file, bool loop) { return audio().playEffect(file, loop, 1, 0, 1); }
 void SceneFrame::playTapSound() { playEffect(kTapSound); }
 
+void SceneFrame::playOnce(SkeletonAnimation* sk, const std::string& anim) {
+    if (!sk) return;
+    sk->setToSetupPose();
+    sk->setAnimation(0, anim, false);
+}
+
 // --- the menu ----------------------------------------------------------------------------------
 
 void SceneFrame::addMenuItem() {

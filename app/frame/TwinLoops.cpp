@@ -1,6 +1,6 @@
-// The twins' voices, tears, praise and the hint hand: the parts of the scene frame that bring the
+// The twins' voices, tears, praise and the hint hand: the parts of an activity that bring the
 // babies to life. Each scene decides when they run; these are the shared steps.
-#include "app/frame/SceneFrame.h"
+#include "app/frame/ActivityScene.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/random.h"
@@ -18,16 +18,16 @@ constexpr const char* kPraise[15] = {
 constexpr int kHandTag = 0x4a4d;  // the hand's motion, so a new hint replaces the old one
 }  // namespace
 
-void SceneFrame::onFeedBackSound() { playEffect(kPraise[random32() % 15]); }
+void ActivityScene::onFeedBackSound() { playEffect(kPraise[random32() % 15]); }
 
-void SceneFrame::playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle) {
+void ActivityScene::playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle) {
     if (voiceLock != 0) return;
     voiceLock = 1;
     toggle = !toggle;
     playEffect(toggle ? boyClip : girlClip);
 }
 
-void SceneFrame::tearRun(Node* tear, bool small) {
+void ActivityScene::tearRun(Node* tear, bool small) {
     if (!tear) return;
     tear->stopAllActions();
     tear->setOpacity(255);
@@ -42,20 +42,14 @@ void SceneFrame::tearRun(Node* tear, bool small) {
 
 // --- twin loops ----------------------------------------------------------------------------------
 
-std::string SceneFrame::forBaby(const char* boyName, Baby who) {
+std::string ActivityScene::forBaby(const char* boyName, Baby who) {
     std::string name = boyName;
     if (who == kGirl)
         if (auto at = name.find("Boy"); at != std::string::npos) name.replace(at, 3, "Girl");
     return name;
 }
 
-void SceneFrame::playOnce(SkeletonAnimation* sk, const std::string& anim) {
-    if (!sk) return;
-    sk->setToSetupPose();
-    sk->setAnimation(0, anim, false);
-}
-
-void SceneFrame::standingLoop(Baby who, bool withVoice) {
+void ActivityScene::standingLoop(Baby who, bool withVoice) {
     Twin& t = twins[who];
     if (twinStyle.standingIsBlink) {
         if (withVoice) playHappyVoice();
@@ -67,49 +61,49 @@ void SceneFrame::standingLoop(Baby who, bool withVoice) {
     tearRun(t.tear, twinStyle.smallTears);
 }
 
-void SceneFrame::chairCryLoop(Baby who) {
+void ActivityScene::chairCryLoop(Baby who) {
     Twin& t = twins[who];
     playCryVoice();
     if (twinStyle.chairCryAnim) playOnce(t.seated, forBaby(twinStyle.chairCryAnim, who));
     tearRun(t.seatedTear, twinStyle.smallTears);
 }
 
-void SceneFrame::blinkLoop(Baby who) {
+void ActivityScene::blinkLoop(Baby who) {
     playHappyVoice();
     playOnce(twins[who].seated, forBaby(twinStyle.blinkAnim, who));
 }
 
-void SceneFrame::smile(Baby who) {
+void ActivityScene::smile(Baby who) {
     TouchStatus(true);
     AudioEngine::get().stopAllEffects();
     playEffect("laugh1.mp3", true);
     playOnce(twins[who].seated, forBaby(twinStyle.smileAnim, who));
-    if (who == kBoy) scheduleOnce(&SceneFrame::BoyEye_Bliking_animation, 2.33f);
-    else scheduleOnce(&SceneFrame::GirlEye_Bliking_animation, 2.33f);
+    if (who == kBoy) scheduleOnce(&ActivityScene::BoyEye_Bliking_animation, 2.33f);
+    else scheduleOnce(&ActivityScene::GirlEye_Bliking_animation, 2.33f);
 }
 
-void SceneFrame::eyeBlinkStep(Baby who) {
+void ActivityScene::eyeBlinkStep(Baby who) {
     AudioEngine::get().stopAllEffects();
     AudioEngine::get().setBackgroundMusicVolume(twinStyle.blinkMusicVolume);
     playOnce(twins[who].seated, forBaby(twinStyle.blinkAnim, who));
-    if (who == kBoy) schedule(&SceneFrame::repeat_Boyeye_blinking, 3.33f);
-    else schedule(&SceneFrame::repeat_Girleye_blinking, 3.33f);
+    if (who == kBoy) schedule(&ActivityScene::repeat_Boyeye_blinking, 3.33f);
+    else schedule(&ActivityScene::repeat_Girleye_blinking, 3.33f);
     TouchStatus(true);
 }
 
-void SceneFrame::scheduleStandingLoops() {
-    schedule(&SceneFrame::repeatGirlSpine, 3, Node::kRepeatForever, 2);
-    schedule(&SceneFrame::repeatBoySpine, 3, Node::kRepeatForever, 3);
+void ActivityScene::scheduleStandingLoops() {
+    schedule(&ActivityScene::repeatGirlSpine, 3, Node::kRepeatForever, 2);
+    schedule(&ActivityScene::repeatBoySpine, 3, Node::kRepeatForever, 3);
 }
 
-void SceneFrame::scheduleStandingCryWithoutVoice() {
-    schedule(&SceneFrame::repeat_Crying_boy, 3);
-    schedule(&SceneFrame::repeat_Crying_girl, 3);
+void ActivityScene::scheduleStandingCryWithoutVoice() {
+    schedule(&ActivityScene::repeat_Crying_boy, 3);
+    schedule(&ActivityScene::repeat_Crying_girl, 3);
 }
 
 // --- the hint hand ------------------------------------------------------------------------------
 
-void SceneFrame::ArrowMove(Node* hand, Vec2 point, float angle, int type) {
+void ActivityScene::ArrowMove(Node* hand, Vec2 point, float angle, int type) {
     if (!hand) return;
     hand->setVisible(true);
     hand->stopAllActions();
@@ -132,7 +126,7 @@ void SceneFrame::ArrowMove(Node* hand, Vec2 point, float angle, int type) {
     }
 }
 
-void SceneFrame::glideHand(Node* hand, Vec2 from, Vec2 to, float angle) {
+void ActivityScene::glideHand(Node* hand, Vec2 from, Vec2 to, float angle) {
     if (!hand) return;
     hand->setVisible(true);
     hand->stopAllActions();

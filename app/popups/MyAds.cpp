@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/frame/Layout.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
 #include "app/host/StoreLinks.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kFramesPerBanner = 180;  // about 3 s at 60 frames a second
 constexpr int kOpaque = 255;
 constexpr int kLandscape = 1;
+constexpr eng::Size kPortraitDesign{768, 1024};
 
 // Draw order over the whole screen: the strip lies above every pop-up of its screen.
 enum GlobalZ { kBlockZ = 2, kBannerZ = 3, kTapAreaZ = 4, kGetItZ = 5 };
@@ -37,10 +39,8 @@ MyAds* MyAds::create() { return createAndInit<MyAds>(); }
 bool MyAds::init() {
     // Portrait screens lay the strip out against a 768 x 1024 design.
     const bool landscape = deviceOrientation == kLandscape;
-    Size size = Director::get().getVisibleSize();
-    sx = size.width / (landscape ? 1024 : 768);
-    sy = size.height / (landscape ? 768 : 1024);
-    s = std::min(sx, sy);
+    const Layout l = landscape ? Layout::ofScreen() : Layout::ofScreen(0, kPortraitDesign);
+    sx = l.sx, sy = l.sy, s = l.s;
     const Vec2 at = landscape ? Vec2(512 * sx, 50 * sy) : Vec2(384 * sx, 50 * sy);
 
     block = Sprite::create(landscape ? "block_landscape.png" : "block_portraint.png");

@@ -1,9 +1,9 @@
 #include "app/popups/RingAlert.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
+#include "app/frame/Layout.h"
 #include "app/frame/WritablePicture.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
@@ -38,12 +38,6 @@ struct PosterFrame {
 };
 constexpr PosterFrame kLandscape{"web_poster1.png", 885, 655};
 constexpr PosterFrame kPortrait{"web_posterPortrait.png", 655, 885};
-
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 }  // namespace
 
 RingAlert* RingAlert::create() { return createAndInit<RingAlert>(); }
@@ -52,16 +46,14 @@ RingAlert* RingAlert::create() { return createAndInit<RingAlert>(); }
 
 bool RingAlert::init() {
     // 1. Layout factors; what the screen below no longer shows can go.
-    Size size = Director::get().getVisibleSize();
-    sx = size.width / 1024;
-    sy = size.height / 768;
-    s = std::min(sx, sy);
+    const Layout l = Layout::ofScreen();
+    sx = l.sx, sy = l.sy, s = l.s;
     TextureCache::get().removeUnusedTextures();
 
     // 2. The store is read again: the screen that opened the page may have read an older answer.
     auto& store = SettingsStore::get();
     const int n = store.getIntegerForKey("lastPosterWas");
-    const bool cached = store.getBoolForKey(numbered("isWebPosterLoadedInCache%d", n));
+    const bool cached = store.getBoolForKey(format("isWebPosterLoadedInCache%d", n));
     if (AlertIndex != kPosterPage || !cached || n <= 0) {
         closeAtOnce();
         return true;
@@ -93,7 +85,7 @@ void RingAlert::buildPoster(int n) {
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(listener_.get(), this);
 
     // 6. The poster in place of the frame's art. Without its file there is nothing to show.
-    const std::string file = numbered("webPoster%d.png", n);
+    const std::string file = format("webPoster%d.png", n);
     if (!showWritablePicture(frame, file)) {
         logError("poster pop-up: poster %d is said to be cached but cannot be shown, closing", n);
         closeAtOnce();

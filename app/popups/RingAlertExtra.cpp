@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/frame/Layout.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -109,10 +110,8 @@ bool RingAlertExtra::init() {
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(listener_.get(), this);
 
     // 2. Layout factors and the overlay that dims the screen below.
-    Size size = Director::get().getVisibleSize();
-    sx = size.width / 1024;
-    sy = size.height / 768;
-    s = std::min(sx, sy);
+    const ::Layout l = ::Layout::ofScreen();
+    sx = l.sx, sy = l.sy, s = l.s;
     Sprite* overlay = Sprite::create("black_screen.png");
     overlay->setPosition(F(512, 384));
     overlay->setScale(sx, sy);

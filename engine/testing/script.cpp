@@ -116,6 +116,8 @@ ScriptParse parseScript(const std::string& text) {
             if (c.kind == ScriptCommand::Kind::Drag) c.to = {v[2], v[3]}, c.seconds = v[4];
             if ((c.kind == ScriptCommand::Kind::Wait || c.kind == ScriptCommand::Kind::Drag) && c.seconds < 0)
                 return fail("a time cannot be negative in `" + shown + "`");
+            if (c.seconds > kMaxScriptSeconds)
+                return fail("a time cannot be over " + std::to_string(long(kMaxScriptSeconds)) + " s in `" + shown + "`");
         }
         out.commands.push_back(std::move(c));
     }

@@ -22,6 +22,10 @@ namespace eng {
 
 class Scene;
 
+// The longest time a `wait`, a `drag` or a run may take: about eleven days of frames, well inside
+// what a frame count holds.
+constexpr float kMaxScriptSeconds = 1e6f;
+
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Screenshot, Host, Online, Offline, Globals };
     Kind kind = Kind::Wait;

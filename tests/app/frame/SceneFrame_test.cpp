@@ -16,7 +16,7 @@ namespace {
 // switches input off and back on after a delay.
 class FrameScene : public SceneFrame {
 public:
-    explicit FrameScene(float row) : SceneFrame(Style{row}) {}
+    explicit FrameScene(float row) : SceneFrame(Style{.rowY = row}) {}
     static FrameScene* create(float row = 711) {
         auto* f = make<FrameScene>(row);
         f->init();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/frame/SceneFrame.h"
+#include "app/frame/ActivityScene.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/random.h"
 #include "engine/render/sprite.h"
@@ -11,7 +11,7 @@ using namespace eng;
 
 namespace {
 // A scene that exposes the shared steps, as an activity would use them.
-class LoopScene : public SceneFrame {
+class LoopScene : public ActivityScene {
 public:
     static LoopScene* create() { return createAndInit<LoopScene>(); }
     bool init() override {
@@ -19,14 +19,14 @@ public:
         scheduleVoiceLockReset();
         return true;
     }
-    using SceneFrame::ArrowMove;
-    using SceneFrame::glideHand;
-    using SceneFrame::onFeedBackSound;
-    using SceneFrame::playCryVoice;
-    using SceneFrame::tearRun;
-    using SceneFrame::repeatBoySpine;
-    using SceneFrame::repeatGirlSpine;
-    using SceneFrame::GirlSmileing_Animatiom;
+    using ActivityScene::ArrowMove;
+    using ActivityScene::glideHand;
+    using ActivityScene::onFeedBackSound;
+    using ActivityScene::playCryVoice;
+    using ActivityScene::tearRun;
+    using ActivityScene::repeatBoySpine;
+    using ActivityScene::repeatGirlSpine;
+    using ActivityScene::GirlSmileing_Animatiom;
     Twin* babies() { return twins; }
 };
 
@@ -115,8 +115,8 @@ class Babies : public Loops {
 protected:
     void SetUp() override {
         Loops::SetUp();
-        for (auto who : {SceneFrame::kBoy, SceneFrame::kGirl}) {
-            const char* name = who == SceneFrame::kBoy ? "Boy" : "Girl";
+        for (auto who : {ActivityScene::kBoy, ActivityScene::kGirl}) {
+            const char* name = who == ActivityScene::kBoy ? "Boy" : "Girl";
             auto* standing = SkeletonAnimation::createWithFile(std::string(name) + "_Standing_Animation.json",
                                                                std::string(name) + "_Standing_Animation.atlas");
             auto* seated = SkeletonAnimation::createWithFile(std::string(name) + "_Setting_Animation.json",
@@ -128,31 +128,31 @@ protected:
             scene->babies()[who] = {standing, seated, tear, nullptr};
         }
     }
-    SkeletonAnimation* standing(SceneFrame::Baby b) { return scene->babies()[b].standing; }
-    SkeletonAnimation* seated(SceneFrame::Baby b) { return scene->babies()[b].seated; }
+    SkeletonAnimation* standing(ActivityScene::Baby b) { return scene->babies()[b].standing; }
+    SkeletonAnimation* seated(ActivityScene::Baby b) { return scene->babies()[b].seated; }
 };
 }  // namespace
 
 TEST_F(Babies, ACryingLoopWithTheLockTakenStillCriesAndRunsItsTearSilently) {
     scene->repeatBoySpine();
     scene->repeatGirlSpine();
-    EXPECT_EQ(standing(SceneFrame::kBoy)->getCurrentAnimationName(), "Boy__Cry_Animation1");
-    EXPECT_EQ(standing(SceneFrame::kGirl)->getCurrentAnimationName(), "Girl__Cry_Animation1");
+    EXPECT_EQ(standing(ActivityScene::kBoy)->getCurrentAnimationName(), "Boy__Cry_Animation1");
+    EXPECT_EQ(standing(ActivityScene::kGirl)->getCurrentAnimationName(), "Girl__Cry_Animation1");
     EXPECT_EQ(effects(), std::vector<std::string>{"boy_cry.mp3"}) << "the second voice waits for the lock";
-    EXPECT_EQ(scene->babies()[SceneFrame::kGirl].tear->getOpacity(), 255);
+    EXPECT_EQ(scene->babies()[ActivityScene::kGirl].tear->getOpacity(), 255);
 }
 
 TEST_F(Babies, ASmileLaughsThenTheEyeBlinkStepStopsItAndStartsBlinking) {
     AudioEngine::get().setBackgroundMusicVolume(1);
     scene->GirlSmileing_Animatiom();
-    EXPECT_EQ(seated(SceneFrame::kGirl)->getCurrentAnimationName(), "Girl_Smile_Seeting_Animation");
+    EXPECT_EQ(seated(ActivityScene::kGirl)->getCurrentAnimationName(), "Girl_Smile_Seeting_Animation");
     EXPECT_EQ(AudioEngine::get().count("playEffect", "laugh1.mp3"), 1);
     driver->advance(2.3f);
     EXPECT_EQ(AudioEngine::get().count("stopAllEffects"), 1);
     driver->advance(0.05f);
     EXPECT_EQ(AudioEngine::get().count("stopAllEffects"), 2) << "the eye-blink step ends the laugh";
     EXPECT_FLOAT_EQ(AudioEngine::get().getBackgroundMusicVolume(), 0.45f);
-    EXPECT_EQ(seated(SceneFrame::kGirl)->getCurrentAnimationName(), "Girl_Eye_Closed_Setting");
+    EXPECT_EQ(seated(ActivityScene::kGirl)->getCurrentAnimationName(), "Girl_Eye_Closed_Setting");
     AudioEngine::get().clearJournal();
     driver->advance(4);  // the blinking loop every 3.33 s, with a happy voice under the lock
     EXPECT_EQ(AudioEngine::get().count("playEffect", "boy_smile.mp3") + AudioEngine::get().count("playEffect", "girl_smile.mp3"), 1);

@@ -19,7 +19,7 @@
 
 class TestActivity : public SceneFrame {
 public:
-    TestActivity() : SceneFrame(Style{705}) {}
+    TestActivity() : SceneFrame(Style{.rowY = 705}) {}
     static TestActivity* create() { return eng::createAndInit<TestActivity>(); }
     bool init() override {
         initLayout();

@@ -58,6 +58,8 @@ TEST(ScriptParsing, AMalformedLineIsNamedByItsNumber) {
         {"drag @a 1\n", 1, "drag X1 Y1 X2 Y2 SECONDS"},
         {"drag 1 @a 2 3 4\n", 1, "`@a` is not a number"},
         {"wait @a\n", 1, "`@a` is not a number"},
+        {"wait 1e9\n", 1, "cannot be over"},
+        {"drag 1 2 3 4 2e6\n", 1, "cannot be over"},
     };
     for (const Case& c : cases) {
         ScriptParse p = parseScript(c.text);
