@@ -223,6 +223,16 @@ TEST_P(RoomSortingTest, ASecondFingerTakesNothingWhileOneHoldsAnItem) {
     EXPECT_EQ(node("toy1")->getTag(), RoomSorting::kSorted);
     driver->up(at("toyBoxTarget"), 0);
     EXPECT_NE(node("toy1")->getPosition(), home);
+
+    // The holding finger down again without its lift heard: what it held goes home.
+    const Vec2 toy3 = node("toy3")->getPosition();
+    driver->down(at("toy3"), 0);
+    driver->move(F(500, 600), 0);
+    driver->down(F(700, 600), 0);
+    EXPECT_EQ(room()->heldObject(), nullptr);
+    driver->up(F(700, 600), 0);
+    driver->advance(0.6f);
+    EXPECT_EQ(node("toy3")->getPosition(), toy3);
 }
 
 TEST_P(RoomSortingTest, TheBackKeyMidDragSendsTheItemHomeUnderTheExitPage) {
