@@ -153,8 +153,7 @@ void RoomDecore::checkSchedule(float) { handBackInput(); }
 // === phase 0, the twins into the cradle ===================================================================
 
 void RoomDecore::onTouchesBegan(const Touches& touches) {
-    if (touches.empty()) return;
-    if (heldAtBegin(touches)) return;  // one thing at a time, for the finger that holds it
+    if (touches.empty() || heldAtBegin(touches)) return;  // one thing at a time, for the finger holding it
     Touch* t = touches.front();
     touchPoint = convertToNodeSpace(t->getLocation());
     if (phase == kDecorating) return touchCategory(touchPoint);

@@ -156,8 +156,7 @@ void RoomSorting::someHints(float) {
 // === touch rules ===========================================================================================
 
 void RoomSorting::onTouchesBegan(const Touches& touches) {
-    if (touches.empty()) return;
-    if (heldAtBegin(touches)) return;  // one thing at a time, for the finger that holds it
+    if (touches.empty() || heldAtBegin(touches)) return;  // one thing at a time, for the finger holding it
     Touch* t = touches.front();
     touchPoint = convertToNodeSpace(t->getLocation());
     switch (phase) {
