@@ -94,6 +94,19 @@ runner_script_test(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu feedin
 runner_script_test(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene diaper_playthrough.txt
     runner_diaper_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_diaper_data ON
     "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\"")
+# The play room from the title screen under its story card, the abc button into the ABC quiz, the
+# whole quiz, its back button to the play room (marked visited: no card) and the board into the
+# colouring book.
+runner_script_test(Runner.ScriptPlaysThePlayRoomTheWholeQuizAndBackToTheBoard playroom_playthrough.txt
+    runner_playroom_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_playroom_data ON
+    "\"event\":\"globals\".*\"LevelNumber\":3,\"loadingScreenTag\":5,.*\"AlertIndexEx\":31|\"class\":\"Alphabet_Puzzle\"|\"file\":\"wrong_item|\"file\":\"vocal_alphabets_26.mp3\"|\"event\":\"globals\".*\"AlertIndexEx\":0,.*\"isFirstBabyPlay\":1|\"class\":\"Painting\""
+    SIZES 1024x768 1280x720)
+# The garden and the trampoline: both twins seated and swung, every jump pattern, back to the garden
+# and home; at both screen sizes.
+runner_script_test(Runner.ScriptPlaysTheGardenAndTheTrampolineBackToTheActivityMenu garden_trampoline_playthrough.txt
+    runner_garden_trampoline_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_garden_data ON
+    "\"class\":\"Garden\"|\"file\":\"tool_pick_up.mp3\"|\"class\":\"Trampoline\"|jump pattern 0|jump pattern [14]|jump pattern 2|jump pattern [35]|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":7"
+    SIZES 1024x768 1280x720)
 # Room tidying from the activity menu: sorting, mopping, the crib box and the cradle, then the
 # decoration of all five categories and the finish button back to the activity menu.
 runner_script_test(Runner.ScriptPlaysRoomTidyingAndDecorationBackToTheActivityMenu room_playthrough.txt

@@ -161,7 +161,7 @@ void feeding::Standing_baby_Sprites() {
         sk->setPosition(F(who == kBoy ? -500 : 1500, 70));
         addChild(sk, 0);
         playOnce(sk, forBaby("Boy__Cry_Animation1", b));
-        sk->runAction(MoveTo::create(1.5f, F(who == kBoy ? 30 : 640, 70)));
+        sk->runAction(MoveTo::create(1.5f, P(who == kBoy ? 30 : 640, 70)));  // from beside the screen to its place
         twins[who].standing = sk;
         Sprite* tear = prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
         tear->setAnchorPoint({0.5f, 1});
@@ -199,7 +199,7 @@ void feeding::sitting_baby_Sprites() {
         twins[who].seatedTear = tear;
         seatedCry[who][0] = particle("cryingLeft.plist", sk, {150, 450});
         seatedCry[who][1] = particle("cryingRight.plist", sk, {295, 450});
-        for (ParticleSystem* p : seatedCry[who]) p->setVisible(false);
+        for (auto& p : seatedCry[who]) p->setVisible(false);
     }
 }
 
@@ -248,7 +248,10 @@ void feeding::AddSprite() {
     cookie[kGirl] = land("cookie2", "feeding_cookie.png", {435, 245});
     potatoDish = land("potatoDish", "feeding_potato.png", {263, 292});
 
-    glassNumbers(random32(), random32(), glassNo[0], glassNo[1]);
+    // Two statements: the order of two draws inside one call's arguments is the compiler's choice.
+    const unsigned firstDraw = random32();
+    const unsigned secondDraw = random32();
+    glassNumbers(firstDraw, secondDraw, glassNo[0], glassNo[1]);
     glass[kBoy] = land("glass1", format("juice_glass%d.png", glassNo[0]).c_str(), {450, 338});
     glass[kGirl] = land("glass2", format("juice_glass%d.png", glassNo[1]).c_str(), {650, 338});
     tableSpoon = land("tableSpoon", "feeding_spoon.png", {603, 202});
@@ -315,11 +318,13 @@ bool feeding::onTouchBegan(Touch* touch) {
 
     if (hit(twins[kBoy].standing, t) && twins[kBoy].standing->getTag() == 0) {
         dragItem = kStandingBoy;
+        twins[kBoy].standing->stopAllActions();  // a walk-in still under way would pull the baby off the finger
         pickedBaby = kBoy;
         bobHandAtChair(kBoy);
     }
     if (hit(twins[kGirl].standing, t) && twins[kGirl].standing->getTag() == 0) {
         dragItem = kStandingGirl;
+        twins[kGirl].standing->stopAllActions();  // a walk-in still under way would pull the baby off the finger
         pickedBaby = kGirl;
         bobHandAtChair(kGirl);
     }
@@ -428,7 +433,7 @@ void feeding::onTouchEnded(Touch*) {
         case kStandingBoy:
         case kStandingGirl: {
             const Baby who = dragItem == kStandingBoy ? kBoy : kGirl;
-            runStep(twins[who].standing, MoveTo::create(0.3f, F(who == kBoy ? 30 : 640, 70)));
+            runStep(twins[who].standing, MoveTo::create(0.3f, P(who == kBoy ? 30 : 640, 70)));
             bobHandAtChair(who);
             break;
         }
@@ -482,7 +487,7 @@ void feeding::seat(Baby who) {
         mouthDetector[kGirl]->setPosition(P(750, 550));
     }
     seatDetector[who]->setVisible(false);
-    for (ParticleSystem* p : standingCry[who])
+    for (auto& p : standingCry[who])
         if (p) p->setVisible(false);
     twins[who].tear->setVisible(false);
     twins[who].standing->setTag(1);
@@ -495,7 +500,7 @@ void feeding::seat(Baby who) {
     runStep(twins[who].seated, Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255)));
     after(who == kBoy ? "setZorderBoy" : "setZorderGirl", 0.5f, [this] { setZorder(); });
     after(who == kBoy ? "sittingBoyplist" : "sittingGirlplist", 0.9f, [this, who] {
-        for (ParticleSystem* p : seatedCry[who]) p->setVisible(true);
+        for (auto& p : seatedCry[who]) p->setVisible(true);
     });
     ++seatedCount;
     if (who == kBoy) schedule(&feeding::repeat_Crying_Boy_on_Chair, 3);
@@ -548,7 +553,7 @@ void feeding::drink(Baby who) {
     bottle[who]->runAction(
         Sequence::create(DelayTime::create(5), MoveTo::create(0.5f, who == kBoy ? P(700, 265) : P(790, 280))));
     playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
-    for (ParticleSystem* p : seatedCry[who]) p->setVisible(false);
+    for (auto& p : seatedCry[who]) p->setVisible(false);
 
     after(who == kBoy ? "setmilkbottelZorderBoy" : "setmilkbottelZorderGirl", 5, [this] { setmilkbottelZorder(); });
     if (who == kBoy) schedule(&feeding::Boy_eating_animation, 2);
@@ -798,7 +803,7 @@ void feeding::pickPotatoItems(Vec2 t) {
         playEffect(kPick);
         dragItem = kKnifeFirst;
         Sprite* ghost = ghostKnife(423, 11, 150);
-        ghost->runAction(Sequence::create(MoveTo::create(1, F(983, 266)), MoveTo::create(1, F(423, 266)),
+        ghost->runAction(Sequence::create(MoveTo::create(1, P(983, 266)), MoveTo::create(1, P(423, 266)),
                                           RemoveSelf::create()));
         ghost->runAction(rock(-25, 0));
         seatDetector[kBoy]->setPosition(P(500, 400));
@@ -808,7 +813,7 @@ void feeding::pickPotatoItems(Vec2 t) {
         playEffect(kPick);
         dragItem = kKnifeSecond;
         Sprite* ghost = ghostKnife(730, 10, 175);
-        ghost->runAction(Sequence::create(MoveTo::create(1, F(730, 516)), MoveTo::create(1, F(730, 266)),
+        ghost->runAction(Sequence::create(MoveTo::create(1, P(730, 516)), MoveTo::create(1, P(730, 266)),
                                           RemoveSelf::create()));
         ghost->runAction(rock(-65, -50));
     }
@@ -968,7 +973,7 @@ void feeding::secondCut() {
     knife->runAction(rock(-65, -50));
     knife->runAction(MoveTo::create(0.25f, F(630, 316)));
     for (int k = 1; k <= 4; ++k)
-        knife->runAction(Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, F(730, 316 + 50.f * k))));
+        knife->runAction(Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, P(730, 316 + 50.f * k))));
     after("stop_knife", 1.5f, [this] { stop_knife(); });
 }
 

@@ -23,8 +23,8 @@ void ActivityScene::onFeedBackSound() { playEffect(kPraise[random32() % 15]); }
 void ActivityScene::playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle) {
     if (voiceLock != 0) return;
     voiceLock = 1;
+    playEffect(toggle ? girlClip : boyClip);
     toggle = !toggle;
-    playEffect(toggle ? boyClip : girlClip);
 }
 
 void ActivityScene::tearRun(Node* tear, bool small) {

@@ -11,9 +11,14 @@ bool isAvail = false;
 bool IsBannerShow = false;
 bool AdManage = false;
 int deviceOrientation = 0;
+int isFirstGarden = 0;
 int BannerSec = 0;
 int WhichGame = 0;
 int BannerNo = 0;
+int isFirstBabyPlay = 0;
+int isFirstPainting = 0;
+int isOnErase = 0;
+int selectedRandomPicture = 0;
 
 void resetGlobals() {
     indexScene = 0;
@@ -30,4 +35,9 @@ void resetGlobals() {
     BannerSec = 0;
     WhichGame = 0;
     BannerNo = 0;
+    isFirstBabyPlay = 0;
+    isFirstPainting = 0;
+    isOnErase = 0;
+    selectedRandomPicture = 0;
+    isFirstGarden = 0;
 }

@@ -36,9 +36,10 @@ const Entry kScreens[] = {
     {"Doctor", ScreenManager::onDoctor},
 };
 
-bool shown(const Node* n) {
+// Shown and standing still: art on its way in or out is not waiting.
+bool waitingInView(const Node* n) {
     for (; n; n = n->getParent())
-        if (!n->isVisible() || n->getOpacity() == 0) return false;
+        if (!n->isVisible() || n->getOpacity() == 0 || n->getNumberOfRunningActions() > 0) return false;
     return true;
 }
 
@@ -76,7 +77,7 @@ TEST_P(OffScreenProps, WaitingArtStaysOffTheScreenOnEveryScreen) {
         for (float at : {1.0f, 11.0f}) {  // after the set-up, and once the story card has gone
             driver->advance(at == 1.0f ? 1.0f : 10.0f);
             ASSERT_EQ(sceneClassName(driver->scene()), e.screen);
-            for (Node* n : driver->findAll([](Node* n) { return dynamic_cast<Sprite*>(n) && shown(n); })) {
+            for (Node* n : driver->findAll([](Node* n) { return dynamic_cast<Sprite*>(n) && waitingInView(n); })) {
                 std::string name = peeksIn(static_cast<Sprite*>(n), screen);
                 EXPECT_TRUE(name.empty()) << "`" << name << "` waits off screen but shows at " << at << " s";
             }
