@@ -5,6 +5,7 @@
 #include <string>
 
 #include "activities/activity_test.h"
+#include "support/matchers.h"
 #include "activities/play_rooms/RoomDecore.h"
 #include "app/frame/ScreenManager.h"
 #include "engine/particles/particle_system.h"
@@ -153,8 +154,7 @@ TEST_P(RoomSortingTest, EachItemGoesOnlyIntoItsOwnContainerAndHomeWhenLetGoElsew
         EXPECT_FALSE(it->isVisible());
         EXPECT_EQ(sounds("fruit_fly_to_shake.mp3"), 1);
         const Vec2 box = node(toy ? "toyBox" : "dustBin")->getPosition() + Vec2(0, toy ? 0 : 50 * sy());
-        EXPECT_NEAR(it->getPositionX(), box.x, 0.01f);
-        EXPECT_NEAR(it->getPositionY(), box.y, 0.01f);
+        EXPECT_THAT(it->getPosition(), Vec2Near(box)) << "inside its container";
         EXPECT_EQ(phase(), i < RoomSorting::kItems - 1 ? 0 : 1) << "the room is clear once all eighteen are in";
     }
 }
@@ -300,8 +300,7 @@ TEST_P(RoomSortingTest, TheMopCaughtOnItsWayInStaysWithTheFingerAndGoesHomeToIts
     EXPECT_EQ(node("mop")->getPosition(), held) << "the way in stops";
     driver->up(grip);
     driver->advance(0.6f);
-    EXPECT_NEAR(node("mop")->getPositionX(), 870 * sx(), 0.01f);
-    EXPECT_NEAR(node("mop")->getPositionY(), 285 * sy(), 0.01f);
+    EXPECT_THAT(node("mop")->getPosition(), Vec2Near(F(870, 285)));
 }
 
 // --- the crib box ------------------------------------------------------------------------------------------------
