@@ -13,10 +13,11 @@ namespace {
 
 // Each twin: standing and crying at first, then seated in the cradle (offset placement).
 struct TwinRow {
-    const char* name;          // "boy" / "girl"; the figures are `name`, "seated" + Name, ...
+    const char* name;          // the standing figure's
     const char* standingFile;  // skeleton base name, ".json" and ".atlas"
     DesignPoint standAt;
     float standScaleY;         // times s; both figures are 0.7049550 s wide
+    const char* seatedName;
     const char* seatedFile;
     DesignPoint seatAt;
     float seatScaleY;
@@ -29,9 +30,9 @@ struct TwinRow {
     DesignPoint tearAt;        // on the standing figure
 };
 constexpr TwinRow kTwins[2] = {
-    {"boy", "Boy_Standing_Animation", {315, 38}, 0.7050847f, "Boy_Setting_Animation", {330, 232}, 0.7025862f,
+    {"boy", "Boy_Standing_Animation", {315, 38}, 0.7050847f, "seatedBoy", "Boy_Setting_Animation", {330, 232}, 0.7025862f,
      {331, 231}, {156, 163}, {425, 480}, {491, 710}, {480, 382}, 2.5f, {241, 459}},
-    {"girl", "Girl_Standing_Animation", {648, 37}, 0.7058824f, "Girl_Setting_Animation", {647, 231}, 0.7043121f,
+    {"girl", "Girl_Standing_Animation", {648, 37}, 0.7058824f, "seatedGirl", "Girl_Setting_Animation", {647, 231}, 0.7043121f,
      {646, 231}, {156, 171}, {775, 500}, {800, 725}, {797, 382}, 3, {241, 457}},
 };
 constexpr float kTwinScaleX = 0.7049550f;
@@ -106,14 +107,8 @@ void RoomDecore::addSprites() {
     prop({"cradleBack", "Carder_1.png", At::P, {640, 375}, By::S});
     for (Baby who : {kBoy, kGirl}) {
         const TwinRow& row = kTwins[who];
-        auto* sk = SkeletonAnimation::createWithFile(std::string(row.seatedFile) + ".json",
-                                                     std::string(row.seatedFile) + ".atlas", 1);
-        sk->setName(who == kBoy ? "seatedBoy" : "seatedGirl");
-        sk->setPosition(P(row.seatAt));
-        sk->setScale(kTwinScaleX * s, row.seatScaleY * s);
-        sk->setVisible(false);
-        addChild(sk);
-        twins[who].seated = sk;
+        twins[who].seated = addFigure(row.seatedFile, row.seatedName, row.seatAt, row.seatScaleY);
+        twins[who].seated->setVisible(false);
     }
     prop({"cradleFront", "Carder_2.png", At::F, {640, 375}, By::S});  // over the seated twins
     addTwin(kBoy);
@@ -124,12 +119,7 @@ void RoomDecore::addSprites() {
 
 void RoomDecore::addTwin(Baby who) {
     const TwinRow& row = kTwins[who];
-    auto* sk = SkeletonAnimation::createWithFile(std::string(row.standingFile) + ".json",
-                                                 std::string(row.standingFile) + ".atlas", 1);
-    sk->setName(row.name);
-    sk->setPosition(P(row.standAt));
-    sk->setScale(kTwinScaleX * s, row.standScaleY * s);
-    addChild(sk);
+    SkeletonAnimation* sk = addFigure(row.standingFile, row.name, row.standAt, row.standScaleY);
     playOnce(sk, forBaby("Boy__Cry_Animation1", who));
     Sprite* tear = prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, row.tearAt, By::One, 1, 500},
                         sk);
@@ -142,6 +132,15 @@ void RoomDecore::addTwin(Baby who) {
     twins[who].standing = sk;
     twins[who].tear = tear;
     tearRun(tear);
+}
+
+SkeletonAnimation* RoomDecore::addFigure(const char* file, const char* name, DesignPoint at, float scaleY) {
+    auto* sk = SkeletonAnimation::createWithFile(std::string(file) + ".json", std::string(file) + ".atlas", 1);
+    sk->setName(name);
+    sk->setPosition(P(at));
+    sk->setScale(kTwinScaleX * s, scaleY * s);
+    addChild(sk);
+    return sk;
 }
 
 void RoomDecore::pointAt(Baby who) { ArrowMove(hands[who], P(kTwins[who].handAt), 180, 2); }

@@ -5,6 +5,7 @@
 // menu.
 #include "app/frame/ActivityScene.h"
 #include "engine/render/sprite.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 
@@ -26,6 +27,7 @@ private:
     // --- set-up -----------------------------------------------------------------------------------
     void addSprites();
     void addTwin(Baby who);
+    eng::SkeletonAnimation* addFigure(const char* file, const char* name, DesignPoint at, float scaleY);
 
     // --- the poll -------------------------------------------------------------------------------------
     void checkSchedule(float dt);
