@@ -107,6 +107,13 @@ runner_script_test(Runner.ScriptPlaysTheGardenAndTheTrampolineBackToTheActivityM
     runner_garden_trampoline_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_garden_data ON
     "\"class\":\"Garden\"|\"file\":\"tool_pick_up.mp3\"|\"class\":\"Trampoline\"|jump pattern 0|jump pattern [14]|jump pattern 2|jump pattern [35]|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":7"
     SIZES 1024x768 1280x720)
+# Dress-up from the title screen: the tops into the basket, the boy dressed, the trousers, shoes
+# and toys unlocked by the host's videos, the photo saved and shown on the certificate, whose home
+# button leads back to the activity menu; at 4:3 and 16:9.
+runner_script_test(Runner.ScriptPlaysDressUpThroughThePhotoToTheCertificate dressup_playthrough.txt
+    runner_dressup_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_dressup_data ON
+    "\"class\":\"Dressup\"|\"V4VC_PlayVideo1\": true|\"V4VC_PlayVideo2\": true|\"V4VC_PlayVideo3\": true|RenderedImage.jpg\",\"ok\":true|\"class\":\"Certificate\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":4"
+    SIZES 1024x768 1280x720)
 # Room tidying from the activity menu: sorting, mopping, the crib box and the cradle, then the
 # decoration of all five categories and the finish button back to the activity menu.
 runner_script_test(Runner.ScriptPlaysRoomTidyingAndDecorationBackToTheActivityMenu room_playthrough.txt

@@ -347,7 +347,7 @@ void RoomDecore::onMoreGame(Node* sender) {
 }
 
 // The choice row follows the gate: nothing under a pop-up or during a step can be scrolled or pressed.
-void RoomDecore::onGateChanged(bool on) {
+void RoomDecore::onInputGate(bool on) {
     if (choiceScroll) choiceScroll->setTouchEnabled(on);
     for (auto& category : choices)
         for (Button* b : category)

@@ -59,7 +59,7 @@ private:
 
     // --- frame hooks ------------------------------------------------------------------------------------
     void onMoreGame(eng::Node* sender) override;
-    void onGateChanged(bool on) override;
+    void onInputGate(bool on) override;
 
     // --- state ----------------------------------------------------------------------------------------
     enum Dragged { kNone = -1, kBoyDragged = 1, kGirlDragged = 2 };

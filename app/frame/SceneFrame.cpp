@@ -33,6 +33,7 @@ void SceneFrame::addAllAtOnceTouchListener() {
     l->onTouchesBegan = [this](const Touches& t, Event*) { onTouchesBegan(t); };
     l->onTouchesMoved = [this](const Touches& t, Event*) { onTouchesMoved(t); };
     l->onTouchesEnded = [this](const Touches& t, Event*) { onTouchesEnded(t); };
+    l->onTouchesCancelled = [this](const Touches& t, Event*) { onTouchesCancelled(t); };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, this);
     touchListener = l;
     touchListenerRef_ = l;
@@ -172,7 +173,7 @@ void SceneFrame::TouchStatus(bool on) {
     if (on && popupOpen()) return;
     if (touchListener) touchListener->setEnabled(on);
     if (menu && menuFollowsGate()) menu->setEnabled(on);
-    onGateChanged(on);
+    onInputGate(on);
 }
 
 void SceneFrame::onKeyReleased() {
@@ -198,7 +199,7 @@ void SceneFrame::openPopup(int page, int z, int tag) {
     onGateClosing();
     if (touchListener) touchListener->setEnabled(false);
     if (menu) menu->setEnabled(false);
-    onGateChanged(false);
+    onInputGate(false);
     AlertIndexEx = page;
     addChild(RingAlertExtra::create(), z, tag);
 }

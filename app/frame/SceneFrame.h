@@ -38,6 +38,7 @@ protected:
     virtual void onTouchesBegan(const eng::Touches&) {}
     virtual void onTouchesMoved(const eng::Touches&) {}
     virtual void onTouchesEnded(const eng::Touches&) {}
+    virtual void onTouchesCancelled(const eng::Touches&) {}
     virtual bool onTouchBegan(eng::Touch*) { return false; }
     virtual void onTouchMoved(eng::Touch*) {}
     virtual void onTouchEnded(eng::Touch*) {}
@@ -58,9 +59,9 @@ protected:
     void TouchStatus(bool on);
     // Whether the gate moves the menu too (the bath keeps it off while its board is open).
     virtual bool menuFollowsGate() const { return true; }
-    // Called as the gate takes effect (and as a pop-up switches input off), for controls of the
-    // scene's own that must follow it: image buttons and scroll views listen for themselves.
-    virtual void onGateChanged(bool /*on*/) {}
+    // The gate has just opened or closed (a step, a pop-up taking the screen, its hand-back): for
+    // controls with listeners of their own and for what a finger holds.
+    virtual void onInputGate(bool) {}
     void changeSoundVarValue(float = 0) { voiceLock = 0; }
     void changeSoundVarValue1(float = 0) { rubLock = 0; }
     // The repeating 4 s voice-lock reset most scenes run from their set-up.
