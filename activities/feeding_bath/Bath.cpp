@@ -231,11 +231,11 @@ void Bath::checkSchedule(float) {
     }
 
     // Leaving the item step: a sticker and a toy are up and the panel is closed.
-    if (phase == 10 && wallSticker->isVisible() && bathToy->isVisible() && !panel->isVisible()) {
+    if (phase == kChooseItems && wallSticker->isVisible() && bathToy->isVisible() && !panel->isVisible()) {
         tray->setVisible(false);
         panel->setVisible(false);
         hint(babyHint(kBoy, kAtHead));
-        phase = 11;
+        phase = kBoyOutOfTub;
     }
 
     // Lock badges: a video granted at any time, even while its offer is still open, drops its badge.
@@ -280,7 +280,7 @@ void Bath::openAlert() {
 // The knobs step the target by 20 (cold) or 40 (hot); the bar then walks there 2 % a frame.
 bool Bath::knobRules(Vec2 touch) {
     // While the board is still growing (from scale 0) a tap lands on no knob.
-    if (!boardOpen || phase != 1 || board->getNumberOfRunningActions() > 0) return false;
+    if (!boardOpen || phase != kSetTemperature || board->getNumberOfRunningActions() > 0) return false;
     const Vec2 local = board->convertToNodeSpace(touch);
     const bool cold = hit(coldKnob, local);
     if (!cold && !hit(hotKnob, local)) return false;
@@ -324,7 +324,7 @@ void Bath::updateLines(float) {
                                                boardLayer = nullptr;
                                            }),
                                            RemoveSelf::create()));
-    phase = 2;
+    phase = kTapTub;
 }
 
 // === touch rules =========================================================================================
@@ -352,13 +352,13 @@ bool Bath::detectorTouched(Vec2 touch) {
     if (!hit(detector, touch)) return false;
     if (boardOpen) {
         knobRules(touch);
-    } else if (phase == 2) {
+    } else if (phase == kTapTub) {
         tubTap();
-    } else if (phase == 0) {
+    } else if (phase == kTapFaucet) {
         playTapSound();
         mainHand->setVisible(false);
         openAlert();
-        phase = 1;
+        phase = kSetTemperature;
     }
     return true;
 }
@@ -366,22 +366,22 @@ bool Bath::detectorTouched(Vec2 touch) {
 // What can be picked up in each phase; picking it starts at once.
 bool Bath::pick(Vec2 touch) {
     switch (phase) {
-    case 3: return pickSoapBottle(touch);
-    case 4:   // the boy into the tub
-    case 11:  // and out again
+    case kPourSoap: return pickSoapBottle(touch);
+    case kBoyIntoTub:   // the boy into the tub
+    case kBoyOutOfTub:  // and out again
         return pickBaby(kBoy, touch);
-    case 5:   // the girl into the tub
-    case 12:  // and out again
+    case kGirlIntoTub:   // the girl into the tub
+    case kGirlOutOfTub:  // and out again
         return pickBaby(kGirl, touch);
-    case 6: return pickSoap(touch);
-    case 7:  // the shower, to rinse the soap off
-    case 9:  // and the shampoo
+    case kRubSoap: return pickSoap(touch);
+    case kRinseSoap:  // the shower, to rinse the soap off
+    case kRinseShampoo:  // and the shampoo
         return pickShower(touch);
-    case 8: return pickShampoo(touch);
-    case 10: return trayRules(touch);
+    case kShampooHeads: return pickShampoo(touch);
+    case kChooseItems: return trayRules(touch);
     // The phase comes first: in later phases the towel is gone.
-    case 13: return pickTowel(kBoy, touch);
-    case 14: return pickTowel(kGirl, touch);
+    case kWrapBoy: return pickTowel(kBoy, touch);
+    case kWrapGirl: return pickTowel(kGirl, touch);
     default: return false;
     }
 }
@@ -399,16 +399,16 @@ bool Bath::pickSoapBottle(Vec2 touch) {
 // A baby, into the tub or out of it. Lifted out, the baby is drawn over the tub's front.
 bool Bath::pickBaby(Baby who, Vec2 touch) {
     if (!hit(who == kBoy ? boy : girl, touch)) return false;
-    const bool out = phase == 11 || phase == 12;
+    const bool out = phase == kBoyOutOfTub || phase == kGirlOutOfTub;
     if (who == kBoy) startPick(out ? kBoyOut : kBoyIn);
     else startPick(out ? kGirlOut : kGirlIn);
-    if (phase == 11) {
+    if (phase == kBoyOutOfTub) {
         AdmobHelper::hideAd();
         AdManage = true;
         girl->setLocalZOrder(1);
         tubFront->setLocalZOrder(2);
         boy->setLocalZOrder(3);
-    } else if (phase == 12) {
+    } else if (phase == kGirlOutOfTub) {
         tubFront->setLocalZOrder(2);
         boy->setLocalZOrder(3);
         girl->setLocalZOrder(3);
@@ -445,8 +445,8 @@ bool Bath::pickShower(Vec2 touch) {
     mainHand->setVisible(false);
     secondHand->setVisible(false);
     // Each hand stays on a baby that still has something to rinse off.
-    Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
-    const float above = phase == 7 ? kAtChest : kAtHead;
+    Sprite* const* marks = phase == kRinseSoap ? soapFoam : shampooMark;
+    const float above = phase == kRinseSoap ? kAtChest : kAtHead;
     if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
     if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
     return true;
@@ -537,7 +537,7 @@ void Bath::tubTap() {
                 DelaySound(99);
                 hint({soapBottle->getPositionX() - 30 * sx, soapBottle->getPositionY() + 115 * sy});
             });
-    phase = 3;
+    phase = kPourSoap;
 }
 
 void Bath::onTouchesMoved(const Touches& touches) {
@@ -632,7 +632,7 @@ bool Bath::pourSoap() {
     pourParticle = ParticleSystem::create("smoothiePouring.plist");
     pourParticle->setPosition({33, 114});
     soapBottle->addChild(pourParticle.get());
-    phase = 4;
+    phase = kBoyIntoTub;
     return true;
 }
 
@@ -645,7 +645,7 @@ bool Bath::boyIntoTub() {
     });
     splash->setScale(0.5f * s);
     splash->runAction(ScaleTo::create(2, 1));
-    phase = 5;
+    phase = kGirlIntoTub;
     return true;
 }
 
@@ -656,7 +656,7 @@ bool Bath::girlIntoTub() {
     tray->setVisible(true);
     tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
                                      then([this] { hint(P(kSoapThumbHint)); })));
-    phase = 6;
+    phase = kRubSoap;
     return true;
 }
 
@@ -687,7 +687,7 @@ bool Bath::boyOntoFloor() {
     if (!overlap(dragProbe, detector)) return false;
     moveBaby(kBoy, MoveTo::create(0.5f, P(200, 26)), [this] { hint(babyHint(kGirl, kAtHead)); });
     splash->runAction(ScaleTo::create(2, 1));
-    phase = 12;
+    phase = kGirlOutOfTub;
     return true;
 }
 
@@ -697,7 +697,7 @@ bool Bath::girlOntoFloor() {
     moveBaby(kGirl, Sequence::create(MoveTo::create(0.25f, P(552, 38)), DelayTime::create(0.5f)));
     towel[kBoy]->runAction(Sequence::create(DelayTime::create(0.75f), Show::create(),
                                             then([this] { hint(towelHint(towel[kBoy]->getPosition())); })));
-    phase = 13;
+    phase = kWrapBoy;
     return true;
 }
 
@@ -721,7 +721,7 @@ bool Bath::wrapBoy() {
     DelayParticle(1, towel[kGirl], {173, 244});
     runStep(towel[kGirl], Sequence::create(DelayTime::create(0.25f), Show::create()),
             [this] { hint(towelHint(towel[kGirl]->getPosition())); });
-    phase = 14;
+    phase = kWrapGirl;
     return true;
 }
 
@@ -739,7 +739,7 @@ bool Bath::wrapGirl() {
     stars->setPosition({512, 384});
     stars->setGlobalZOrder(1);
     background->addChild(stars);
-    phase = 15;
+    phase = kBathDone;
     return true;
 }
 
@@ -765,7 +765,7 @@ void Bath::rub() {
         }
         if (soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone) {
             hint(showerHint(), 0);
-            phase = 7;
+            phase = kRinseSoap;
         }
         return;
     }
@@ -773,7 +773,7 @@ void Bath::rub() {
 
 // Rinsing (phases 7 and 9): each move over a foam thins it; what is left below a fifth goes at once.
 void Bath::rinse() {
-    Sprite* const* foams = phase == 7 ? soapFoam : shampooFoam;
+    Sprite* const* foams = phase == kRinseSoap ? soapFoam : shampooFoam;
     for (Baby who : {kBoy, kGirl}) {
         Sprite* foam = foams[who];
         if (foam->getTag() == kRinsed || !overlap(babyProbe[who], foam)) continue;
@@ -785,8 +785,8 @@ void Bath::rinse() {
         (who == kBoy ? mainHand : secondHand)->setVisible(false);
         foam->setOpacity(0);
         foam->setTag(kRinsed);
-        if (phase == 9) shampooMark[who]->setTag(kRinsed);
-        if (phase == 7) dirt[who]->runAction(FadeOut::create(1));
+        if (phase == kRinseShampoo) shampooMark[who]->setTag(kRinsed);
+        if (phase == kRinseSoap) dirt[who]->runAction(FadeOut::create(1));
         DelayParticle(3, who == kBoy ? boy : girl, foam->getPosition());
         onFeedBackSound();
     }
@@ -801,12 +801,12 @@ void Bath::rinse() {
     playEffect("tool_back_to_place.mp3");
     showerSoundOn = false;
     removeShowerSpray();
-    const bool soapRinsed = phase == 7;
+    const bool soapRinsed = phase == kRinseSoap;
     returnHome(shower, 0.5f, [this, soapRinsed] {
         if (soapRinsed) hint(P(kShampooThumbHint));
         else hint(P(kItemThumbsHint), 180, 1);
     });
-    phase = soapRinsed ? 8 : 10;
+    phase = soapRinsed ? kShampooHeads : kChooseItems;
     dragItem = kNothing;
 }
 
@@ -995,8 +995,8 @@ void Bath::DelaySound(int code) {
         if (pourParticle) pourParticle->removeFromParent();
         pourParticle.reset();
     };
-    if (phase == 3) return removePour();  // the tub is full
-    if (phase != 4) return;
+    if (phase == kPourSoap) return removePour();  // the tub is full
+    if (phase != kBoyIntoTub) return;
 
     // The soap is in: the twins walk in from the right.
     playEffect("whoo_came.mp3");
@@ -1023,7 +1023,7 @@ void Bath::dropCreate(float) {
     unschedule(&Bath::dropCreate);
     dropCount = 0;
     const bool bothHeads = shampooMark[kBoy]->getTag() == kDone && shampooMark[kGirl]->getTag() == kDone;
-    if (bothHeads) phase = 9;
+    if (bothHeads) phase = kRinseShampoo;
     runStep(shampoo,
             Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
                              Hide::create()),

@@ -16,7 +16,25 @@ public:
     static Bath* create();
     bool init() override;
 
-    // What the player has got to, 0 (faucet) to 15 (both wrapped); for tests and the journal.
+    // What the player does now; for tests and the journal.
+    enum Phase {
+        kTapFaucet = 0,
+        kSetTemperature = 1,  // on the board
+        kTapTub = 2,
+        kPourSoap = 3,
+        kBoyIntoTub = 4,
+        kGirlIntoTub = 5,
+        kRubSoap = 6,
+        kRinseSoap = 7,
+        kShampooHeads = 8,
+        kRinseShampoo = 9,
+        kChooseItems = 10,  // a wall sticker and a bath toy
+        kBoyOutOfTub = 11,
+        kGirlOutOfTub = 12,
+        kWrapBoy = 13,
+        kWrapGirl = 14,
+        kBathDone = 15,
+    };
     int getPhase() const { return phase; }
 
     // What `dragItem` holds.
@@ -112,7 +130,7 @@ private:
     void removeShowerSpray();
 
     // --- state ----------------------------------------------------------------------------------------
-    int phase = 0;
+    Phase phase = kTapFaucet;
     int dragItem = kNothing;
     int dragTouch = -1;  // the finger that holds `dragItem`
     int targetPercent = 0;

@@ -42,7 +42,7 @@ constexpr PeelStroke kPeelStrokes[4] = {{381, {145, 200}}, {460, {100, 100}}, {5
 
 // The two juice turns, the girl's first. Glass and overlay index 1 is the girl's, 0 the boy's.
 struct Turn {
-    int step;
+    feeding::Task step;
     int glass;  // glass, overlay and baby: 1 the girl, 0 the boy
     const char* spoonPicture;
     const char* overlayAfterDip;
@@ -52,8 +52,8 @@ struct Turn {
     const char* secondLog;
 };
 constexpr Turn kTurns[2] = {
-    {9, 1, "feeding_spoon1.png", "feeding_glass_yellow1.png", {650, 400}, {765, 545}, "spoon 1", "spoon 4"},
-    {14, 0, "feeding_spoon3.png", "feeding_glass_green1.png", {450, 400}, {365, 545}, "spoon 2", "spoon 5"},
+    {feeding::kGirlJuice, 1, "feeding_spoon1.png", "feeding_glass_yellow1.png", {650, 400}, {765, 545}, "spoon 1", "spoon 4"},
+    {feeding::kBoyJuice, 0, "feeding_spoon3.png", "feeding_glass_green1.png", {450, 400}, {365, 545}, "spoon 2", "spoon 5"},
 };
 
 // Drag values.
@@ -300,7 +300,7 @@ void feeding::checkSchedule(float) {
     // The input gate keeps input off while the completion card is up, so the eye-blink step that
     // would wake the scene under it is refused; once the card has gone, input comes back here, or the
     // player could never reach Home or the back key.
-    if (CompletedTask == 25 && LevelNumber == kCompletionCard && !endInputBack && !popupOpen()) {
+    if (CompletedTask == kFed && LevelNumber == kCompletionCard && !endInputBack && !popupOpen()) {
         endInputBack = true;
         TouchStatus(true);
     }
@@ -323,7 +323,7 @@ bool feeding::onTouchBegan(Touch* touch) {
         pickedBaby = kGirl;
         bobHandAtChair(kGirl);
     }
-    if (CompletedTask < 1 || chair[kBoy]->getTag() != 1 || chair[kGirl]->getTag() != 1) return true;
+    if (CompletedTask < kTableComing || chair[kBoy]->getTag() != 1 || chair[kGirl]->getTag() != 1) return true;
 
     for (int who : {kBoy, kGirl}) {
         if (hit(bottle[who], t) && bottle[who]->getTag() == 0) {
@@ -333,17 +333,17 @@ bool feeding::onTouchBegan(Touch* touch) {
             milk[who]->setLocalZOrder(10);
         }
     }
-    if (hit(tissueBox, t) && (CompletedTask == 3 || CompletedTask == 4)) {
+    if (hit(tissueBox, t) && (CompletedTask == kBoyDrank || CompletedTask == kGirlDrank)) {
         dragItem = kTissue;
         tissue->setOpacity(255);
         playEffect(kPick);
     }
-    if (hit(cookieBowl, t) && CompletedTask == 5) {
+    if (hit(cookieBowl, t) && CompletedTask == kBoyCookie) {
         playEffect(kPick);
         dragItem = kCookie1;
         cookie[kBoy]->setLocalZOrder(10);
     }
-    if (hit(tableSpoon, t) && (CompletedTask == 9 || CompletedTask == 14)) {
+    if (hit(tableSpoon, t) && (CompletedTask == kGirlJuice || CompletedTask == kBoyJuice)) {
         playEffect(kPick);
         dragItem = kTableSpoon;
         tableSpoon->stopAllActions();
@@ -351,7 +351,7 @@ bool feeding::onTouchBegan(Touch* touch) {
         hintHand[kBoy]->setVisible(false);
         tableSpoon->setLocalZOrder(10);
     }
-    if (hit(cookieBowl, t) && CompletedTask == 10) {
+    if (hit(cookieBowl, t) && CompletedTask == kGirlCookie) {
         playEffect(kPick);
         dragItem = kCookie2;
         cookie[kGirl]->setLocalZOrder(10);
@@ -383,7 +383,7 @@ void feeding::onTouchMoved(Touch* touch) {
         if (overlap(mouthDetector[who], seatDetector[who])) seat(Baby(who));
     }
     if (seatedCount == 2) {
-        CompletedTask = 1;
+        CompletedTask = kTableComing;
         seatedCount = 3;
         moreItem->setVisible(false);
         moreItem->setEnabled(false);
@@ -401,7 +401,7 @@ void feeding::onTouchMoved(Touch* touch) {
         rub(kGirl);
     }
     if (wipeCount == 2) {
-        CompletedTask = 5;
+        CompletedTask = kBoyCookie;
         wipeCount = 3;
         fadeBubble(kBoy, 0, 0.3f, 255);
     }
@@ -512,7 +512,7 @@ void feeding::setZorder() {
 
 void feeding::TableEntry() {
     playEffect(kBack);
-    CompletedTask = 2;
+    CompletedTask = kGiveMilk;
     runStep(table, EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))));
     after("AddSprite", 1.5f, [this] { AddSprite(); });
     after("Chane_tag", 3, [this] { Chane_tag(); });
@@ -527,7 +527,7 @@ void feeding::Chane_tag() {
 
 void feeding::drink(Baby who) {
     dragItem = 0;
-    CompletedTask = who == kBoy ? 3 : 4;
+    CompletedTask = who == kBoy ? kBoyDrank : kGirlDrank;
     scheduleParticalEffect();
     AudioEngine::get().setBackgroundMusicVolume(who == kBoy ? 0.3f : 0.5f);
     playEffect("eat.mp3", true);
@@ -558,8 +558,8 @@ void feeding::drink(Baby who) {
 }
 
 void feeding::setmilkbottelZorder() {
-    if (CompletedTask != 3 && CompletedTask != 4) return;
-    const int who = CompletedTask == 3 ? kBoy : kGirl;
+    if (CompletedTask != kBoyDrank && CompletedTask != kGirlDrank) return;
+    const int who = CompletedTask == kBoyDrank ? kBoy : kGirl;
     bottle[who]->setLocalZOrder(5);
     milk[who]->setLocalZOrder(5);
 }
@@ -594,11 +594,11 @@ void feeding::eatCookie(Baby who) {
     if (who == kBoy) {
         unschedule(&feeding::repeat_Boyeye_blinking);
         after("BoyCookieEat", 0.01f, [this] { Boy_eating_animation(); });
-        CompletedTask = 9;
+        CompletedTask = kGirlJuice;
     } else {
         unschedule(&feeding::repeat_Girleye_blinking);
         after("GirlCookieEat", 0.01f, [this] { Girl_eating_animation(); });
-        CompletedTask = 14;
+        CompletedTask = kBoyJuice;
     }
     fadeBubble(who, 2.8f, 0.1f, 0);
     if (who == kBoy) {
@@ -668,13 +668,13 @@ void feeding::feed(int turn) {
         case 0: after("showIndication", 1.9f, [this] { showIndication(); }); break;
         case 1:
             overlay[kGirl]->setVisible(false);
-            CompletedTask = 10;
+            CompletedTask = kGirlCookie;
             spoonState = 0;
             break;
         case 2: after("ShowIndication1", 1.9f, [this] { ShowIndication1(); }); break;
         case 3:
             overlay[kBoy]->setVisible(false);
-            CompletedTask = 15;
+            CompletedTask = kBoyPeel;
             break;
         default: break;
     }
@@ -711,7 +711,7 @@ void feeding::fadeBubble(Baby who, float delay, float d, int opacity) {
 
 void feeding::Change_girl_thinking_food() {
     AudioEngine::get().stopAllEffects();
-    if (CompletedTask == 20) {
+    if (CompletedTask == kGirlPeel) {
         wish[kGirl]->setTexture("feeding_potato.png");
         wish[kGirl]->setScale(0.6f);
     } else {
@@ -746,7 +746,7 @@ void feeding::GirlSmileing_Animatiom() {
 void feeding::BoyEye_Bliking_animation(float dt) {
     ActivityScene::BoyEye_Bliking_animation(dt);
     setBubble(kBoy, 0);
-    if (CompletedTask == 15) {
+    if (CompletedTask == kBoyPeel) {
         spoonState = 4;
         setBubble(kBoy, 255);
         wish[kBoy]->setTexture("feeding_potato.png");
@@ -759,19 +759,19 @@ void feeding::BoyEye_Bliking_animation(float dt) {
 
 void feeding::GirlEye_Bliking_animation(float dt) {
     ActivityScene::GirlEye_Bliking_animation(dt);
-    if (CompletedTask == 10) {
+    if (CompletedTask == kGirlCookie) {
         wish[kGirl]->setTexture("feeding_cookie.png");
         wish[kGirl]->setScale(0.9f);
     } else if (spoonState == 0) {
         wish[kGirl]->setTexture("tissue_box1.png");
     }
-    setBubble(kGirl, CompletedTask < 24 ? 255 : 0);
+    setBubble(kGirl, CompletedTask < kGirlFeedPotato ? 255 : 0);
 }
 
 // === the potato ==============================================================================================
 
 void feeding::pickPotatoItems(Vec2 t) {
-    if (hit(potatoDish, t) && (CompletedTask == 20 || CompletedTask == 15) && potatoDish->getTag() == 0) {
+    if (hit(potatoDish, t) && (CompletedTask == kGirlPeel || CompletedTask == kBoyPeel) && potatoDish->getTag() == 0) {
         playEffect(kPick);
         dragItem = kDish;
         potatoDish->setTag(1);
@@ -779,8 +779,8 @@ void feeding::pickPotatoItems(Vec2 t) {
         potato->setPosition(P(510, 361));
         peeler->setPosition(P(833, 266));
         peelBoard->setPosition(P(512, 384));
-        potatoForGirl = CompletedTask == 20 ? 1 : 0;
-        if (CompletedTask == 20) {
+        potatoForGirl = CompletedTask == kGirlPeel ? 1 : 0;
+        if (CompletedTask == kGirlPeel) {
             potato->setTexture("potato.png");
             potato->setRotation(0);
             potato->setOpacity(255);
@@ -789,12 +789,12 @@ void feeding::pickPotatoItems(Vec2 t) {
             panelSpoon->setLocalZOrder(5);
         }
     }
-    if (hit(peeler, t) && (CompletedTask == 15 || CompletedTask == 20)) {
+    if (hit(peeler, t) && (CompletedTask == kBoyPeel || CompletedTask == kGirlPeel)) {
         playEffect(kPick);
         dragItem = kPeeler;
         peeler->runAction(RotateTo::create(0.01f, 25));
     }
-    if (hit(knife, t) && (CompletedTask == 16 || CompletedTask == 21)) {
+    if (hit(knife, t) && (CompletedTask == kBoyFirstCut || CompletedTask == kGirlFirstCut)) {
         playEffect(kPick);
         dragItem = kKnifeFirst;
         Sprite* ghost = ghostKnife(423, 11, 150);
@@ -804,7 +804,7 @@ void feeding::pickPotatoItems(Vec2 t) {
         seatDetector[kBoy]->setPosition(P(500, 400));
         seatDetector[kBoy]->setLocalZOrder(11);
     }
-    if (hit(knife, t) && (CompletedTask == 17 || CompletedTask == 22)) {
+    if (hit(knife, t) && (CompletedTask == kBoySecondCut || CompletedTask == kGirlSecondCut)) {
         playEffect(kPick);
         dragItem = kKnifeSecond;
         Sprite* ghost = ghostKnife(730, 10, 175);
@@ -812,12 +812,12 @@ void feeding::pickPotatoItems(Vec2 t) {
                                           RemoveSelf::create()));
         ghost->runAction(rock(-65, -50));
     }
-    if (hit(crusher, t) && (CompletedTask == 18 || CompletedTask == 23)) {
+    if (hit(crusher, t) && (CompletedTask == kBoyMash || CompletedTask == kGirlMash)) {
         playEffect(kPick);
         crusher->setLocalZOrder(20);
         dragItem = kCrusher;
     }
-    if (hit(panelSpoon, t) && (CompletedTask == 19 || CompletedTask == 24)) {
+    if (hit(panelSpoon, t) && (CompletedTask == kBoyFeedPotato || CompletedTask == kGirlFeedPotato)) {
         playEffect(kPick);
         dragItem = kPanelSpoon;
         panelSpoon->stopAllActions();
@@ -918,7 +918,7 @@ void feeding::Change_Potato() {
     if (PotatoNo != 4) return;
     potato->setTexture("potato4.png");
     dragItem = kNone;
-    CompletedTask = potatoForGirl ? 21 : 16;
+    CompletedTask = potatoForGirl ? kGirlFirstCut : kBoyFirstCut;
     TouchStatus(false);
     potato->runAction(Sequence::create(DelayTime::create(0.1f), JumpTo::create(0.4f, F(592, 399), 100 * sy, 1)));
     potato->runAction(Sequence::create(DelayTime::create(0.1f), RotateTo::create(0.4f, -90)));
@@ -979,7 +979,7 @@ void feeding::stop_knife() {
     knife->runAction(RotateTo::create(0.01f, 0));
     if (knife->getTag() == 1) {
         knife->runAction(MoveTo::create(0.2f, F(833, 266)));
-        CompletedTask = potatoForGirl ? 22 : 17;
+        CompletedTask = potatoForGirl ? kGirlSecondCut : kBoySecondCut;
     } else if (knife->getTag() == 2) {
         knife->setPosition(F(2000, 266));
         knife->setTag(3);
@@ -993,7 +993,7 @@ void feeding::stop_knife() {
         bowlTarget->setVisible(false);
         mashing = prop({"mashing", "potato_crush1.png", At::F, {564, 436}, By::Screen, 1, 15});
         openBowl = prop({"openBowl", "potato_bowl_open.png", At::F, {562, 377}, By::Screen, 1, 15});
-        CompletedTask = potatoForGirl ? 23 : 18;
+        CompletedTask = potatoForGirl ? kGirlMash : kBoyMash;
         crusher->runAction(MoveTo::create(0.2f, F(764, 543)));
     }
 }
@@ -1029,7 +1029,7 @@ void feeding::crushed_potato(int stage) {
     dragItem = kNone;
     AudioEngine::get().stopAllEffects();
     mashing->setTexture("potato_crush5.png");
-    CompletedTask = potatoForGirl ? 24 : 19;
+    CompletedTask = potatoForGirl ? kGirlFeedPotato : kBoyFeedPotato;
     after("close_Potato_bg", 0.5f, [this] { close_Potato_bg(); });
 }
 
@@ -1087,12 +1087,12 @@ void feeding::potatoSpoonRules() {
         panelSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     };
 
-    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == 19) spoonful("spoon 6", 1);
-    if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == 19) {
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == kBoyFeedPotato) spoonful("spoon 6", 1);
+    if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == kBoyFeedPotato) {
         log("spoon 7");
         spoonTip->setTag(2);
         fed(kBoy);
-        CompletedTask = 20;
+        CompletedTask = kGirlPeel;
         // A fresh potato for the girl comes onto the dish.
         potatoDish->setOpacity(0);
         potatoDish->setPosition(P(263, 312));
@@ -1100,11 +1100,11 @@ void feeding::potatoSpoonRules() {
         potatoDish->runAction(Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.5f, P(263, 292))));
         after("Change_girl_thinking_food", 1, [this] { Change_girl_thinking_food(); });
     }
-    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == 24) spoonful("spoon 8", 3);
-    if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == 24) {
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == kGirlFeedPotato) spoonful("spoon 8", 3);
+    if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == kGirlFeedPotato) {
         log("spoon 9");
         fed(kGirl);
-        CompletedTask = 25;
+        CompletedTask = kFed;
         after("EndPlist", 2.5f, [this] { EndPlist(); });
     }
 }
