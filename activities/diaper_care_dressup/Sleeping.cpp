@@ -182,12 +182,12 @@ bool Sleeping::onTouchBegan(Touch* touch) {
     for (Baby who : picked)
         if (diaperStep == (who == kBoy ? kBinBoyDiaper : kBinGirlDiaper) && hit(diaper[who], p)) {
             dragItem = who == kBoy ? kBoyDiaper : kGirlDiaper;
-            playEffect("tool_pick_up.mp3");
+            playEffect(sounds::kPickUp);
             hint({100, 500}, {100, 450});  // toward the bin
         }
     if ((diaperStep == kWipeBoy || diaperStep == kWipeGirl) && hit(towel, p)) {
         dragItem = kTowel;
-        playEffect("tool_pick_up.mp3");
+        playEffect(sounds::kPickUp);
         towel->setLocalZOrder(16);  // over the babies, their faces and the hand
     }
 
@@ -232,10 +232,10 @@ void Sleeping::onTouchEnded(Touch*) {
     log("d=%d", int(diaperStep));
     if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
         const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
-        playEffect("tool_back_to_place.mp3");
+        playEffect(sounds::kBackToPlace);
         diaper[whose]->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
     } else if (dragItem == kTowel) {
-        playEffect("tool_back_to_place.mp3");
+        playEffect(sounds::kBackToPlace);
         runStep(towel, MoveTo::create(kReturn, P(kBinSpot)));
     }
     dragItem = kNothing;

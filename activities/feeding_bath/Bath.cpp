@@ -487,7 +487,7 @@ bool Bath::trayRules(Vec2 touch) {
 }
 
 void Bath::startPick(int item) {
-    playEffect("tool_pick_up.mp3");
+    playEffect(sounds::kPickUp);
     dragItem = item;
     switch (item) {
     case kSoap:
@@ -798,7 +798,7 @@ void Bath::rinse() {
     secondHand->setVisible(false);
     AudioEngine::get().stopAllEffects();
     onFeedBackSound();
-    playEffect("tool_back_to_place.mp3");
+    playEffect(sounds::kBackToPlace);
     showerSoundOn = false;
     removeShowerSpray();
     const bool soapRinsed = phase == kRinseSoap;
@@ -835,7 +835,7 @@ void Bath::onKeyReleased() {
 void Bath::release() {
     const int item = dragItem;
     dragItem = kNothing;
-    playEffect("tool_back_to_place.mp3");
+    playEffect(sounds::kBackToPlace);
     const Vec2 home = homePosition;
     switch (item) {
     case kSoapBottle: return releaseSoapBottle();

@@ -78,8 +78,6 @@ enum : int {
 constexpr int kStoryCard = 8;
 constexpr int kGhostTag = 1001;
 constexpr int kUntouched = 0;  // the tags of the props whose tags carry their state start here
-constexpr const char* kPick = "tool_pick_up.mp3";
-constexpr const char* kBack = "tool_back_to_place.mp3";
 
 // A spoon dipping: down into the glass or dish and up again.
 Sequence* dipTurn() { return Sequence::create(RotateTo::create(0.2f, -90), RotateTo::create(0.2f, 0)); }
@@ -327,7 +325,7 @@ bool feeding::onTouchBegan(Touch* touch) {
 
     for (int who : {kBoy, kGirl}) {
         if (hit(bottle[who], t) && bottle[who]->getTag() == 0) {
-            playEffect(kPick);
+            playEffect(sounds::kPickUp);
             dragItem = who == kBoy ? kBottle1 : kBottle2;
             bottle[who]->setLocalZOrder(10);
             milk[who]->setLocalZOrder(10);
@@ -336,15 +334,15 @@ bool feeding::onTouchBegan(Touch* touch) {
     if (hit(tissueBox, t) && (CompletedTask == kBoyDrank || CompletedTask == kGirlDrank)) {
         dragItem = kTissue;
         tissue->setOpacity(255);
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
     }
     if (hit(cookieBowl, t) && CompletedTask == kBoyCookie) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kCookie1;
         cookie[kBoy]->setLocalZOrder(10);
     }
     if (hit(tableSpoon, t) && (CompletedTask == kGirlJuice || CompletedTask == kBoyJuice)) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kTableSpoon;
         tableSpoon->stopAllActions();
         hintHand[kBoy]->stopAllActions();
@@ -352,7 +350,7 @@ bool feeding::onTouchBegan(Touch* touch) {
         tableSpoon->setLocalZOrder(10);
     }
     if (hit(cookieBowl, t) && CompletedTask == kGirlCookie) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kCookie2;
         cookie[kGirl]->setLocalZOrder(10);
         hintHand[kBoy]->stopAllActions();
@@ -435,7 +433,7 @@ void feeding::onTouchEnded(Touch*) {
         case kBottle1:
         case kBottle2: {
             const int who = dragItem == kBottle1 ? kBoy : kGirl;
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             bottle[who]->setLocalZOrder(5);
             milk[who]->setLocalZOrder(5);
             const DesignPoint home = who == kBoy ? DesignPoint{700, 275} : DesignPoint{790, 280};
@@ -444,20 +442,20 @@ void feeding::onTouchEnded(Touch*) {
             break;
         }
         case kTissue:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(tissue, MoveTo::create(0.2f, P(577, 314)));
             tissue->runAction(FadeTo::create(0.2f, 0));
             break;
         case kCookie1:
         case kCookie2: {
             const int who = dragItem == kCookie1 ? kBoy : kGirl;
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(cookie[who], MoveTo::create(0.2f, who == kBoy ? P(395, 250) : P(435, 245)));
             cookie[who]->setLocalZOrder(5);
             break;
         }
         case kTableSpoon:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(tableSpoon, MoveTo::create(0.2f, P(603, 222)));
             tableSpoon->setLocalZOrder(5);
             break;
@@ -511,7 +509,7 @@ void feeding::setZorder() {
 }
 
 void feeding::TableEntry() {
-    playEffect(kBack);
+    playEffect(sounds::kBackToPlace);
     CompletedTask = kGiveMilk;
     runStep(table, EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))));
     after("AddSprite", 1.5f, [this] { AddSprite(); });
@@ -772,7 +770,7 @@ void feeding::GirlEye_Bliking_animation(float dt) {
 
 void feeding::pickPotatoItems(Vec2 t) {
     if (hit(potatoDish, t) && (CompletedTask == kGirlPeel || CompletedTask == kBoyPeel) && potatoDish->getTag() == 0) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kDish;
         potatoDish->setTag(1);
         peelStrokes = 0;
@@ -790,12 +788,12 @@ void feeding::pickPotatoItems(Vec2 t) {
         }
     }
     if (hit(peeler, t) && (CompletedTask == kBoyPeel || CompletedTask == kGirlPeel)) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kPeeler;
         peeler->runAction(RotateTo::create(0.01f, 25));
     }
     if (hit(knife, t) && (CompletedTask == kBoyFirstCut || CompletedTask == kGirlFirstCut)) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kKnifeFirst;
         Sprite* ghost = ghostKnife(423, 11, 150);
         ghost->runAction(Sequence::create(MoveTo::create(1, F(983, 266)), MoveTo::create(1, F(423, 266)),
@@ -805,7 +803,7 @@ void feeding::pickPotatoItems(Vec2 t) {
         seatDetector[kBoy]->setLocalZOrder(11);
     }
     if (hit(knife, t) && (CompletedTask == kBoySecondCut || CompletedTask == kGirlSecondCut)) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kKnifeSecond;
         Sprite* ghost = ghostKnife(730, 10, 175);
         ghost->runAction(Sequence::create(MoveTo::create(1, F(730, 516)), MoveTo::create(1, F(730, 266)),
@@ -813,12 +811,12 @@ void feeding::pickPotatoItems(Vec2 t) {
         ghost->runAction(rock(-65, -50));
     }
     if (hit(crusher, t) && (CompletedTask == kBoyMash || CompletedTask == kGirlMash)) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         crusher->setLocalZOrder(20);
         dragItem = kCrusher;
     }
     if (hit(panelSpoon, t) && (CompletedTask == kBoyFeedPotato || CompletedTask == kGirlFeedPotato)) {
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
         dragItem = kPanelSpoon;
         panelSpoon->stopAllActions();
         hintHand[kBoy]->stopAllActions();
@@ -869,23 +867,23 @@ void feeding::movePotatoItems(Vec2 t) {
 void feeding::releasePotatoItems() {
     switch (dragItem) {
         case kPeeler:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             peeler->runAction(RotateTo::create(0.01f, 0));
             if (PotatoNo != 4) runStep(peeler, MoveTo::create(0.2f, P(833, 266)));
             else TouchStatus(true);
             break;
         case kKnifeFirst:
         case kKnifeSecond:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             knife->runAction(RotateTo::create(0.01f, 0));
             runStep(knife, MoveTo::create(0.2f, F(833, 266)));
             break;
         case kCrusher:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(crusher, MoveTo::create(0.2f, F(764, 543)));
             break;
         case kPanelSpoon:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(panelSpoon, MoveTo::create(0.2f, P(603, 222)));
             panelSpoon->setLocalZOrder(5);
             break;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/frame/Keys.h"
 #include "app/frame/globals.h"
 #include "app/host/AdIds.h"
 #include "app/host/AdmobHelper.h"
@@ -19,11 +20,9 @@ namespace HostCallbacks {
 // the background, and a grant must survive the player closing the app before coming back. The
 // store is safe across threads and the item number is atomic.
 void myCppFunction() {
-    char key[40];
-    std::snprintf(key, sizeof key, "V4VC_PlayVideo%d", requestVideoItemIndex.load());
     auto& store = eng::SettingsStore::get();
-    store.setBoolForKey(key, true);
-    store.setBoolForKey("V4VC_VideoAdd", true);
+    store.setBoolForKey(keys::videoKey(requestVideoItemIndex.load()), true);
+    store.setBoolForKey(keys::kVideoGranted, true);
 }
 
 // Message boxes may be asked for from any thread.
