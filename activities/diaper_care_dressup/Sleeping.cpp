@@ -129,6 +129,7 @@ bool Sleeping::init() {
     twinStyle.smallTears = true;
     twinStyle.smileAnim = "Boy_Smile_Standing_Animation2";
     twinStyle.blinkAnim = "Boy_Eye_Closed_Standing";
+    twinStyle.happyStanding = true;  // the boy stands up to smile
     twins[kBoy].seatedTear = tear[kBoy];
     twins[kGirl].seatedTear = tear[kGirl];
     schedule(&Sleeping::checkSchedule, 0.1f);
@@ -182,11 +183,13 @@ bool Sleeping::onTouchBegan(Touch* touch) {
     for (Baby who : picked)
         if (diaperStep == (who == kBoy ? kBinBoyDiaper : kBinGirlDiaper) && hit(diaper[who], p)) {
             dragItem = who == kBoy ? kBoyDiaper : kGirlDiaper;
+            beginDrag(diaper[who], P(kDiaperHome[who]));
             playEffect(sounds::kPickUp);
             hint({100, 500}, {100, 450});  // toward the bin
         }
     if ((diaperStep == kWipeBoy || diaperStep == kWipeGirl) && hit(towel, p)) {
         dragItem = kTowel;
+        beginDrag(towel, P(kBinSpot));
         playEffect(sounds::kPickUp);
         towel->setLocalZOrder(16);  // over the babies, their faces and the hand
     }
@@ -209,8 +212,8 @@ void Sleeping::cutTab(int row) {
         binBack->runAction(MoveTo::create(kGlide, P(kBinSpot)));
         binFront->runAction(MoveTo::create(kGlide, P(kBinSpot)));
     } else if (diaperStep == kCloseGirlRight) {
-        scheduleOnce("BoySmileing_Animatiom", [this](float) { BoySmileing_Animatiom(); }, 1);
-        scheduleOnce(&Sleeping::SetBoyAnimation, 1.15f);  // the lying boy goes once the standing one is up
+        after("BoySmileing_Animatiom", 1, [this] { BoySmileing_Animatiom(); });
+        after("SetBoyAnimation", 1.15f, [this] { SetBoyAnimation(); });  // the lying boy goes once the standing one is up
     }
 }
 
@@ -230,6 +233,15 @@ void Sleeping::onTouchMoved(Touch* touch) {
 
 void Sleeping::onTouchEnded(Touch*) {
     log("d=%d", int(diaperStep));
+    release();
+}
+
+// The screen is taken from under the finger (the back key's exit page): the held diaper or towel
+// goes home by the release rule, under the page, and the finger's lift finds nothing held.
+void Sleeping::sendHeldHome() { release(); }
+
+// Letting go anywhere else: the held diaper or towel goes home.
+void Sleeping::release() {
     if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
         const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
         playEffect(sounds::kBackToPlace);
@@ -239,6 +251,7 @@ void Sleeping::onTouchEnded(Touch*) {
         runStep(towel, MoveTo::create(kReturn, P(kBinSpot)));
     }
     dragItem = kNothing;
+    endDrag();
 }
 
 // An old diaper over the bin front: it rises above the bin and sinks in spinning, between the bin's
@@ -246,6 +259,7 @@ void Sleeping::onTouchEnded(Touch*) {
 void Sleeping::dropDiaper(Baby whose) {
     playEffect("trash.wav");
     dragItem = kNone;
+    endDrag();
     diaperStep = Step(diaperStep + 1);
     hideHand();
     Sprite* d = diaper[whose];
@@ -258,7 +272,7 @@ void Sleeping::dropDiaper(Baby whose) {
                                                                           ScaleTo::create(kGlide, 0.5f))));
     diaperDirt[whose]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.2f, 0)));
     if (whose == kBoy) {
-        scheduleOnce(&Sleeping::ShowIndication1, 1);
+        after("ShowIndication1", 1, [this] { ShowIndication1(); });
         return;
     }
     // Both old diapers are in: the bin leaves with them and the towel comes in.
@@ -268,7 +282,7 @@ void Sleeping::dropDiaper(Baby whose) {
         n->runAction(later(P(kOffScreen)));
     for (Sprite* dd : diaperDirt) dd->runAction(Sequence::create(DelayTime::create(1.5f), FadeTo::create(0.2f, 0)));
     towel->runAction(later(P(kBinSpot)));
-    scheduleOnce(&Sleeping::ShowIndication, 2);
+    after("ShowIndication", 2, [this] { ShowIndication(); });
 }
 
 // One move of the towel over a dirt patch takes a little of it off; the last of it leaves the
@@ -289,6 +303,7 @@ void Sleeping::clean(Baby who) {
     dirt[who]->setTag(kWiped);
     diaperStep = who == kBoy ? kWipeGirl : kCloseBoyRight;
     dragItem = kNone;
+    endDrag();
 
     stars = ParticleSystem::create("giftShopSuccessStars.plist");
     stars->setPosition(150, 150);
@@ -303,8 +318,8 @@ void Sleeping::clean(Baby who) {
     d->setScale(s);
     d->runAction(Sequence::create(DelayTime::create(kGlide), MoveTo::create(kGlide, P(kNewDiaperRest[who]))));
     cream[who]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.1f, 0)));
-    if (who == kBoy) scheduleOnce(&Sleeping::ShowIndication1, 1.1f);
-    else scheduleOnce(&Sleeping::ShowIndication2, 1.1f);
+    if (who == kBoy) after("ShowIndication1", 1.1f, [this] { ShowIndication1(); });
+    else after("ShowIndication2", 1.1f, [this] { ShowIndication2(); });
 }
 
 // === numbered steps ========================================================================================
@@ -357,7 +372,7 @@ void Sleeping::BoySmileing_Animatiom() {
         standingBoy->setScale(0.68f * s, 0.68f * s);
         standingBoy->setPosition(P(221, 252));
         addChild(standingBoy, 20);
-        twins[kBoy].seated = standingBoy;
+        twins[kBoy].standing = standingBoy;
     }
     ActivityScene::BoySmileing_Animatiom();
 }

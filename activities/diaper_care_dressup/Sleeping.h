@@ -57,6 +57,8 @@ private:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    void release();
+    void sendHeldHome() override;
     void cutTab(int row);
     void dropDiaper(Baby whose);
     bool rub(Baby who);

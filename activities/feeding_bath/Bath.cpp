@@ -334,10 +334,10 @@ void Bath::onTouchesBegan(const Touches& touches) {
     if (dragItem != kNothing) {
         // The holding finger is down again: it lifted while input was off and the scene never
         // heard it, so its object goes home now. Any other finger picks nothing meanwhile.
-        if (touches[0]->getId() == dragTouch) release();
+        if (touches[0]->getId() == dragTouch()) release();
         return;
     }
-    dragTouch = touches[0]->getId();
+    touchId = touches[0]->getId();
     touchPoint = touches[0]->getLocation();
     if (detectorTouched(touchPoint)) return;
     if (boardOpen) {
@@ -489,19 +489,27 @@ bool Bath::trayRules(Vec2 touch) {
 void Bath::startPick(int item) {
     playEffect(sounds::kPickUp);
     dragItem = item;
-    switch (item) {
-    case kSoap:
-    case kShampoo: homePosition = touchPoint; break;  // they go back to where the finger took them
-    case kSoapBottle: homePosition = soapBottle->getPosition(); break;
-    case kBoyIn:
-    case kBoyOut: homePosition = boy->getPosition(); break;
-    case kGirlIn:
-    case kGirlOut: homePosition = girl->getPosition(); break;
-    case kShower: homePosition = shower->getPosition(); break;
-    case kBoyTowel: homePosition = towel[kBoy]->getPosition(); break;
-    case kGirlTowel: homePosition = towel[kGirl]->getPosition(); break;
-    }
+    Node* held = heldNode(item);
+    // The soap and the shampoo go back to where the finger took them from the tray.
+    homePosition = item == kSoap || item == kShampoo ? touchPoint : held->getPosition();
+    beginDrag(held, homePosition, touchId);
     moveDetectorFor(item);
+}
+
+Node* Bath::heldNode(int item) const {
+    switch (item) {
+    case kSoapBottle: return soapBottle;
+    case kBoyIn:
+    case kBoyOut: return boy;
+    case kGirlIn:
+    case kGirlOut: return girl;
+    case kSoap: return soap;
+    case kShampoo: return shampoo;
+    case kShower: return shower;
+    case kBoyTowel: return towel[kBoy];
+    case kGirlTowel: return towel[kGirl];
+    default: return nullptr;
+    }
 }
 
 void Bath::moveDetectorFor(int item) {
@@ -604,7 +612,9 @@ void Bath::drop() {
     case kGirlTowel: landed = wrapGirl(); break;
     default: return;
     }
-    if (landed) dragItem = kNothing;
+    if (!landed) return;
+    dragItem = kNothing;
+    endDrag();
 }
 
 // A baby goes into or out of the water: the splash, the move, and the sparkle where it lands; then
@@ -808,6 +818,7 @@ void Bath::rinse() {
     });
     phase = soapRinsed ? kShampooHeads : kChooseItems;
     dragItem = kNothing;
+    endDrag();
 }
 
 void Bath::removeShowerSpray() {
@@ -823,18 +834,15 @@ void Bath::onTouchesEnded(const Touches&) {
     release();
 }
 
-// The back key while something is held: the exit page takes the input, so the object goes home
-// under the page instead of waiting for a lift the scene will not hear.
-void Bath::onKeyReleased() {
-    const bool holding = dragItem != kNothing;
-    SceneFrame::onKeyReleased();
-    if (holding && popupOpen()) release();
-}
+// A pop-up takes the screen from under the finger (the back key's exit page): the held object goes
+// home under the page instead of waiting for a lift the scene will not hear.
+void Bath::sendHeldHome() { release(); }
 
 // The held object goes home, and a hint says what to do with it.
 void Bath::release() {
     const int item = dragItem;
     dragItem = kNothing;
+    endDrag();
     playEffect(sounds::kBackToPlace);
     const Vec2 home = homePosition;
     switch (item) {

@@ -69,7 +69,7 @@ private:
     void onTouchesBegan(const eng::Touches& touches) override;
     void onTouchesMoved(const eng::Touches& touches) override;
     void onTouchesEnded(const eng::Touches& touches) override;
-    void onKeyReleased() override;
+    void sendHeldHome() override;
     bool detectorTouched(eng::Vec2 touch);
     bool pick(eng::Vec2 touch);
     bool pickSoapBottle(eng::Vec2 touch);
@@ -101,6 +101,7 @@ private:
     void releaseShampoo();
     void releaseShower();
     void startPick(int item);
+    eng::Node* heldNode(int item) const;
     void hintAtDetector();
     void moveDetectorFor(int item);
 
@@ -132,7 +133,7 @@ private:
     // --- state ----------------------------------------------------------------------------------------
     Phase phase = kTapFaucet;
     int dragItem = kNothing;
-    int dragTouch = -1;  // the finger that holds `dragItem`
+    int touchId = -1;  // the finger of the touch being handled
     int targetPercent = 0;
     eng::Vec2 homePosition;
     eng::Vec2 touchPoint;

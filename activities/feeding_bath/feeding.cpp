@@ -101,10 +101,6 @@ void feeding::glassNumbers(unsigned a, unsigned b, int& first, int& second) {
     else second = first == 8 ? 7 : first + 1;
 }
 
-void feeding::after(const char* key, float delay, std::function<void()> fn) {
-    scheduleOnce(key, [fn = std::move(fn)](float) { fn(); }, delay);
-}
-
 // === set-up ===========================================================================================
 
 bool feeding::init() {
@@ -312,12 +308,12 @@ bool feeding::onTouchBegan(Touch* touch) {
     log("CompletedTask=%d", CompletedTask);
 
     if (hit(twins[kBoy].standing, t) && twins[kBoy].standing->getTag() == 0) {
-        dragItem = kStandingBoy;
+        hold(kStandingBoy, twins[kBoy].standing);
         pickedBaby = kBoy;
         bobHandAtChair(kBoy);
     }
     if (hit(twins[kGirl].standing, t) && twins[kGirl].standing->getTag() == 0) {
-        dragItem = kStandingGirl;
+        hold(kStandingGirl, twins[kGirl].standing);
         pickedBaby = kGirl;
         bobHandAtChair(kGirl);
     }
@@ -326,32 +322,31 @@ bool feeding::onTouchBegan(Touch* touch) {
     for (int who : {kBoy, kGirl}) {
         if (hit(bottle[who], t) && bottle[who]->getTag() == 0) {
             playEffect(sounds::kPickUp);
-            dragItem = who == kBoy ? kBottle1 : kBottle2;
+            hold(who == kBoy ? kBottle1 : kBottle2, bottle[who]);
             bottle[who]->setLocalZOrder(10);
             milk[who]->setLocalZOrder(10);
         }
     }
     if (hit(tissueBox, t) && (CompletedTask == kBoyDrank || CompletedTask == kGirlDrank)) {
-        dragItem = kTissue;
+        hold(kTissue, tissue);
         tissue->setOpacity(255);
         playEffect(sounds::kPickUp);
     }
     if (hit(cookieBowl, t) && CompletedTask == kBoyCookie) {
         playEffect(sounds::kPickUp);
-        dragItem = kCookie1;
+        hold(kCookie1, cookie[kBoy]);
         cookie[kBoy]->setLocalZOrder(10);
     }
     if (hit(tableSpoon, t) && (CompletedTask == kGirlJuice || CompletedTask == kBoyJuice)) {
         playEffect(sounds::kPickUp);
-        dragItem = kTableSpoon;
-        tableSpoon->stopAllActions();
+        hold(kTableSpoon, tableSpoon);
         hintHand[kBoy]->stopAllActions();
         hintHand[kBoy]->setVisible(false);
         tableSpoon->setLocalZOrder(10);
     }
     if (hit(cookieBowl, t) && CompletedTask == kGirlCookie) {
         playEffect(sounds::kPickUp);
-        dragItem = kCookie2;
+        hold(kCookie2, cookie[kGirl]);
         cookie[kGirl]->setLocalZOrder(10);
         hintHand[kBoy]->stopAllActions();
         hintHand[kBoy]->setVisible(false);
@@ -422,6 +417,21 @@ void feeding::onTouchMoved(Touch* touch) {
 void feeding::onTouchEnded(Touch*) {
     log("CompletedTask=%d", CompletedTask);
     log("PotatoNo=%d", PotatoNo);
+    release();
+}
+
+// A finger took `item`: the base sends it home should a pop-up take the screen before the lift.
+void feeding::hold(int item, Node* n) {
+    dragItem = item;
+    beginDrag(n, n->getPosition());
+}
+
+// The screen is taken from under the finger (the back key's exit page): the held object goes home
+// by the release rule, under the page, and the finger's lift finds nothing held.
+void feeding::sendHeldHome() { release(); }
+
+// Letting go anywhere else: the held object goes home.
+void feeding::release() {
     switch (dragItem) {
         case kStandingBoy:
         case kStandingGirl: {
@@ -464,6 +474,7 @@ void feeding::onTouchEnded(Touch*) {
             break;
     }
     dragItem = kNone;
+    endDrag();
 }
 
 // === seating and the table ===============================================================================
@@ -471,6 +482,7 @@ void feeding::onTouchEnded(Touch*) {
 void feeding::seat(Baby who) {
     scheduleParticalEffect();
     dragItem = 0;
+    endDrag();
     hintHand[who]->stopAllActions();
     hintHand[who]->setVisible(false);
     if (who == kBoy) {
@@ -525,6 +537,7 @@ void feeding::Chane_tag() {
 
 void feeding::drink(Baby who) {
     dragItem = 0;
+    endDrag();
     CompletedTask = who == kBoy ? kBoyDrank : kGirlDrank;
     scheduleParticalEffect();
     AudioEngine::get().setBackgroundMusicVolume(who == kBoy ? 0.3f : 0.5f);
@@ -588,6 +601,7 @@ void feeding::eatCookie(Baby who) {
     c->runAction(ScaleTo::create(0.5f, 0));
     c->setTag(1);
     dragItem = kNone;
+    endDrag();
     TouchStatus(false);
     if (who == kBoy) {
         unschedule(&feeding::repeat_Boyeye_blinking);
@@ -661,6 +675,7 @@ void feeding::feed(int turn) {
     tableSpoon->setLocalZOrder(10);
     spoonJuice->runAction(FadeTo::create(2, 0));
     dragItem = kNone;
+    endDrag();
     tableSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     switch (spoonfulCount) {
         case 0: after("showIndication", 1.9f, [this] { showIndication(); }); break;
@@ -789,12 +804,12 @@ void feeding::pickPotatoItems(Vec2 t) {
     }
     if (hit(peeler, t) && (CompletedTask == kBoyPeel || CompletedTask == kGirlPeel)) {
         playEffect(sounds::kPickUp);
-        dragItem = kPeeler;
+        hold(kPeeler, peeler);
         peeler->runAction(RotateTo::create(0.01f, 25));
     }
     if (hit(knife, t) && (CompletedTask == kBoyFirstCut || CompletedTask == kGirlFirstCut)) {
         playEffect(sounds::kPickUp);
-        dragItem = kKnifeFirst;
+        hold(kKnifeFirst, knife);
         Sprite* ghost = ghostKnife(423, 11, 150);
         ghost->runAction(Sequence::create(MoveTo::create(1, F(983, 266)), MoveTo::create(1, F(423, 266)),
                                           RemoveSelf::create()));
@@ -804,7 +819,7 @@ void feeding::pickPotatoItems(Vec2 t) {
     }
     if (hit(knife, t) && (CompletedTask == kBoySecondCut || CompletedTask == kGirlSecondCut)) {
         playEffect(sounds::kPickUp);
-        dragItem = kKnifeSecond;
+        hold(kKnifeSecond, knife);
         Sprite* ghost = ghostKnife(730, 10, 175);
         ghost->runAction(Sequence::create(MoveTo::create(1, F(730, 516)), MoveTo::create(1, F(730, 266)),
                                           RemoveSelf::create()));
@@ -813,12 +828,11 @@ void feeding::pickPotatoItems(Vec2 t) {
     if (hit(crusher, t) && (CompletedTask == kBoyMash || CompletedTask == kGirlMash)) {
         playEffect(sounds::kPickUp);
         crusher->setLocalZOrder(20);
-        dragItem = kCrusher;
+        hold(kCrusher, crusher);
     }
     if (hit(panelSpoon, t) && (CompletedTask == kBoyFeedPotato || CompletedTask == kGirlFeedPotato)) {
         playEffect(sounds::kPickUp);
-        dragItem = kPanelSpoon;
-        panelSpoon->stopAllActions();
+        hold(kPanelSpoon, panelSpoon);
         hintHand[kBoy]->stopAllActions();
         hintHand[kBoy]->setVisible(false);
         mouthDetector[kBoy]->setPosition(P(350, 560));
@@ -895,6 +909,7 @@ void feeding::releasePotatoItems() {
 void feeding::peel() {
     TouchStatus(false);
     dragItem = kNone;
+    endDrag();
     const int k = ++peelStrokes;
     playEffect("peel_carrot.mp3");
     PotatoNo = k;
@@ -916,6 +931,7 @@ void feeding::Change_Potato() {
     if (PotatoNo != 4) return;
     potato->setTexture("potato4.png");
     dragItem = kNone;
+    endDrag();
     CompletedTask = potatoForGirl ? kGirlFirstCut : kBoyFirstCut;
     TouchStatus(false);
     potato->runAction(Sequence::create(DelayTime::create(0.1f), JumpTo::create(0.4f, F(592, 399), 100 * sy, 1)));
@@ -957,6 +973,7 @@ void feeding::secondCut() {
     playEffect("peel_carrot.mp3", true);
     TouchStatus(false);
     dragItem = kNone;
+    endDrag();
     knife->stopAllActions();
     knife->setPosition(F(730, 266));
     knife->setTag(2);
@@ -1025,6 +1042,7 @@ void feeding::crushed_potato(int stage) {
     }
     TouchStatus(true);
     dragItem = kNone;
+    endDrag();
     AudioEngine::get().stopAllEffects();
     mashing->setTexture("potato_crush5.png");
     CompletedTask = potatoForGirl ? kGirlFeedPotato : kBoyFeedPotato;
@@ -1074,6 +1092,7 @@ void feeding::potatoSpoonRules() {
         AudioEngine::get().setBackgroundMusicVolume(0.5f);
         playEffect("eat.mp3", true);
         dragItem = kNone;
+        endDrag();
         TouchStatus(false);
         if (who == kBoy) unschedule(&feeding::repeat_Boyeye_blinking);
         else unschedule(&feeding::repeat_Girleye_blinking);

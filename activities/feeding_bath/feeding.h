@@ -63,6 +63,9 @@ private:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    void hold(int item, eng::Node* n);
+    void release();
+    void sendHeldHome() override;
     void pickPotatoItems(eng::Vec2 t);
     void movePotatoItems(eng::Vec2 t);
     void releasePotatoItems();
@@ -112,7 +115,6 @@ private:
     void BoyEye_Bliking_animation(float = 0) override;
     void GirlEye_Bliking_animation(float = 0) override;
 
-    void after(const char* key, float delay, std::function<void()> fn);
 
     // --- state -------------------------------------------------------------------------------------
     Task CompletedTask = kSeatBabies;

@@ -356,3 +356,40 @@ TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {
     driver->back();
     EXPECT_EQ(AlertIndexEx, 51);
 }
+
+TEST_P(SleepingTest, TheBackKeyMidDragSendsTheDiaperOrTheTowelHomeUnderTheExitPage) {
+    struct Held {
+        int step;
+        const char* object;
+    };
+    const Held held[] = {{4, "boyDiaper"}, {6, "towel"}};
+    start();
+    for (const Held& h : held) {
+        playTo(h.step);
+        driver->advance(0.6f);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(h.object);
+        Node* n = node(h.object);
+        const Vec2 home = n->getPosition();
+        const Vec2 away = P(600, 650);  // clear of the bin and both bottoms
+        driver->down(at(h.object));
+        driver->move(away);
+        ASSERT_NE(n->getPosition(), home) << "held";
+        driver->back();
+        ASSERT_EQ(AlertIndexEx, 51) << "the exit page";
+        driver->up(away);  // unheard under the page
+        driver->advance(0.3f);
+        expectAt(n, home, "home under the page");
+        driver->tap(image("web_close.png"));
+        driver->advance(0.5f);
+        ASSERT_EQ(AlertIndexEx, 0);
+
+        // A finger anywhere else takes nothing along.
+        driver->down(P(512, 740));
+        driver->move(P(600, 700));
+        driver->up(P(600, 700));
+        driver->advance(0.3f);
+        expectAt(n, home, "not picked up by the next touch");
+        EXPECT_EQ(step(), h.step);
+    }
+}

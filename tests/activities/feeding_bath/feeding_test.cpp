@@ -463,3 +463,48 @@ TEST_P(FeedingTest, AfterTheEndTheBackKeyOpensTheExitPageOnceTheCardHasGone) {
     driver->back();
     EXPECT_EQ(AlertIndexEx, 51) << "the exit page";
 }
+
+// --- the back key during a drag ----------------------------------------------------------------------------
+
+TEST_P(FeedingTest, TheBackKeyMidDragSendsTheHeldObjectHomeUnderTheExitPage) {
+    struct Held {
+        int step;
+        const char* object;
+        const char* grip;  // null: the baby's own figure
+    };
+    const Held held[] = {
+        {0, "standingBoy", nullptr},
+        {2, "bottle1", "bottle1"},
+        {18, "crusher", "crusher"},
+    };
+    start();
+    for (const Held& h : held) {
+        playTo(h.step);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(h.object);
+        const Vec2 home = node(h.object)->getPosition();
+        const Vec2 away = P(990, 100);  // clear of every target
+        driver->down(h.grip ? at(h.grip) : onBaby(h.object));
+        driver->move(away);
+        ASSERT_NE(node(h.object)->getPosition(), home) << "held";
+        driver->back();
+        ASSERT_EQ(AlertIndexEx, 51) << "the exit page";
+        driver->up(away);  // unheard under the page
+        driver->advance(0.6f);
+        EXPECT_NEAR(node(h.object)->getPositionX(), home.x, 0.01f) << "home under the page";
+        EXPECT_NEAR(node(h.object)->getPositionY(), home.y, 0.01f);
+        EXPECT_EQ(scene()->getDragItem(), -1);
+        driver->tap(image("web_close.png"));
+        driver->advance(0.5f);
+        ASSERT_EQ(AlertIndexEx, 0);
+
+        // A finger anywhere else takes nothing along.
+        driver->down(P(512, 740));
+        driver->move(P(600, 700));
+        driver->up(P(600, 700));
+        driver->advance(0.6f);
+        EXPECT_NEAR(node(h.object)->getPositionX(), home.x, 0.01f) << "not picked up by the next touch";
+        EXPECT_NEAR(node(h.object)->getPositionY(), home.y, 0.01f);
+        EXPECT_EQ(step(), h.step);
+    }
+}
