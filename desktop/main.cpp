@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -80,9 +82,17 @@ struct Window {
     }
 };
 
-bool readFile(const std::string& path, std::string& out) {
+// A script is a small text file: a directory, a FIFO or a device (which could block the start for
+// ever) and anything larger than any real script are refused.
+constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+bool readScript(const std::string& path, std::string& out, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return why = "cannot read it", false;
+    if (!std::filesystem::is_regular_file(status)) return why = "it is not a regular file", false;
+    if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) return why = "it is larger than 16 MB", false;
     std::ifstream in(path);
-    if (!in) return false;
+    if (!in) return why = "cannot read it", false;
     std::stringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -111,6 +121,15 @@ void dispatchOther(const eng::ScriptCommand& c) {
 }
 }  // namespace
 
+// SDL falls back to drivers that draw nowhere when there is no display; a window there would run
+// unseen for as long as it is left. Asked for by name (tests do), they are taken as meant.
+static bool windowCanShow() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 int main(int argc, char** argv) {
     RunOptions opt;
     std::string error;
@@ -126,8 +145,9 @@ int main(int argc, char** argv) {
     std::vector<eng::ScriptCommand> script;
     if (!opt.script.empty()) {
         std::string text;
-        if (!readFile(opt.script, text)) {
-            std::fprintf(stderr, "twins: cannot read the script %s\n", opt.script.c_str());
+        std::string why;
+        if (!readScript(opt.script, text, why)) {
+            std::fprintf(stderr, "twins: the script %s: %s\n", opt.script.c_str(), why.c_str());
             return kExitBadInput;
         }
         eng::ScriptParse parsed = eng::parseScript(text);
@@ -142,6 +162,12 @@ int main(int argc, char** argv) {
     if (opt.seed) eng::seedRandom(*opt.seed);
     if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO) != 0) {
         eng::logError("cannot start SDL: %s", SDL_GetError());
+        return 1;
+    }
+    if (!opt.headless && !windowCanShow()) {
+        std::fprintf(stderr, "twins: no display to show a window on (video driver `%s`); run with --headless, "
+                             "or under a virtual display: xvfb-run ./play\n", SDL_GetCurrentVideoDriver());
+        SDL_Quit();
         return 1;
     }
     auto& director = eng::Director::get();
@@ -185,6 +211,7 @@ int main(int argc, char** argv) {
         host.tick();
         return director.mainLoop(kFrame) && !win.quit;
     };
+    bool scriptFailed = false;
     if (!script.empty()) {
         eng::ScriptHooks hooks;
         hooks.step = [&] { frame(); };
@@ -192,6 +219,10 @@ int main(int argc, char** argv) {
         hooks.back = deliverBackKey;
         hooks.screenshot = [&](const std::string& f) { screenshot(*renderer, f); };
         hooks.other = dispatchOther;
+        hooks.error = [&](const std::string& why) {
+            std::fprintf(stderr, "twins: %s: %s\n", opt.script.c_str(), why.c_str());
+            scriptFailed = true;
+        };
         eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !win.quit; });
     } else if (opt.headless) {
         // As fast as the machine goes: game time is counted in frames, not read from a clock.
@@ -222,5 +253,5 @@ int main(int argc, char** argv) {
     eng::Journal::get().close();
     if (win.window) SDL_DestroyWindow(win.window);
     SDL_Quit();
-    return 0;
+    return scriptFailed ? 2 : 0;
 }

@@ -1,8 +1,15 @@
 #include "desktop/options.h"
 
+#include "engine/testing/script.h"
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+constexpr long kMaxMonkeyEvents = 1'000'000'000;  // a few days of soak; more is a typo
+}  // namespace
 
 const char* usageText() {
     return "usage: twins [options]\n"
@@ -63,9 +70,11 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
+            errno = 0;
             unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end) {
-                error = "--seed wants a whole number, got " + v;
+            // strtoull takes "-1" as the largest number and saturates silently past it.
+            if (v.empty() || *end || v[0] == '-' || errno == ERANGE) {
+                error = "--seed wants a whole number from 0 to 18446744073709551615, got " + v;
                 return false;
             }
             out.seed = s;
@@ -73,17 +82,18 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             if (!value(v)) return false;
             char* end = nullptr;
             float s = std::strtof(v.c_str(), &end);
-            if (v.empty() || *end || !std::isfinite(s) || s < 0) {
-                error = "--seconds wants a time of 0 or more, got " + v;
+            if (v.empty() || *end || !std::isfinite(s) || s < 0 || s > eng::kMaxScriptSeconds) {
+                error = "--seconds wants a time from 0 to " + std::to_string(long(eng::kMaxScriptSeconds)) + ", got " + v;
                 return false;
             }
             out.seconds = s;
         } else if (a == "--monkey") {
             if (!value(v)) return false;
             char* end = nullptr;
+            errno = 0;
             long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n <= 0) {
-                error = "--monkey wants a number of events, got " + v;
+            if (v.empty() || *end || n <= 0 || errno == ERANGE || n > kMaxMonkeyEvents) {
+                error = "--monkey wants a number of events from 1 to " + std::to_string(kMaxMonkeyEvents) + ", got " + v;
                 return false;
             }
             out.monkey = n;

@@ -8,6 +8,30 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
+# No display and no driver asked for: the runner says so and how to run instead, and stops.
+add_test(NAME Runner.AWindowWithoutADisplaySaysSoAndStops
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> "-DARGS=--seconds 0.1"
+                 -DSTATUS=1 "-DSTDERR=no display.*--headless.*xvfb-run"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.AWindowWithoutADisplaySaysSoAndStops PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=;DISPLAY=;WAYLAND_DISPLAY=;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
+# Command lines and scripts the runner refuses with status 2, saying what is wrong.
+function(runner_refuses name args says)
+    add_test(NAME Runner.Refuses.${name}
+             COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> "-DARGS=${args}" -DSTATUS=2 "-DSTDERR=${says}"
+                     -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+    set_tests_properties(Runner.Refuses.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+runner_refuses(ANegativeSeed "--headless --seed -1" "--seed wants a whole number")
+runner_refuses(ASeedPastSixtyFourBits "--headless --seed 99999999999999999999999" "--seed wants a whole number")
+runner_refuses(SecondsNoRunCanHold "--headless --seconds 1e30" "--seconds wants a time")
+runner_refuses(MonkeyEventsPastTheBound "--monkey 99999999999999999999" "--monkey wants a number")
+runner_refuses(AScriptThatIsADirectory "--headless --script ${CMAKE_SOURCE_DIR}/tests" "not a regular file")
+runner_refuses(AScriptThatIsADevice "--headless --script /dev/null" "not a regular file")
+runner_refuses(AWaitNoRunCanHold "--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/huge_wait.script"
+               "line 2: a time cannot be over")
+
 add_test(NAME Runner.MalformedScriptStopsWithStatus2NamingTheLine
          COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
                  "-DARGS=--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/malformed.script"
@@ -20,19 +44,36 @@ add_test(NAME Runner.HeadlessScriptWritesItsJournalAndScreenshots
                  "-DEXPECT=\"event\":\"scene\",\"class\":\"Splash\"|\"event\":\"screenshot\",\"path\":\"runner_mid.png\",\"ok\":true"
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 # A script played headless by the runner; its journal must hold every pattern of EXPECT
-# (separated by |). The settings live in DATA, emptied first when FRESH is set.
+# (separated by |). The settings live in DATA, emptied first when FRESH is set. SIZES lists the
+# screen sizes to play it at (default 1024x768); each size but the first adds its size to the
+# test's name, journal and data folder.
 function(runner_script_test name script journal data fresh expect)
-    set(fresh_arg "")
-    if(fresh)
-        set(fresh_arg -DFRESH_DATA=${data})
+    cmake_parse_arguments(PARSE_ARGV 6 RUN "" "" "SIZES")
+    if(NOT RUN_SIZES)
+        set(RUN_SIZES 1024x768)
     endif()
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
-                     "-DARGS=--headless --seed 1 --script ${CMAKE_SOURCE_DIR}/tests/scripts/${script} --journal ${journal}"
-                     -DSTATUS=0 -DJOURNAL=${journal} ${fresh_arg} "-DEXPECT=${expect}"
-                     -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
-    set_tests_properties(${name} PROPERTIES
-                         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${data}")
+    list(GET RUN_SIZES 0 first_size)
+    foreach(size IN LISTS RUN_SIZES)
+        set(test_name ${name})
+        set(test_journal ${journal})
+        set(test_data ${data})
+        if(NOT size STREQUAL first_size)
+            set(test_name ${name}.${size})
+            set(test_journal ${size}_${journal})
+            set(test_data ${data}_${size})
+        endif()
+        set(fresh_arg "")
+        if(fresh)
+            set(fresh_arg -DFRESH_DATA=${test_data})
+        endif()
+        add_test(NAME ${test_name}
+                 COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                         "-DARGS=--headless --seed 1 --size ${size} --script ${CMAKE_SOURCE_DIR}/tests/scripts/${script} --journal ${test_journal}"
+                         -DSTATUS=0 -DJOURNAL=${test_journal} ${fresh_arg} "-DEXPECT=${expect}"
+                         -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+        set_tests_properties(${test_name} PROPERTIES
+                             ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${test_data}")
+    endforeach()
 endfunction()
 
 # The road from the title screen through the activity menu into the bath.

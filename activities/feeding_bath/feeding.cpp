@@ -155,7 +155,7 @@ void feeding::Standing_baby_Sprites() {
         sk->setPosition(F(who == kBoy ? -500 : 1500, 70));
         addChild(sk, 0);
         playOnce(sk, forBaby("Boy__Cry_Animation1", b));
-        sk->runAction(MoveTo::create(1.5f, F(who == kBoy ? 30 : 640, 70)));
+        sk->runAction(MoveTo::create(1.5f, P(who == kBoy ? 30 : 640, 70)));  // from beside the screen to its place
         twins[who].standing = sk;
         Sprite* tear = prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
         tear->setAnchorPoint({0.5f, 1});
@@ -242,7 +242,10 @@ void feeding::AddSprite() {
     cookie[kGirl] = land("cookie2", "feeding_cookie.png", {435, 245});
     potatoDish = land("potatoDish", "feeding_potato.png", {263, 292});
 
-    glassNumbers(random32(), random32(), glassNo[0], glassNo[1]);
+    // Two statements: the order of two draws inside one call's arguments is the compiler's choice.
+    const unsigned firstDraw = random32();
+    const unsigned secondDraw = random32();
+    glassNumbers(firstDraw, secondDraw, glassNo[0], glassNo[1]);
     glass[kBoy] = land("glass1", format("juice_glass%d.png", glassNo[0]).c_str(), {450, 338});
     glass[kGirl] = land("glass2", format("juice_glass%d.png", glassNo[1]).c_str(), {650, 338});
     tableSpoon = land("tableSpoon", "feeding_spoon.png", {603, 202});
@@ -420,7 +423,8 @@ void feeding::onTouchEnded(Touch*) {
     release();
 }
 
-// A finger took `item`: the base sends it home should a pop-up take the screen before the lift.
+// A finger took `item`: the base sends it home should a pop-up take the screen before the lift. It
+// stops what the object was doing: a walk-in still under way would pull a baby off the finger.
 void feeding::hold(int item, Node* n) {
     dragItem = item;
     beginDrag(n, n->getPosition());
@@ -436,7 +440,7 @@ void feeding::release() {
         case kStandingBoy:
         case kStandingGirl: {
             const Baby who = dragItem == kStandingBoy ? kBoy : kGirl;
-            runStep(twins[who].standing, MoveTo::create(0.3f, F(who == kBoy ? 30 : 640, 70)));
+            runStep(twins[who].standing, MoveTo::create(0.3f, P(who == kBoy ? 30 : 640, 70)));
             bobHandAtChair(who);
             break;
         }
@@ -811,7 +815,7 @@ void feeding::pickPotatoItems(Vec2 t) {
         playEffect(sounds::kPickUp);
         hold(kKnifeFirst, knife);
         Sprite* ghost = ghostKnife(423, 11, 150);
-        ghost->runAction(Sequence::create(MoveTo::create(1, F(983, 266)), MoveTo::create(1, F(423, 266)),
+        ghost->runAction(Sequence::create(MoveTo::create(1, P(983, 266)), MoveTo::create(1, P(423, 266)),
                                           RemoveSelf::create()));
         ghost->runAction(rock(-25, 0));
         seatDetector[kBoy]->setPosition(P(500, 400));
@@ -821,7 +825,7 @@ void feeding::pickPotatoItems(Vec2 t) {
         playEffect(sounds::kPickUp);
         hold(kKnifeSecond, knife);
         Sprite* ghost = ghostKnife(730, 10, 175);
-        ghost->runAction(Sequence::create(MoveTo::create(1, F(730, 516)), MoveTo::create(1, F(730, 266)),
+        ghost->runAction(Sequence::create(MoveTo::create(1, P(730, 516)), MoveTo::create(1, P(730, 266)),
                                           RemoveSelf::create()));
         ghost->runAction(rock(-65, -50));
     }
@@ -983,7 +987,7 @@ void feeding::secondCut() {
     knife->runAction(rock(-65, -50));
     knife->runAction(MoveTo::create(0.25f, F(630, 316)));
     for (int k = 1; k <= 4; ++k)
-        knife->runAction(Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, F(730, 316 + 50.f * k))));
+        knife->runAction(Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, P(730, 316 + 50.f * k))));
     after("stop_knife", 1.5f, [this] { stop_knife(); });
 }
 

@@ -47,8 +47,11 @@ void DesktopHost::define() {
     };
     const char* kVoid = "()V";
     const char* kOne = "(Ljava/lang/String;)V";
-    voidMethod("hideAd", kVoid, [](const Args&) { HostCallbacks::HideBannerAd(); });
-    voidMethod("showAd", kVoid, [](const Args&) { HostCallbacks::ShowBannerAd(); });
+    // Showing or hiding the banner view is no news to the game: the host reports only whether its
+    // banner can show (see setOnline). Answering "hideAd" with "hidden" would latch the strip on
+    // its house banners for good, since it asks for "showAd" only while the banner is not hidden.
+    voidMethod("hideAd", kVoid, nullptr);
+    voidMethod("showAd", kVoid, nullptr);
     voidMethod("isAvailAd", kVoid, [](const Args&) { HostCallbacks::AvailAd(); });
     voidMethod("loadAdmob", kVoid, nullptr);
     voidMethod("setValueForCheckScreen", kOne, [](const Args&) { HostCallbacks::endGame(); });
@@ -93,6 +96,12 @@ void DesktopHost::registerScriptCommands() {
                                                {"AdManage", AdManage},
                                                {"deviceOrientation", deviceOrientation}});
     });
+}
+
+void DesktopHost::setOnline(bool on) {
+    if (on == online_) return;
+    online_ = on;
+    host_->deliverFromOtherThread(on ? HostCallbacks::ShowBannerAd : HostCallbacks::HideBannerAd);
 }
 
 void DesktopHost::start() { HostCallbacks::initGameViaNative(); }

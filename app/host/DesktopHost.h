@@ -14,7 +14,9 @@ public:
     static void uninstall();
 
     // Connectivity as "isConnected" reports it (the runner's --offline and the scripts' offline).
-    void setOnline(bool on) { online_ = on; }
+    // As a phone's banner does, the host's banner fails when the network goes and loads again when
+    // it comes back, and the host reports each change (HideBannerAd, ShowBannerAd).
+    void setOnline(bool on);
     bool isOnline() const { return online_; }
     // The host's start-up request for the ad identifiers.
     void start();

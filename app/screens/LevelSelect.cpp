@@ -138,7 +138,9 @@ void LevelSelect::onLevel9Animation(float) { girl->setAnimation(0, "Girl_Smile_S
 void LevelSelect::onTouchesBegan(const Touches& touches) {
     if (touches.empty()) return;
     Vec2 p = convertToNodeSpace(touches[0]->getLocation());
-    for (int k = 0; k < kBubbles; ++k) {
+    // Where boxes overlap, the activity the player ends up in is the higher-numbered bubble's;
+    // selecting only that one keeps a single delayed switch.
+    for (int k = kBubbles - 1; k >= 0; --k) {
         if (bubbles[k]->getBoundingBox().contains(p)) return selectBubble(k + 1);
     }
 }

@@ -1,5 +1,12 @@
 #include "engine/base/files.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -42,12 +49,28 @@ std::string FileUtils::fullPathForFilename(const std::string& file) const {
 
 bool FileUtils::isFileExist(const std::string& file) const { return !fullPathForFilename(file).empty(); }
 
+std::string FileUtils::defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "twins-care").string();
+    const char* home = std::getenv("HOME");
+    // Without HOME, the account's own home; never a shared folder where others could plant files.
+    if (!home || !*home) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw && pw->pw_dir && *pw->pw_dir ? pw->pw_dir : nullptr;
+    }
+    if (home) return (fs::path(home) / ".local/share/twins-care").string();
+    return "/tmp/twins-care-" + std::to_string(::getuid());
+}
+
 std::string FileUtils::getWritablePath() {
     if (writable_.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : "/tmp") / ".local/share";
-        setWritablePath((base / "twins-care").string());
+        std::string dir = defaultWritablePath();
+        std::error_code ec;
+        fs::create_directories(fs::path(dir).parent_path(), ec);
+        // The game's own folder is the player's alone.
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            logError("cannot create writable directory %s: %s", dir.c_str(), std::strerror(errno));
+        setWritablePath(dir);
     }
     return writable_;
 }

@@ -16,8 +16,11 @@ public:
     // Absolute path of a resource, an absolute path as given, or "" when no search path holds it.
     std::string fullPathForFilename(const std::string& file) const;
     bool isFileExist(const std::string& file) const;
-    // Ends with '/'. Created on first use.
+    // Ends with '/'. Created on first use, private to the user (0700).
     std::string getWritablePath();
+    // Where getWritablePath puts it unless told otherwise: under XDG_DATA_HOME, else the user's
+    // home (from the account when HOME is unset).
+    static std::string defaultWritablePath();
     void setWritablePath(const std::string& dir);
 
     // Every asset that was asked for and not found, once each; tests fail on any.

@@ -1,5 +1,7 @@
 #include "engine/base/journal.h"
 
+#include "engine/base/safe_write.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -104,11 +106,8 @@ void Journal::write(const std::string& line) {
 
 bool Journal::openFile(const std::string& path) {
     close();
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        logError("cannot open the journal %s", path.c_str());
-        return false;
-    }
+    std::FILE* f = openForStreaming(path, "journal");
+    if (!f) return false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         file_ = f;

@@ -32,10 +32,12 @@ std::unordered_map<std::string, ParticleConfig>& cache() {
 }
 
 // A config that emits nothing and is over at once: what a broken file gives.
+// What a missing or broken file gives: an emitter that emits nothing and stays, like any endless
+// one, so a scene that keeps it (to stop or move it later) never finds it gone.
 ParticleConfig empty() {
     ParticleConfig c;
     c.maxParticles = 0;
-    c.duration = 0;
+    c.duration = ParticleConfig::kEndless;
     return c;
 }
 

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/base/log.h"
+#include "engine/base/safe_write.h"
 #include "engine/director/director.h"
 
 namespace eng {
@@ -137,32 +139,26 @@ bool Renderer::saveScreenshot(const std::string& path) {
 }
 
 bool writeImageFile(SDL_Surface* rgba, const std::string& path, bool jpeg) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    std::string tmp = path + ".part";
-    int rc;
-    if (jpeg) {
-        // JPEG has no alpha: the colour channels are kept as they are.
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-        rc = rgb ? IMG_SaveJPG(rgb, tmp.c_str(), 90) : -1;
-        if (rgb) SDL_FreeSurface(rgb);
-    } else {
-        rc = IMG_SavePNG(rgba, tmp.c_str());
-    }
-    if (rc != 0) {
-        logError("cannot write %s: %s", path.c_str(), SDL_GetError());
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        logError("cannot rename %s to %s: %s", tmp.c_str(), path.c_str(), ec.message().c_str());
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, [&](int fd) {
+        std::FILE* f = ::fdopen(::dup(fd), "wb");
+        SDL_RWops* out = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+        if (!out) {
+            if (f) std::fclose(f);
+            return false;
+        }
+        int rc;
+        if (jpeg) {
+            // JPEG has no alpha: the colour channels are kept as they are.
+            SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+            rc = rgb ? IMG_SaveJPG_RW(rgb, out, 0, 90) : -1;
+            if (rgb) SDL_FreeSurface(rgb);
+        } else {
+            rc = IMG_SavePNG_RW(rgba, out, 0);
+        }
+        const bool closed = SDL_RWclose(out) == 0;
+        if (rc != 0) logError("cannot encode %s: %s", path.c_str(), SDL_GetError());
+        return rc == 0 && closed;
+    }, "picture");
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/base/files.h"
@@ -75,10 +76,58 @@ TextureCache& TextureCache::get() {
 }
 
 namespace {
+
+// The size a PNG or JPEG says it has, from its header, without decoding it; false for anything
+// else (which is then judged once decoded).
+bool headerSize(const std::string& path, long& w, long& h) {
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (!in) return false;
+    unsigned char b[24];
+    bool known = false;
+    auto be16 = [](const unsigned char* p) { return long(p[0]) << 8 | p[1]; };
+    if (SDL_RWread(in, b, 1, 24) == 24) {
+        if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+            w = be16(b + 16) << 16 | be16(b + 18);
+            h = be16(b + 20) << 16 | be16(b + 22);
+            known = true;
+        } else if (b[0] == 0xff && b[1] == 0xd8) {
+            // Walk the segments to the first frame header (SOF0..SOF15 but DHT, JPG and DAC).
+            Sint64 at = 2;
+            unsigned char seg[9];
+            while (!known && SDL_RWseek(in, at, RW_SEEK_SET) == at && SDL_RWread(in, seg, 1, 9) == 9 && seg[0] == 0xff) {
+                const unsigned char m = seg[1];
+                if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) {
+                    h = be16(seg + 5), w = be16(seg + 7), known = true;
+                } else {
+                    at += 2 + be16(seg + 2);
+                }
+            }
+        }
+    }
+    SDL_RWclose(in);
+    return known;
+}
+
+// Past this the software rasteriser has crashed drawing it full screen, and decoding costs more
+// memory than a phone gives a game.
+bool tooLarge(long w, long h) { return w > Texture::kMaxSide || h > Texture::kMaxSide || w * h > Texture::kMaxPixels; }
+
 Texture* load(const std::string& path, const std::string& key) {
+    long w = 0, h = 0;
+    if (headerSize(path, w, h) && tooLarge(w, h)) {
+        logError("image %s is too large: %ldx%ld (at most %dx%d and %d pixels)", path.c_str(), w, h,
+                 Texture::kMaxSide, Texture::kMaxSide, Texture::kMaxPixels);
+        return nullptr;
+    }
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         logError("cannot read image %s: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    if (tooLarge(s->w, s->h)) {
+        logError("image %s is too large: %dx%d (at most %dx%d and %d pixels)", path.c_str(), s->w, s->h,
+                 Texture::kMaxSide, Texture::kMaxSide, Texture::kMaxPixels);
+        SDL_FreeSurface(s);
         return nullptr;
     }
     return new Texture(s, key);

@@ -16,6 +16,9 @@ namespace eng {
 
 class Texture : public Ref {
 public:
+    // The largest picture a file may hold; a larger one is refused (logged) and draws nothing.
+    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxPixels = 4096 * 2048;
     // Takes ownership of the surface (converted to RGBA32 if needed).
     Texture(SDL_Surface* surface, std::string key);
     ~Texture() override;

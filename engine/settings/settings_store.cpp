@@ -3,47 +3,27 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
+#include "engine/base/safe_write.h"
 #include "engine/base/reset.h"
 
 namespace fs = std::filesystem;
 
 namespace eng {
 
-namespace {
-
-// Writes all of `text` to `fd`, retrying short writes and interrupted calls.
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable: without it a power cut can bring back the old directory entry.
-void syncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
 
 SettingsStore& SettingsStore::get() {
     static SettingsStore* s = [] {
@@ -52,6 +32,7 @@ SettingsStore& SettingsStore::get() {
         addResetHook([store] {
             std::lock_guard<std::mutex> lock(store->mutex_);
             store->values_.clear();
+            store->kept_.clear();
             store->loaded_ = false;
             store->keepCorrupt_ = false;
             store->path_.clear();
@@ -71,6 +52,7 @@ void SettingsStore::setFilePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     path_ = path;
     values_.clear();
+    kept_.clear();
     loaded_ = false;
     keepCorrupt_ = false;
 }
@@ -78,6 +60,7 @@ void SettingsStore::setFilePath(const std::string& path) {
 void SettingsStore::reload() {
     std::lock_guard<std::mutex> lock(mutex_);
     values_.clear();
+    kept_.clear();
     loaded_ = false;
     keepCorrupt_ = false;
 }
@@ -85,15 +68,86 @@ void SettingsStore::reload() {
 long SettingsStore::writeCount() const { return writes_; }
 long SettingsStore::failedWriteCount() const { return failedWrites_; }
 
+namespace {
+
+constexpr std::uintmax_t kMaxStoreBytes = 1u << 20;  // a real store is a few hundred bytes
+
+std::size_t skipSpace(const std::string& s, std::size_t i) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    return i;
+}
+
+// The end of the JSON string starting at s[i] ('"'), one past its closing quote; npos if open.
+std::size_t stringEnd(const std::string& s, std::size_t i) {
+    for (++i; i < s.size(); ++i) {
+        if (s[i] == '\\') ++i;
+        else if (s[i] == '"') return i + 1;
+    }
+    return std::string::npos;
+}
+
+// Splits a top-level JSON object into its members' raw texts, so that one value the parser
+// cannot take (a number past any double, say) does not cost the others. False when the text is
+// not an object at all.
+bool splitMembers(const std::string& s, std::vector<std::pair<std::string, std::string>>& out) {
+    std::size_t i = skipSpace(s, 0);
+    if (i >= s.size() || s[i] != '{') return false;
+    i = skipSpace(s, i + 1);
+    if (i < s.size() && s[i] == '}') return skipSpace(s, i + 1) == s.size();
+    while (i < s.size()) {
+        if (s[i] != '"') return false;
+        std::size_t keyEnd = stringEnd(s, i);
+        if (keyEnd == std::string::npos) return false;
+        nlohmann::json key = nlohmann::json::parse(s.substr(i, keyEnd - i), nullptr, false);
+        if (!key.is_string()) return false;
+        i = skipSpace(s, keyEnd);
+        if (i >= s.size() || s[i] != ':') return false;
+        std::size_t start = i = skipSpace(s, i + 1);
+        int depth = 0;
+        for (; i < s.size(); ++i) {
+            char c = s[i];
+            if (c == '"') {
+                i = stringEnd(s, i);
+                if (i == std::string::npos) return false;
+                --i;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if ((c == '}' || c == ']') && depth > 0) {
+                --depth;
+            } else if ((c == ',' || c == '}') && depth == 0) {
+                break;
+            }
+        }
+        if (i >= s.size()) return false;
+        std::string value = s.substr(start, i - start);
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
+        out.emplace_back(key.get<std::string>(), value);
+        if (s[i] == '}') return skipSpace(s, i + 1) == s.size();
+        i = skipSpace(s, i + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
 void SettingsStore::loadLocked() {
     if (loaded_) return;
     loaded_ = true;
     values_.clear();
+    kept_.clear();
     if (path_.empty()) path_ = FileUtils::get().getWritablePath() + kFileName;
 
+    // Never opened unless it is a plain file of a sane size: a FIFO would block the start for good.
     std::error_code ec;
-    if (!fs::exists(path_, ec)) {
+    const auto status = fs::symlink_status(path_, ec);
+    if (ec || !fs::exists(status)) {
         log("settings: no file at %s yet, starting as a fresh install", path_.c_str());
+        return;
+    }
+    if (!fs::is_regular_file(status) || fs::file_size(path_, ec) > kMaxStoreBytes || ec) {
+        logError("settings: %s is not a plain settings file of a sane size; starting as a fresh install",
+                 path_.c_str());
+        keepCorrupt_ = true;
         return;
     }
     std::ifstream in(path_, std::ios::binary);
@@ -104,20 +158,31 @@ void SettingsStore::loadLocked() {
         keepCorrupt_ = true;
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::vector<std::pair<std::string, std::string>> members;
+    if (!splitMembers(text.str(), members)) {
         logError("settings: %s is not a settings file (malformed JSON); starting as a fresh install",
                  path_.c_str());
         keepCorrupt_ = true;
         return;
     }
-    for (auto& [key, v] : doc.items()) {
-        if (v.is_boolean())
+    for (auto& [key, raw] : members) {
+        nlohmann::json v = nlohmann::json::parse(raw, nullptr, /*allow_exceptions=*/false);
+        if (v.is_discarded()) {
+            // The original goes aside at the next write, with this value as it was.
+            logError("settings: cannot read the value of \"%s\" in %s; the file will be kept aside",
+                     key.c_str(), path_.c_str());
+            keepCorrupt_ = true;
+        } else if (v.is_boolean()) {
             values_[key] = v.get<bool>();
-        else if (v.is_number_integer())
+        } else if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX &&
+                   !(v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX)) {
             values_[key] = static_cast<int>(v.get<long long>());
-        else
-            logError("settings: ignoring \"%s\" in %s: not a bool or an int", key.c_str(), path_.c_str());
+        } else {
+            // Not ours to read, but not ours to lose either: written back as it stands.
+            logError("settings: \"%s\" in %s is not a bool or an int the game reads; kept as it is", key.c_str(),
+                     path_.c_str());
+            kept_[key] = raw;
+        }
     }
 }
 
@@ -149,14 +214,15 @@ bool SettingsStore::hasKey(const std::string& key) {
 }
 
 std::string SettingsStore::serializeLocked() const {
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, v] : values_) {
-        if (std::holds_alternative<bool>(v))
-            doc[key] = std::get<bool>(v);
-        else
-            doc[key] = std::get<int>(v);
-    }
-    return doc.dump(1) + "\n";
+    // Written by hand, not through a JSON document, so kept values go back exactly as they were.
+    std::map<std::string, std::string> members(kept_.begin(), kept_.end());
+    for (auto& [key, v] : values_)
+        members[key] = std::holds_alternative<bool>(v) ? (std::get<bool>(v) ? "true" : "false")
+                                                        : std::to_string(std::get<int>(v));
+    if (members.empty()) return "{}\n";
+    std::string out = "{";
+    for (auto& [key, value] : members) out += (out.size() > 1 ? ",\n " : "\n ") + nlohmann::json(key).dump() + ": " + value;
+    return out + "\n}\n";
 }
 
 void SettingsStore::setBoolForKey(const std::string& key, bool value) { store(key, value); }
@@ -170,6 +236,7 @@ void SettingsStore::store(const std::string& key, Value value) {
         std::lock_guard<std::mutex> lock(mutex_);
         loadLocked();
         values_[key] = value;
+        kept_.erase(key);
         text = serializeLocked();
         gen = ++generation_;
     }
@@ -185,11 +252,23 @@ void SettingsStore::deleteValueForKey(const std::string& key) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         loadLocked();
-        if (!values_.erase(key)) return;
+        if (!values_.erase(key) + kept_.erase(key)) return;
         text = serializeLocked();
         gen = ++generation_;
     }
     write(std::move(text), gen);
+}
+
+// "<file>.corrupt", then "<file>.corrupt.2" and on: an earlier bad file is never replaced by a
+// later one. Past the last number the last one is reused.
+fs::path SettingsStore::asideName(const fs::path& path) {
+    constexpr int kMaxKept = 99;
+    std::error_code ec;
+    for (int n = 1; n <= kMaxKept; ++n) {
+        fs::path candidate = path.string() + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+        if (!fs::exists(fs::symlink_status(candidate, ec)) || n == kMaxKept) return candidate;
+    }
+    return path.string() + ".corrupt";
 }
 
 void SettingsStore::write(std::string text, uint64_t generation) {
@@ -202,7 +281,7 @@ void SettingsStore::write(std::string text, uint64_t generation) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         path = path_;
-        if (keepCorrupt_) keepAside = path_ + ".corrupt", keepCorrupt_ = false;
+        if (keepCorrupt_) keepAside = asideName(path_), keepCorrupt_ = false;
     }
     std::error_code ec;
     if (!keepAside.empty()) {
@@ -212,26 +291,10 @@ void SettingsStore::write(std::string text, uint64_t generation) {
         else
             log("settings: kept the unreadable file as %s", keepAside.c_str());
     }
-    fs::create_directories(path.parent_path(), ec);
-
-    fs::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logError("settings: cannot create %s: %s", temp.c_str(), std::strerror(errno));
+    if (!writeFileSafely(path, text, "settings")) {
         ++failedWrites_;
         return;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        logError("settings: cannot write %s: %s", path.c_str(), std::strerror(ok ? errno : err));
-        ::unlink(temp.c_str());
-        ++failedWrites_;
-        return;
-    }
-    syncDirectory(path.parent_path());
     ++writes_;
 }
 

@@ -6,14 +6,18 @@
 // of the directory), so a crash or power cut leaves either the old store or the new one, never a
 // half-written one. There is no explicit flush to forget.
 //
-// Bad files: a missing file is a fresh install; an unreadable or malformed one is logged and also
-// read as a fresh install, but it stays on disk untouched until the next write, which first keeps
-// it aside as "<file>.corrupt" so nothing the player had is silently destroyed.
+// Bad files: a missing file is a fresh install. A file that is not a plain file of a sane size, or
+// is no JSON object, is logged and read as a fresh install; a value that cannot be read costs only
+// that value. Either way the file stays on disk untouched until the next write, which first keeps
+// it aside as "<file>.corrupt" (then ".corrupt.2" ...), so nothing the player had is silently
+// destroyed. Keys the game does not read as bools or 32-bit ints are logged and written back as
+// they were.
 //
 // Threads: reads and writes may come from any thread (the host's callbacks write while the frame
 // thread reads). Reads take a short lock and never wait for disk I/O.
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -57,9 +61,12 @@ private:
     void write(std::string text, uint64_t generation);
     std::string serializeLocked() const;
     const Value* findLocked(const std::string& key);
+    static std::filesystem::path asideName(const std::filesystem::path& path);
 
     mutable std::mutex mutex_;  // guards everything below except the file write itself
     std::map<std::string, Value> values_;
+    // Keys of the file the game does not read (another type, an int past 32 bits), kept as written.
+    std::map<std::string, std::string> kept_;
     bool loaded_ = false;
     bool keepCorrupt_ = false;  // the file on disk was unreadable: keep a copy before replacing it
     std::string path_;

@@ -28,7 +28,7 @@ const Syntax kSyntax[] = {
     {"down", ScriptCommand::Kind::Down, 2, "down X Y"},
     {"move", ScriptCommand::Kind::Move, 2, "move X Y"},
     {"up", ScriptCommand::Kind::Up, 2, "up X Y"},
-    {"drag", ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"drag", ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},  // a point: 2 numbers or @name
     {"back", ScriptCommand::Kind::Back, 0, "back"},
     {"screenshot", ScriptCommand::Kind::Screenshot, -1, "screenshot FILE"},
     {"host", ScriptCommand::Kind::Host, -2, "host CALLBACK [ARG...]"},
@@ -90,16 +90,34 @@ ScriptParse parseScript(const std::string& text) {
                 return fail(std::string(syn->word) + " needs " + syn->usage + ", got `" + shown + "`");
             c.args.assign(w.begin() + 1, w.end());
         } else {
+            // Each `@name` stands for the two numbers of one point.
+            const bool points = syn->kind != ScriptCommand::Kind::Wait;
+            std::vector<std::string> nums;
+            std::string names[2];
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                const std::size_t at = nums.size() / 2;
+                if (points && w[i].size() > 1 && w[i][0] == '@' && nums.size() % 2 == 0 && at < 2) {
+                    names[at] = w[i].substr(1);
+                    nums.insert(nums.end(), {"0", "0"});
+                } else {
+                    nums.push_back(w[i]);
+                }
+            }
+            given = nums.size();
             if (given != static_cast<std::size_t>(syn->numbers))
                 return fail(std::string("expected `") + syn->usage + "`, got `" + shown + "`");
             float v[5] = {};
             for (std::size_t i = 0; i < given; ++i)
-                if (!number(w[i + 1], v[i])) return fail("`" + w[i + 1] + "` is not a number in `" + shown + "`");
+                if (!number(nums[i], v[i])) return fail("`" + nums[i] + "` is not a number in `" + shown + "`");
+            c.fromNode = names[0];
+            c.toNode = names[1];
             if (c.kind == ScriptCommand::Kind::Wait) c.seconds = v[0];
             else c.from = {v[0], v[1]};
             if (c.kind == ScriptCommand::Kind::Drag) c.to = {v[2], v[3]}, c.seconds = v[4];
             if ((c.kind == ScriptCommand::Kind::Wait || c.kind == ScriptCommand::Kind::Drag) && c.seconds < 0)
                 return fail("a time cannot be negative in `" + shown + "`");
+            if (c.seconds > kMaxScriptSeconds)
+                return fail("a time cannot be over " + std::to_string(long(kMaxScriptSeconds)) + " s in `" + shown + "`");
         }
         out.commands.push_back(std::move(c));
     }
@@ -115,36 +133,49 @@ bool playScript(const std::vector<ScriptCommand>& commands, const ScriptHooks& h
         if (hooks.step) hooks.step();
         return keepGoing();
     };
-    auto touch = [&](TouchPhase ph, Vec2 p) {
-        if (hooks.touch) hooks.touch(ph, world(p));
+    auto touchWorld = [&](TouchPhase ph, Vec2 w) {
+        if (hooks.touch) hooks.touch(ph, w);
         return step();
+    };
+    // A command's two points in world space, named nodes looked up as the line plays.
+    auto resolve = [&](const ScriptCommand& c, Vec2& from, Vec2& to) {
+        from = world(c.from), to = world(c.to);
+        for (auto [name, out] : {std::pair{&c.fromNode, &from}, std::pair{&c.toNode, &to}}) {
+            if (name->empty()) continue;
+            if (hooks.locate ? hooks.locate(*name, *out) : locateInRunningScene(*name, *out)) continue;
+            if (hooks.error) hooks.error("line " + std::to_string(c.line) + ": no node named `" + *name + "` on screen");
+            return false;
+        }
+        return true;
     };
     using K = ScriptCommand::Kind;
     for (const ScriptCommand& c : commands) {
         if (!keepGoing()) return false;
+        Vec2 from, to;
+        if (!resolve(c, from, to)) return false;
         switch (c.kind) {
             case K::Wait:
                 for (int i = frames(c.seconds); i > 0; --i)
                     if (!step()) return false;
                 break;
             case K::Tap:
-                if (!touch(TouchPhase::Began, c.from) || !touch(TouchPhase::Ended, c.from)) return false;
+                if (!touchWorld(TouchPhase::Began, from) || !touchWorld(TouchPhase::Ended, from)) return false;
                 break;
             case K::Down:
-                if (!touch(TouchPhase::Began, c.from)) return false;
+                if (!touchWorld(TouchPhase::Began, from)) return false;
                 break;
             case K::Move:
-                if (!touch(TouchPhase::Moved, c.from)) return false;
+                if (!touchWorld(TouchPhase::Moved, from)) return false;
                 break;
             case K::Up:
-                if (!touch(TouchPhase::Ended, c.from)) return false;
+                if (!touchWorld(TouchPhase::Ended, from)) return false;
                 break;
             case K::Drag: {
-                if (!touch(TouchPhase::Began, c.from)) return false;
+                if (!touchWorld(TouchPhase::Began, from)) return false;
                 int n = std::max(1, frames(c.seconds));
                 for (int i = 1; i <= n; ++i)
-                    if (!touch(TouchPhase::Moved, Vec2::lerp(c.from, c.to, static_cast<float>(i) / n))) return false;
-                if (!touch(TouchPhase::Ended, c.to)) return false;
+                    if (!touchWorld(TouchPhase::Moved, Vec2::lerp(from, to, static_cast<float>(i) / n))) return false;
+                if (!touchWorld(TouchPhase::Ended, to)) return false;
                 break;
             }
             case K::Back:
@@ -162,6 +193,15 @@ bool playScript(const std::vector<ScriptCommand>& commands, const ScriptHooks& h
                 break;
         }
     }
+    return true;
+}
+
+bool locateInRunningScene(const std::string& name, Vec2& world) {
+    Scene* scene = Director::get().getRunningScene();
+    Node* n = scene ? scene->findByName(name) : nullptr;
+    if (!n) return false;
+    Size c = n->getContentSize();
+    world = n->convertToWorldSpace({c.width / 2, c.height / 2});
     return true;
 }
 

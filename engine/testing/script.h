@@ -3,6 +3,9 @@
 //   wait SECONDS            game time, in whole 1/60 s frames
 //   tap X Y | down X Y | move X Y | up X Y
 //   drag X1 Y1 X2 Y2 SECONDS
+// Any point may instead be `@name`: the middle of the running scene's node of that name, found
+// when the line plays, so one script plays on every screen size (`tap @boy`, `drag @soap @tub 1`,
+// `drag @soap 500 400 1`). A name that is not on screen then stops the run with its line.
 //   back                    the Android back key
 //   screenshot FILE
 //   host CALLBACK [ARG...]  a native callback from the host (myCppFunction, AvailAd, endGame ...)
@@ -19,11 +22,16 @@ namespace eng {
 
 class Scene;
 
+// The longest time a `wait`, a `drag` or a run may take: about eleven days of frames, well inside
+// what a frame count holds.
+constexpr float kMaxScriptSeconds = 1e6f;
+
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Screenshot, Host, Online, Offline, Globals };
     Kind kind = Kind::Wait;
     int line = 0;
     Vec2 from, to;              // design points (tap, down, move, up: `from`)
+    std::string fromNode, toNode;  // `@name` points instead of `from` and `to`
     float seconds = 0;          // wait, drag
     std::string name;           // the command word as written
     std::vector<std::string> args;  // screenshot: the file; host: the callback and its arguments
@@ -50,6 +58,10 @@ struct ScriptHooks {
     std::function<void(const std::string& file)> screenshot;
     // host, online, offline, globals
     std::function<void(const ScriptCommand&)> other;
+    // Where a named node's middle is on screen (world space); false when there is none.
+    std::function<bool(const std::string& name, Vec2& world)> locate;
+    // A line that cannot play (a named node that is not there); the run stops after it.
+    std::function<void(const std::string& why)> error;
 };
 
 // Plays the commands; stops early (false) once `keepGoing` says no (the game ended).
@@ -62,6 +74,9 @@ using ScriptCommandHandler = std::function<void(const std::vector<std::string>& 
 void setScriptCommandHandler(const std::string& command, ScriptCommandHandler handler);
 // Runs the handler registered for the command; false when there is none.
 bool runScriptCommandHandler(const std::string& command, const std::vector<std::string>& args);
+
+// The default `locate`: the middle of the first node of that name in the running scene.
+bool locateInRunningScene(const std::string& name, Vec2& world);
 
 // The game's name for a scene: its own class, or for a plain Scene holding one screen layer the
 // layer's class (`Bath`, `Splash`).

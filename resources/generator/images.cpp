@@ -1,13 +1,16 @@
 // PNG and JPEG pictures: a flat colour of the name's own, a darker border to show the edges, and the
 // file name written across it. Flags: transparent (nothing visible: hidden detectors and hit boxes),
 // overlay (clear inside, only a border and the name: art meant to lie over other art), light (pale,
-// for art the game tints), color=RRGGBB, hole=X0,Y0,X1,Y1 (a clear window, y up from the bottom).
+// for art the game tints), color=RRGGBB, hole=X0,Y0,X1,Y1 (a clear window, y up from the bottom),
+// sides=N (clear bands N pixels wide at the left and right edges: art that waits beside the screen
+// in a frame of the screen's size).
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "font.h"
@@ -141,6 +144,11 @@ bool writeImage(const Entry& e, const std::string& path) {
         int x0, y0, x1, y1;
         if (std::sscanf(hole.c_str(), "%d,%d,%d,%d", &x0, &y0, &x1, &y1) == 4)
             cv.fill(x0, e.height - y1, x1, e.height - y0, {0, 0, 0, 0});
+    }
+    int sides = std::atoi(e.value("sides").c_str());
+    if (sides > 0 && !jpeg) {
+        cv.fill(0, 0, sides, e.height, {0, 0, 0, 0});
+        cv.fill(e.width - sides, 0, e.width, e.height, {0, 0, 0, 0});
     }
 
     int rc;

@@ -19,6 +19,16 @@ struct Line {
     int w = 0, h = 0;
     std::vector<std::string> words;
     bool has(const std::string& w) const { return std::find(words.begin(), words.end(), w) != words.end(); }
+    // Whether the clear window of a `hole=X0,Y0,X1,Y1` word (y up) takes in the picture's middle.
+    bool holeAtMiddle() const {
+        for (const std::string& word : words) {
+            int x0, y0, x1, y1;
+            if (std::sscanf(word.c_str(), "hole=%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4) continue;
+            const int mx = w / 2, my = h / 2;  // as the check below reads it, y up
+            if (mx >= x0 && mx < x1 && my >= y0 && my < y1) return true;
+        }
+        return false;
+    }
 };
 
 std::vector<Line> readManifests() {
@@ -69,6 +79,7 @@ TEST(GeneratedAssets, EveryManifestLineIsARealFileOfItsFormatAndSize) {
             eng::Color4B middle = pictures::pixel(rgba, l.w / 2, l.h / 2);
             if (l.has("transparent")) EXPECT_EQ(middle.a, 0);
             else if (l.has("overlay")) EXPECT_EQ(middle.a, 0) << "an overlay is clear inside";
+            else if (l.holeAtMiddle()) EXPECT_EQ(middle.a, 0) << "its window is clear";
             else EXPECT_EQ(middle.a, 255);
             SDL_FreeSurface(rgba);
             SDL_FreeSurface(img);

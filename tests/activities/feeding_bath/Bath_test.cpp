@@ -7,6 +7,7 @@
 #include "app/frame/ScreenManager.h"
 #include "app/host/HostCallbacks.h"
 #include "activities/activity_test.h"
+#include "support/golden.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
 #include "engine/ui/progress_timer.h"
@@ -562,4 +563,15 @@ TEST_P(BathTest, PlayThroughEndsOnTheCompletionCardAndNextLeadsToTheActivityMenu
     driver->tap(node("nextButton"));
     driver->step();
     EXPECT_EQ(screen(), "LevelSelect");
+}
+
+// The player watches the water warm up: the bar's fill shows through its cover's window.
+TEST_P(BathTest, TheBoardShowsTheBarFilledToSixty) {
+    start();
+    openBoard();
+    for (char k : std::string("HCH")) turn(k);
+    ASSERT_EQ(static_cast<ProgressTimer*>(node("bar"))->getPercentage(), 60);
+    const Size size = driver->visibleSize();
+    golden::expectScreenMatches(*driver, "bath_board_60_" + std::to_string(int(size.width)) + "x" +
+                                             std::to_string(int(size.height)));
 }

@@ -6,6 +6,7 @@
 
 #include "app/frame/ScreenManager.h"
 #include "activities/activity_test.h"
+#include "support/matchers.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
 
@@ -195,7 +196,7 @@ TEST_P(FeedingTest, TheTwinsMayBeSeatedInEitherOrderAndAShortReleaseWalksABabyBa
     start();
     // The girl dropped short of her chair goes back and the hand points at her chair again.
     const Vec2 girlStart = node("standingGirl")->getPosition();
-    dragTo(onBaby("standingGirl"), P(900, 700));
+    dragTo(onBaby("standingGirl"), P(980, 120));  // away from her chair, whose target she must not cross
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 0) << "a baby goes back without the tool sound";
     driver->advance(0.4f);
     EXPECT_NEAR(node("standingGirl")->getPositionX(), girlStart.x, 0.01f);
@@ -216,6 +217,29 @@ TEST_P(FeedingTest, TheTwinsMayBeSeatedInEitherOrderAndAShortReleaseWalksABabyBa
 }
 
 // --- milk, tissue, cookies and juice --------------------------------------------------------------------------
+
+// Only the walk-in's start and a few panel points spread with the width; the twins, their way home
+// and the ghost knife's stroke keep the uniform scale and the centring offset, so on a wide screen
+// the hand still points at the boy and the ghost shows the stroke the knife must make.
+TEST_P(FeedingTest, TheTwinsAndTheGhostKnifeKeepTheOffsetPlacementOnWideScreens) {
+    start();
+    EXPECT_THAT(node("standingBoy")->getPosition(), Vec2Near(P(30, 70)));
+    EXPECT_THAT(node("standingGirl")->getPosition(), Vec2Near(P(640, 70)));
+    dragTo(onBaby("standingBoy"), P(60, 300));
+    driver->advance(0.4f);
+    EXPECT_THAT(node("standingBoy")->getPosition(), Vec2Near(P(30, 70))) << "home is where he stood";
+
+    playTo(16);
+    driver->down(at("knife"));
+    auto ghost = [&] { return driver->findIf([](Node* n) { return n->getTag() == 1001; }); };
+    ASSERT_NE(ghost(), nullptr);
+    Vec2 farthest = ghost()->getPosition();
+    for (int i = 0; i < 70 && ghost(); ++i, driver->step())
+        if (ghost()->getPositionX() > farthest.x) farthest = ghost()->getPosition();
+    EXPECT_THAT(farthest, Vec2Near(P(983, 266), 1)) << "the stroke's far end";
+    driver->advance(1);
+    EXPECT_EQ(ghost(), nullptr) << "it goes once back at the start of the stroke";
+}
 
 TEST_P(FeedingTest, MilkInEitherOrderAndEachMoustacheTakes127RubsWithTheSoundAtMostOnceASecond) {
     start();

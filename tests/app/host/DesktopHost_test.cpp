@@ -3,6 +3,7 @@
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
 #include "app/host/DesktopHost.h"
+#include "app/popups/MyAds.h"
 #include "engine/settings/settings_store.h"
 #include "support/engine_test.h"
 
@@ -43,14 +44,37 @@ TEST_F(DesktopHostTest, AnswersConnectivityBannersAndInterstitials) {
     EXPECT_TRUE(AdmobHelper::isInternetConnected());
     host->setOnline(false);
     EXPECT_FALSE(AdmobHelper::isInternetConnected());
-    AdmobHelper::hideAd();
     AdmobHelper::isAvailAd();
     frames(1);
-    EXPECT_TRUE(IsBannerShow);
+    EXPECT_TRUE(IsBannerShow) << "the banner fails with the network";
     EXPECT_TRUE(isAvail);
-    AdmobHelper::showAd();
+    host->setOnline(true);
     frames(1);
-    EXPECT_FALSE(IsBannerShow);
+    EXPECT_FALSE(IsBannerShow) << "and loads again when it is back";
+}
+
+// The strip asks for the network banner while the host's is not hidden; hiding the banner view
+// must not count as the banner failing, or one offline frame leaves the house banners for good.
+TEST_F(DesktopHostTest, TheStripGoesBackToTheNetworkBannerWhenTheHostIsOnlineAgain) {
+    AdManage = false;
+    driver->scene()->addChild(MyAds::create(), 105, 500);
+    frames(10);
+    const int shownOnline = host->channel().count("showAd");
+    EXPECT_GT(shownOnline, 0);
+    host->setOnline(false);
+    frames(10);
+    EXPECT_EQ(host->channel().count("showAd"), shownOnline) << "house banners while offline";
+    EXPECT_GT(host->channel().count("hideAd"), 0);
+    host->setOnline(true);
+    frames(10);
+    EXPECT_GT(host->channel().count("showAd"), shownOnline) << "the network banner again";
+    // An activity hides the banner every frame; the menu after it still gets the network banner.
+    AdManage = true;
+    frames(10);
+    AdManage = false;
+    const int beforeMenu = host->channel().count("showAd");
+    frames(2);
+    EXPECT_EQ(host->channel().count("showAd"), beforeMenu + 2);
 }
 
 TEST_F(DesktopHostTest, TheQuitReportEndsTheGameAndStartAsksForTheIdentifiers) {

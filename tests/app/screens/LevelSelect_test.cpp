@@ -81,17 +81,17 @@ TEST_P(ActivityMenu, ATapBetweenBubblesDoesNothing) {
     EXPECT_EQ(sounds("particle.mp3"), 0);
 }
 
-TEST_P(ActivityMenu, APointInTwoBubblesSelectsOnlyTheFirst) {
+TEST_P(ActivityMenu, APointInTwoBubblesSelectsOnlyTheHigherNumbered) {
     // Bubble 2 pushed half over bubble 1, as a swelling bubble could reach a neighbour.
     Sprite* first = image(bubbleFile(1));
     Sprite* second = image(bubbleFile(2));
     second->setPosition(first->getPosition() + Vec2(first->getBoundingBox().size.width / 2, 0));
     driver->tap(first->getPosition() + Vec2(first->getBoundingBox().size.width / 3, 0));
-    EXPECT_EQ(loadingScreenTag, 1);
+    EXPECT_EQ(loadingScreenTag, 2);
     EXPECT_EQ(sounds("particle.mp3"), 1) << "one selection, so one delayed switch";
     EXPECT_EQ(sounds("girl_cry.mp3"), 1);
     driver->advance(4);
-    EXPECT_EQ(screen(), "Bath");
+    EXPECT_EQ(screen(), "feeding");
     EXPECT_EQ(sounds("girl_cry.mp3"), 1) << "one selection, so one switch";
 }
 

@@ -162,7 +162,9 @@ TEST_F(Particles, RadiusModeCirclesItsSource) {
     for (Vec2 p : ps->particleWorldPositions()) EXPECT_NEAR(p.distance({300, 200}), 50, 1e-2);
 }
 
-TEST_F(Particles, BadFilesAreLoggedAndGiveASystemThatEndsAtOnce) {
+// A scene keeps its crying emitters to move and stop them later: a bad file must not make one
+// vanish under it.
+TEST_F(Particles, BadFilesAreLoggedAndGiveAnEmptySystemThatStays) {
     const struct {
         const char* what;
         const char* file;
@@ -173,6 +175,7 @@ TEST_F(Particles, BadFilesAreLoggedAndGiveASystemThatEndsAtOnce) {
         {"not XML", "garbage.plist", "\x01\x02<<<", "is not a property list"},
         {"no dict", "nodict.plist", "<plist><array/></plist>", "has no <dict>"},
         {"truncated", "cut.plist", "<plist><dict><key>maxParticles</key><real>3", "is not a property list"},
+        {"empty file", "empty.plist", "", "is not a property list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,10 +184,11 @@ TEST_F(Particles, BadFilesAreLoggedAndGiveASystemThatEndsAtOnce) {
         Ptr<ParticleSystem> ps = ParticleSystem::create(c.file);
         ASSERT_TRUE(ps);
         scene->addChild(ps.get());
-        driver->step();
+        driver->advance(5);
         EXPECT_EQ(ps->getParticleCount(), 0u);
-        EXPECT_EQ(ps->getParent(), nullptr);
+        EXPECT_EQ(ps->getParent(), scene);
         EXPECT_TRUE(logged.contains(c.logged));
+        ps->removeFromParent();
     }
     forgetMissingAsset("nowhere.plist");
 }

@@ -122,7 +122,7 @@ TEST_F(RenderTextures, SavingWritesAfterTheFrameIsDrawnAndReportsTheResult) {
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(back);
         for (auto& entry : std::filesystem::directory_iterator(writableDir))
-            EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << "temporary file left behind";
+            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "temporary file left behind";
     }
 }
 

@@ -123,3 +123,51 @@ TEST_F(Sprites, AFrameAnimationShowsEachFileForItsDelayOnceOrForever) {
     }
     EXPECT_EQ(once->getNumberOfRunningActions(), 0);
 }
+
+// A picture far larger than any screen: drawn full screen it must neither crash the software
+// rasteriser nor take gigabytes; what the engine cannot hold is logged and draws nothing.
+TEST_F(Sprites, OversizedPicturesAreHeldToWhatTheRendererTakes) {
+    FileUtils::get().addSearchPath(writableDir);
+    struct Case {
+        int w, h;
+        bool loads;
+    };
+    for (const Case c : {Case{4096, 2048, true}, Case{4096, 4096, false}, Case{8192, 256, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const std::string name = "huge" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (writableDir + "/" + name).c_str()), 0);
+        SDL_FreeSurface(s);
+        LogCapture log;
+        Scene* scene = runScene();
+        Sprite* sp = Sprite::create(name);
+        scene->addChild(sp);
+        sp->setPosition(driver->visibleSize().width / 2, driver->visibleSize().height / 2);
+        driver->step(1);  // as it is, far past the screen's edges
+        if (sp->getTexture()) sp->setScale(driver->visibleSize().width / c.w, driver->visibleSize().height / c.h);
+        driver->step(1);  // and squeezed onto it
+        EXPECT_EQ(sp->getTexture() != nullptr, c.loads);
+        if (!c.loads) {
+            EXPECT_TRUE(log.contains("too large")) << "a clear reason";
+            EXPECT_TRUE(forgetMissingAsset(name));
+        }
+        scene->removeAllChildren();
+        TextureCache::get().removeUnusedTextures();
+    }
+}
+
+// A small file whose header claims 20000 x 20000 would decode to 1.6 GB: refused unread.
+TEST_F(Sprites, APictureWhoseHeaderIsHugeIsRefusedBeforeDecoding) {
+    FileUtils::get().addSearchPath(writableDir);
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0x4e, 0x20, 0, 0, 0x4e, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::FILE* f = std::fopen((writableDir + "/bomb.png").c_str(), "wb");
+    std::fwrite(png, 1, sizeof png, f);
+    std::fclose(f);
+    LogCapture log;
+    Sprite* s = Sprite::create("bomb.png");
+    EXPECT_EQ(s->getTexture(), nullptr);
+    EXPECT_TRUE(log.contains("too large: 20000x20000"));
+    EXPECT_TRUE(forgetMissingAsset("bomb.png"));
+}

@@ -1,10 +1,12 @@
 #include "engine/settings/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -97,6 +99,81 @@ TEST_F(Settings, EntriesOfAnUnknownTypeAreSkippedAndTheRestKept) {
     EXPECT_EQ(store.getIntegerForKey("cc_total_coins"), 12);
     EXPECT_FALSE(store.hasKey("ratio"));
     EXPECT_TRUE(logged.contains("\"ratio\""));
+}
+
+// Keys another version wrote, or values past what the game reads, go back into the file unchanged.
+TEST_F(Settings, KeysTheGameDoesNotReadAreKeptAsWrittenUntilTheGameWritesThem) {
+    writeFile(R"({"isSound": true, "name": "x", "ratio": 0.5, "cc_total_coins": 12345678901234,
+                 "list": [1, {"a": "}"}], "lastPosterWas": 2})");
+    store.reload();
+    EXPECT_EQ(store.getIntegerForKey("cc_total_coins"), 0) << "not an int the game can hold";
+    store.setBoolForKey("isFirstTime", true);
+    const std::string file = readFile(store.filePath());
+    for (const char* kept : {"\"name\": \"x\"", "\"ratio\": 0.5", "\"cc_total_coins\": 12345678901234",
+                             "\"list\": [1, {\"a\": \"}\"}]", "\"lastPosterWas\": 2", "\"isFirstTime\": true"})
+        EXPECT_NE(file.find(kept), std::string::npos) << kept << " in\n" << file;
+    EXPECT_FALSE(fs::exists(store.filePath() + ".corrupt")) << "nothing was unreadable";
+    store.setIntegerForKey("cc_total_coins", 3);
+    store.reload();
+    EXPECT_EQ(store.getIntegerForKey("cc_total_coins"), 3);
+    EXPECT_EQ(readFile(store.filePath()).find("12345678901234"), std::string::npos);
+}
+
+TEST_F(Settings, OneUnreadableValueCostsOnlyThatValueAndTheOriginalIsKeptAside) {
+    const std::string original = R"({"isSound": true, "huge": 1e400, "cc_total_coins": 5})";
+    writeFile(original);
+    store.reload();
+    LogCapture logged;
+    EXPECT_TRUE(store.getBoolForKey("isSound"));
+    EXPECT_EQ(store.getIntegerForKey("cc_total_coins"), 5);
+    EXPECT_TRUE(logged.contains("\"huge\""));
+    store.setBoolForKey("isFirstTime", true);
+    EXPECT_EQ(readFile(store.filePath() + ".corrupt"), original);
+    store.reload();
+    EXPECT_TRUE(store.getBoolForKey("isSound"));
+    EXPECT_TRUE(store.getBoolForKey("isFirstTime"));
+}
+
+TEST_F(Settings, EachBadFileIsKeptAsideUnderANameOfItsOwn) {
+    const char* bad[] = {"{first", "{second", "{third"};
+    for (const char* text : bad) {
+        writeFile(text);
+        store.reload();
+        store.setBoolForKey("isSound", true);
+    }
+    EXPECT_EQ(readFile(store.filePath() + ".corrupt"), "{first");
+    EXPECT_EQ(readFile(store.filePath() + ".corrupt.2"), "{second");
+    EXPECT_EQ(readFile(store.filePath() + ".corrupt.3"), "{third");
+}
+
+// A FIFO would block the start until someone wrote to it; a huge file is no store either.
+TEST_F(Settings, AStoreThatIsNoPlainFileOrTooLargeIsSetAsideWithoutBeingRead) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a directory", [](const std::string& p) { fs::create_directory(p); }},
+        {"over a megabyte", [](const std::string& p) {
+             std::ofstream(p) << "{\"isSound\": true, \"pad\": \"" << std::string(2 << 20, 'x') << "\"}";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = store.filePath();
+        c.make(path);
+        const auto type = fs::symlink_status(path).type();
+        store.reload();
+        LogCapture logged;
+        EXPECT_FALSE(store.getBoolForKey("isSound"));
+        EXPECT_TRUE(logged.contains("starting as a fresh install"));
+        store.setBoolForKey("isFirstTime", true);
+        EXPECT_EQ(fs::symlink_status(path + ".corrupt").type(), type) << "kept aside as it was";
+        store.reload();
+        EXPECT_TRUE(store.getBoolForKey("isFirstTime"));
+        fs::remove_all(path);
+        fs::remove_all(path + ".corrupt");
+    }
 }
 
 TEST_F(Settings, AnUnwritableDirectoryIsLoggedAndKeepsTheValuesInMemory) {

@@ -54,6 +54,12 @@ TEST(ScriptParsing, AMalformedLineIsNamedByItsNumber) {
         {"back now\n", 1, "`back`"},
         {"tap 1e40 3\n", 1, "not a number"},
         {"Tap 1 2\n", 1, "unknown command `Tap`"},
+        {"tap @a @b\n", 1, "tap X Y"},
+        {"drag @a 1\n", 1, "drag X1 Y1 X2 Y2 SECONDS"},
+        {"drag 1 @a 2 3 4\n", 1, "`@a` is not a number"},
+        {"wait @a\n", 1, "`@a` is not a number"},
+        {"wait 1e9\n", 1, "cannot be over"},
+        {"drag 1 2 3 4 2e6\n", 1, "cannot be over"},
     };
     for (const Case& c : cases) {
         ScriptParse p = parseScript(c.text);
@@ -62,6 +68,20 @@ TEST(ScriptParsing, AMalformedLineIsNamedByItsNumber) {
         EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
         EXPECT_TRUE(p.commands.empty());
     }
+}
+
+TEST(ScriptParsing, APointCanBeANodesName) {
+    ScriptParse p = parseScript("tap @boy\ndrag @soap 10 20 0.5\ndrag 1 2 @tub 1\ndrag @soap @tub 1\n");
+    ASSERT_TRUE(p.ok()) << p.error;
+    ASSERT_EQ(p.commands.size(), 4u);
+    EXPECT_EQ(p.commands[0].fromNode, "boy");
+    EXPECT_EQ(p.commands[1].fromNode, "soap");
+    EXPECT_EQ(p.commands[1].to, Vec2(10, 20));
+    EXPECT_TRUE(p.commands[1].toNode.empty());
+    EXPECT_EQ(p.commands[2].from, Vec2(1, 2));
+    EXPECT_EQ(p.commands[2].toNode, "tub");
+    EXPECT_EQ(p.commands[3].toNode, "tub");
+    EXPECT_FLOAT_EQ(p.commands[3].seconds, 1);
 }
 
 class ScriptPlaying : public EngineTest {
@@ -85,6 +105,7 @@ protected:
         hooks.back = [&] { events.push_back({"back", {}, driver->frame()}); };
         hooks.screenshot = [&](const std::string& f) { events.push_back({"shot " + f, {}, driver->frame()}); };
         hooks.other = [&](const ScriptCommand& c) { events.push_back({c.name, {}, driver->frame()}); };
+        hooks.error = [&](const std::string& why) { events.push_back({"error " + why, {}, driver->frame()}); };
         playScript(p.commands, hooks, driver->visibleSize(), keepGoing);
         return events;
     }
@@ -111,6 +132,28 @@ TEST_F(ScriptPlaying, ADragMovesOnceAFrameAndEndsOnItsLastPoint) {
     EXPECT_EQ(events[3].at, Vec2(200, 0));
     EXPECT_EQ(events[4].what, "ended");
     EXPECT_EQ(events[4].at, Vec2(200, 0));
+}
+
+TEST_F(ScriptPlaying, ANamedPointIsTheNodesMiddleOnScreenAndAMissingOneStopsTheRun) {
+    Scene* scene = Scene::create();
+    Node* parent = Node::create();
+    parent->setPosition(300, 200);
+    parent->setScale(2);
+    Node* boy = Node::create();
+    boy->setName("boy");
+    boy->setContentSize({40, 20});
+    boy->setPosition(10, 10);
+    parent->addChild(boy);
+    scene->addChild(parent);
+    Director::get().runWithScene(scene);
+    driver->step();
+    Vec2 middle = boy->convertToWorldSpace({20, 10});
+    auto events = play("tap @boy\ndrag @boy 0 0 0.02\ntap @girl\ntap 1 1\n");
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].at, middle);
+    EXPECT_EQ(events[2].at, middle);
+    EXPECT_EQ(events[4].at, Vec2(0, 0));
+    EXPECT_EQ(events[5].what, "error line 3: no node named `girl` on screen");
 }
 
 TEST_F(ScriptPlaying, StopsWhenTheGameEnds) {
