@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/frame/ScreenManager.h"
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "support/matchers.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
@@ -19,13 +19,7 @@ protected:
     feeding* scene() const { return activity(); }
 
     // Into the feeding from the switcher, through the story card, to the first hint hands.
-    void start() {
-        const Scene* before = driver->scene();
-        ScreenManager::onFeeding();
-        ASSERT_TRUE(driver->runUntil(
-            [&] { return driver->scene() != before && scene() && node("boyHand")->getOpacity() == 255; }, 12))
-            << "the story card hands input back and the hands point at the chairs";
-    }
+    void start() { ASSERT_TRUE(enter(&ScreenManager::onFeeding, [&] { return node("boyHand")->getOpacity() == 255; })); }
 
     int step() const { return scene()->getCompletedTask(); }
 
@@ -384,8 +378,7 @@ TEST_P(FeedingTest, EveryReleaseSendsItsObjectHomeAndInputComesBack) {
         driver->advance(0.6f);
         EXPECT_EQ(step(), r.step) << "nothing was delivered";
         const Vec2 home = r.spreads ? F(r.x, r.y) : P(r.x, r.y);
-        EXPECT_NEAR(node(r.object)->getPositionX(), home.x, 0.01f);
-        EXPECT_NEAR(node(r.object)->getPositionY(), home.y, 0.01f);
+        EXPECT_THAT(node(r.object)->getPosition(), Vec2Near(home));
         driver->down(at(r.grip));
         EXPECT_EQ(sounds("tool_pick_up.mp3"), 2) << "input is on again";
         driver->up(at(r.grip));
@@ -507,28 +500,14 @@ TEST_P(FeedingTest, TheBackKeyMidDragSendsTheHeldObjectHomeUnderTheExitPage) {
         ASSERT_FALSE(HasFatalFailure());
         SCOPED_TRACE(h.object);
         const Vec2 home = node(h.object)->getPosition();
-        const Vec2 away = P(990, 100);  // clear of every target
-        driver->down(h.grip ? at(h.grip) : onBaby(h.object));
-        driver->move(away);
-        ASSERT_NE(node(h.object)->getPosition(), home) << "held";
-        driver->back();
-        ASSERT_EQ(AlertIndexEx, 51) << "the exit page";
-        driver->up(away);  // unheard under the page
+        ASSERT_TRUE(backKeyWhileHolding(h.grip ? at(h.grip) : onBaby(h.object), P(990, 100)));
         driver->advance(0.6f);
-        EXPECT_NEAR(node(h.object)->getPositionX(), home.x, 0.01f) << "home under the page";
-        EXPECT_NEAR(node(h.object)->getPositionY(), home.y, 0.01f);
+        EXPECT_THAT(node(h.object)->getPosition(), Vec2Near(home)) << "home under the page";
         EXPECT_EQ(scene()->getDragItem(), -1);
-        driver->tap(image("web_close.png"));
-        driver->advance(0.5f);
-        ASSERT_EQ(AlertIndexEx, 0);
-
-        // A finger anywhere else takes nothing along.
-        driver->down(P(512, 740));
-        driver->move(P(600, 700));
-        driver->up(P(600, 700));
+        ASSERT_TRUE(closeExitPage());
+        strayDrag();
         driver->advance(0.6f);
-        EXPECT_NEAR(node(h.object)->getPositionX(), home.x, 0.01f) << "not picked up by the next touch";
-        EXPECT_NEAR(node(h.object)->getPositionY(), home.y, 0.01f);
+        EXPECT_THAT(node(h.object)->getPosition(), Vec2Near(home)) << "not taken along by the next touch";
         EXPECT_EQ(step(), h.step);
     }
 }
