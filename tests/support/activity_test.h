@@ -51,6 +51,20 @@ protected:
         eng::Rect box = node(name)->getBoundingBox();
         return {box.minX() + box.size.width * 0.3f, box.minY() + box.size.height * 0.2f};
     }
+    // The scene's step counter, and one action of the current step as a player would do it.
+    virtual int progress() const { return 0; }
+    virtual void act() { ADD_FAILURE() << "this fixture plays no steps"; }
+    // Acts until the counter reaches `target`, failing on a step that does not end; stops early
+    // once the activity has handed over to another screen.
+    void playTo(int target) {
+        while (!HasFatalFailure() && activity() && progress() < target) {
+            const int before = progress();
+            act();
+            if (!activity()) return;
+            ASSERT_GT(progress(), before) << "step " << before << " did not end";
+        }
+    }
+
     // A finger takes what is at `grip` to `away` and the back key is pressed while it holds it; the
     // finger's lift goes unheard under the exit page. False if the page did not open.
     bool backKeyWhileHolding(eng::Vec2 grip, eng::Vec2 away) {

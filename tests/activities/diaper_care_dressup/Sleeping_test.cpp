@@ -67,7 +67,8 @@ protected:
     }
 
     // One action of the current step, as a player would do it.
-    void act() {
+    int progress() const override { return step(); }
+    void act() override {
         const int n = step();
         if (n < 4) return (void)driver->tap(node(kOpenTabs[n].tab));
         if (n >= 8) {
@@ -80,14 +81,6 @@ protected:
         case 5: binDiaper("girlDiaper"); break;
         case 6: wipe("boyDirt"); break;
         case 7: wipe("girlDirt"); break;
-        }
-    }
-    void playTo(int target) {
-        while (!HasFatalFailure() && sleeping() && step() < target) {
-            const int before = step();
-            act();
-            if (!sleeping()) return;
-            ASSERT_GT(step(), before) << "step " << before << " did not end";
         }
     }
     int praiseCount() {

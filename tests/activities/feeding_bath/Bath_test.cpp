@@ -53,7 +53,8 @@ protected:
     }
 
     // --- one action of the current phase, as a player would do it ------------------------------
-    void act() {
+    int progress() const override { return phase(); }
+    void act() override {
         switch (phase()) {
         case 0: openBoard(); break;
         case 1:
@@ -98,13 +99,6 @@ protected:
             break;
         case 14: dragTo(at("girlTowel"), P(711, 257)); break;
         default: FAIL() << "nothing to do in phase " << phase();
-        }
-    }
-    void playTo(int target) {
-        while (!HasFatalFailure() && phase() < target) {
-            const int before = phase();
-            act();
-            ASSERT_GT(phase(), before) << "phase " << before << " did not end";
         }
     }
 

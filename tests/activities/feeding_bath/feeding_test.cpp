@@ -57,7 +57,8 @@ protected:
     }
 
     // --- one action of the current step, as a player would do it ---------------------------------
-    void act() {
+    int progress() const override { return step(); }
+    void act() override {
         switch (step()) {
         case 0: seatBoth(); break;
         case 2:
@@ -116,13 +117,6 @@ protected:
         case 19:
         case 24: spoonful("panelSpoon", "potatoDish", step() == 19 ? "boyMouth" : "girlMouth"); break;
         default: FAIL() << "nothing to do at step " << step();
-        }
-    }
-    void playTo(int target) {
-        while (!HasFatalFailure() && step() < target) {
-            const int before = step();
-            act();
-            ASSERT_GT(step(), before) << "step " << before << " did not end";
         }
     }
 };
