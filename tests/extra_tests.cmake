@@ -94,6 +94,13 @@ runner_script_test(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu feedin
 runner_script_test(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene diaper_playthrough.txt
     runner_diaper_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_diaper_data ON
     "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\"")
+# The play room from the title screen under its story card, the abc button into the ABC quiz, the
+# whole quiz, its back button to the play room (marked visited: no card) and the board into the
+# colouring book.
+runner_script_test(Runner.ScriptPlaysThePlayRoomTheWholeQuizAndBackToTheBoard playroom_playthrough.txt
+    runner_playroom_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_playroom_data ON
+    "\"event\":\"globals\".*\"LevelNumber\":3,\"loadingScreenTag\":5,.*\"AlertIndexEx\":31|\"class\":\"Alphabet_Puzzle\"|\"file\":\"wrong_item|\"file\":\"vocal_alphabets_26.mp3\"|\"event\":\"globals\".*\"AlertIndexEx\":0,.*\"isFirstBabyPlay\":1|\"class\":\"Painting\""
+    SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

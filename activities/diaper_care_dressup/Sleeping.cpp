@@ -350,7 +350,7 @@ void Sleeping::ShowIndication2(float) {
 void Sleeping::SetBoyAnimation(float) {
     unschedule(&Sleeping::repeat_Crying_Boy_on_Chair);
     for (Node* n : {static_cast<Node*>(baby[kBoy]), static_cast<Node*>(tear[kBoy]), static_cast<Node*>(face[kBoy]),
-                    static_cast<Node*>(diaper[kBoy]), static_cast<Node*>(cryingLeft[kBoy])})
+                    static_cast<Node*>(diaper[kBoy]), static_cast<Node*>(cryingLeft[kBoy].get())})
         n->setVisible(false);
 }
 

@@ -14,6 +14,10 @@ int deviceOrientation = 0;
 int BannerSec = 0;
 int WhichGame = 0;
 int BannerNo = 0;
+int isFirstBabyPlay = 0;
+int isFirstPainting = 0;
+int isOnErase = 0;
+int selectedRandomPicture = 0;
 
 void resetGlobals() {
     indexScene = 0;
@@ -30,4 +34,8 @@ void resetGlobals() {
     BannerSec = 0;
     WhichGame = 0;
     BannerNo = 0;
+    isFirstBabyPlay = 0;
+    isFirstPainting = 0;
+    isOnErase = 0;
+    selectedRandomPicture = 0;
 }

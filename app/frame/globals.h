@@ -20,6 +20,11 @@ extern int deviceOrientation;      // 1 landscape, 2 portrait
 extern int BannerSec;              // frames counted in house-banner mode towards the next turn
 extern int WhichGame;              // rotation step
 extern int BannerNo;               // the house banner shown and tapped: 1..3; 0 before the first turn
+// The play room and the colouring book, for this run only.
+extern int isFirstBabyPlay;        // 1 once the player has left the play room for the quiz or the book: no story card
+extern int isFirstPainting;        // 1 once a colouring page was saved this run: the play room's board shows it
+extern int isOnErase;              // 1 while the colouring book reloads after the delete tool: keep the outline
+extern int selectedRandomPicture;  // outline picture 1..17 of the current colouring page; 0 none yet
 
 // Back to the values a fresh process starts with (tests).
 void resetGlobals();

@@ -7,6 +7,7 @@
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "support/activity_test.h"
+#include "support/asset_overrides.h"
 #include "engine/director/director.h"
 #include "engine/testing/script.h"
 
@@ -318,6 +319,18 @@ TEST_P(SleepingTest, TheBoyStandsUpSmilingThenBlinksWhileTheGirlCriesOn) {
     EXPECT_LE(happy + cry, 4) << "one voice per 4 s lock period";
     EXPECT_EQ(node("boyTear")->getOpacity(), 0) << "his crying loop has stopped";
     EXPECT_EQ(praiseCount(), 0);
+}
+
+// A crying emitter whose file gives it an end removes itself; the steps that move it must not
+// reach for it afterwards.
+TEST_P(SleepingTest, CryingThatEndsByItselfIsNeverReachedForAfterwards) {
+    for (const char* file : {"cryingLeft.plist", "cryingRight.plist"})
+        overrideAsset(writableDir + "/finite", file, [](std::string s) { return withDuration(s, 0.2f); });
+    start();
+    playTo(11);
+    driver->tap(node("girlLeftTab"));
+    driver->advance(0.05f);
+    EXPECT_EQ(screen(), "Sleeping_care");
 }
 
 TEST_P(SleepingTest, PlaysFromTheStoryCardToTheCareSceneInsideTheLastTap) {
