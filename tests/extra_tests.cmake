@@ -101,6 +101,12 @@ runner_script_test(Runner.ScriptPlaysThePlayRoomTheWholeQuizAndBackToTheBoard pl
     runner_playroom_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_playroom_data ON
     "\"event\":\"globals\".*\"LevelNumber\":3,\"loadingScreenTag\":5,.*\"AlertIndexEx\":31|\"class\":\"Alphabet_Puzzle\"|\"file\":\"wrong_item|\"file\":\"vocal_alphabets_26.mp3\"|\"event\":\"globals\".*\"AlertIndexEx\":0,.*\"isFirstBabyPlay\":1|\"class\":\"Painting\""
     SIZES 1024x768 1280x720)
+# The garden and the trampoline: both twins seated and swung, every jump pattern, back to the garden
+# and home; at both screen sizes.
+runner_script_test(Runner.ScriptPlaysTheGardenAndTheTrampolineBackToTheActivityMenu garden_trampoline_playthrough.txt
+    runner_garden_trampoline_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_garden_data ON
+    "\"class\":\"Garden\"|\"file\":\"tool_pick_up.mp3\"|\"class\":\"Trampoline\"|jump pattern 0|jump pattern [14]|jump pattern 2|jump pattern [35]|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":7"
+    SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -45,11 +45,13 @@ bool ActivityScene::pollNext() {
     return true;
 }
 
-void ActivityScene::onNextShown() {
+void ActivityScene::onNextShown() { successBurst(nextButton, centreOf(nextButton)); }
+
+void ActivityScene::successBurst(Node* node, Vec2 point) {
     playEffect("particle.mp3");
     auto* burst = ParticleSystem::create("successParticles.plist");
-    burst->setPosition(centreOf(nextButton));
-    nextButton->addChild(burst);
+    burst->setPosition(point);
+    node->addChild(burst);
 }
 
 void ActivityScene::onNextLevel(Node*) {

@@ -11,6 +11,7 @@ bool isAvail = false;
 bool IsBannerShow = false;
 bool AdManage = false;
 int deviceOrientation = 0;
+int isFirstGarden = 0;
 int BannerSec = 0;
 int WhichGame = 0;
 int BannerNo = 0;
@@ -38,4 +39,5 @@ void resetGlobals() {
     isFirstPainting = 0;
     isOnErase = 0;
     selectedRandomPicture = 0;
+    isFirstGarden = 0;
 }

@@ -25,6 +25,7 @@ extern int isFirstBabyPlay;        // 1 once the player has left the play room f
 extern int isFirstPainting;        // 1 once a colouring page was saved this run: the play room's board shows it
 extern int isOnErase;              // 1 while the colouring book reloads after the delete tool: keep the outline
 extern int selectedRandomPicture;  // outline picture 1..17 of the current colouring page; 0 none yet
+extern int isFirstGarden;          // 1 once the garden's story card has shown in this run
 
 // Back to the values a fresh process starts with (tests).
 void resetGlobals();

@@ -9,6 +9,7 @@
 #include "app/frame/globals.h"
 #include "support/matchers.h"
 #include "support/screen_test.h"
+#include "engine/input/input_queue.h"
 #include "engine/testing/driver.h"
 #include "engine/testing/script.h"
 
@@ -85,6 +86,15 @@ protected:
     // A drag where nothing can be picked: the top middle, under the menu row.
     void strayDrag() { driver->drag(P(512, 740), P(600, 700), 3); }
 
+    // Two taps that reach the scene in the same frame, as a quick double tap can before a switch's
+    // fade takes the input away.
+    void doubleTapInOneFrame(eng::Vec2 p) {
+        for (int i = 0; i < 2; ++i) {
+            eng::InputQueue::get().touchDown(0, p);
+            eng::InputQueue::get().touchUp(0, p);
+        }
+        driver->step();
+    }
     // A finger rubbing on the spot, one move event a frame.
     void rubAt(eng::Vec2 p, int moves) {
         for (int i = 0; i < moves; ++i) driver->move(p + eng::Vec2(i % 2 ? 1.f : -1.f, 0));
