@@ -367,16 +367,13 @@ bool Bath::detectorTouched(Vec2 touch) {
 bool Bath::pick(Vec2 touch) {
     switch (phase) {
     case kPourSoap: return pickSoapBottle(touch);
-    case kBoyIntoTub:   // the boy into the tub
-    case kBoyOutOfTub:  // and out again
-        return pickBaby(kBoy, touch);
-    case kGirlIntoTub:   // the girl into the tub
-    case kGirlOutOfTub:  // and out again
-        return pickBaby(kGirl, touch);
+    case kBoyIntoTub:
+    case kBoyOutOfTub: return pickBaby(kBoy, touch);
+    case kGirlIntoTub:
+    case kGirlOutOfTub: return pickBaby(kGirl, touch);
     case kRubSoap: return pickSoap(touch);
-    case kRinseSoap:  // the shower, to rinse the soap off
-    case kRinseShampoo:  // and the shampoo
-        return pickShower(touch);
+    case kRinseSoap:
+    case kRinseShampoo: return pickShower(touch);
     case kShampooHeads: return pickShampoo(touch);
     case kChooseItems: return trayRules(touch);
     // The phase comes first: in later phases the towel is gone.

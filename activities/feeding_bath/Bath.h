@@ -71,6 +71,8 @@ private:
     void onTouchesEnded(const eng::Touches& touches) override;
     void sendHeldHome() override;
     bool detectorTouched(eng::Vec2 touch);
+    void tubTap();
+    // Picks: one per object, behind the phase's dispatch.
     bool pick(eng::Vec2 touch);
     bool pickSoapBottle(eng::Vec2 touch);
     bool pickBaby(Baby who, eng::Vec2 touch);
@@ -79,8 +81,12 @@ private:
     bool pickShampoo(eng::Vec2 touch);
     bool pickTowel(Baby who, eng::Vec2 touch);
     bool trayRules(eng::Vec2 touch);
-    void tubTap();
+    void startPick(int item);
+    eng::Node* heldNode(int item) const;
+    void moveDetectorFor(int item);
+    void hintAtDetector();
     void follow(eng::Vec2 finger);
+    // Drops: one per held object; each is true once it has landed.
     void drop();
     bool pourSoap();
     bool boyIntoTub();
@@ -94,16 +100,13 @@ private:
     void moveBaby(Baby who, eng::Action* move, std::function<void()> landed = {}, float settle = 0);
     void rub();
     void rinse();
+    // Letting go elsewhere: the held object goes home.
     void release();
     void returnHome(eng::Node* n, float seconds, std::function<void()> done = {});
     void releaseSoapBottle();
     void releaseSoap();
     void releaseShampoo();
     void releaseShower();
-    void startPick(int item);
-    eng::Node* heldNode(int item) const;
-    void hintAtDetector();
-    void moveDetectorFor(int item);
 
     // --- the item panel -------------------------------------------------------------------------------
     void openPanel(bool stickers);
