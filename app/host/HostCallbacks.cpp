@@ -18,10 +18,12 @@ namespace HostCallbacks {
 
 // Written at once, on the host's thread: the video plays while the game's frame loop is stopped in
 // the background, and a grant must survive the player closing the app before coming back. The
-// store is safe across threads and the item number is atomic.
+// store is safe across threads and the item number is atomic. The scenes see the grant in their
+// polls, on the frame thread. The item is the one the player said yes to, whatever was tapped since.
 void myCppFunction() {
+    const int asked = videoItemAsked.load();
     auto& store = eng::SettingsStore::get();
-    store.setBoolForKey(keys::videoKey(requestVideoItemIndex.load()), true);
+    store.setBoolForKey(keys::videoKey(asked > 0 ? asked : requestVideoItemIndex.load()), true);
     store.setBoolForKey(keys::kVideoGranted, true);
 }
 
