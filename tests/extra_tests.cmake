@@ -133,6 +133,12 @@ runner_script_test(Runner.ScriptPlaysTheWholeDoctorsVisitBackToTheActivityMenu d
     runner_doctor_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_doctor_data ON
     "\"class\":\"Doctor\"|\"file\":\"tip_placed_on_ear.mp3\"|\"file\":\"kill_monster.mp3\"|\"file\":\"mixing.mp3\"|\"file\":\"boy_giggle|\"file\":\"magic_wand_success.mp3\"|\"file\":\"paper.mp3\"|\"file\":\"girl_giggle|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":8"
     SIZES 1024x768 1280x720)
+# Room tidying from the activity menu: sorting, mopping, the crib box and the cradle, then the
+# decoration of all five categories and the finish button back to the activity menu.
+runner_script_test(Runner.ScriptPlaysRoomTidyingAndDecorationBackToTheActivityMenu room_playthrough.txt
+    runner_room_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_room_data ON
+    "\"class\":\"RoomSorting\"|\"file\":\"rubbing_soap.mp3\"|\"file\":\"progress_bar.mp3\"|\"class\":\"RoomDecore\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":6"
+    SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

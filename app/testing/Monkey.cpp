@@ -97,6 +97,7 @@ const Entry kTour[] = {
 constexpr long kRouteEvery = 400;
 const Entry kRoutes[] = {
     {"Sleeping_care", [] { eng::Director::get().replaceSceneWithFade(Sleeping_care::createScene(), 0.01f); }},
+    {"RoomDecore", [] { eng::Director::get().replaceScene(RoomDecore::createScene()); }},
 };
 
 long residentKb(const char* field) {
