@@ -1,5 +1,6 @@
 #include "app/frame/ScreenManager.h"
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/Screens.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
@@ -13,12 +14,31 @@ constexpr float kFade = 0.25f;
 
 void purge() { eng::TextureCache::get().removeUnusedTextures(); }
 
+// The purges before and after the creation cannot reach the old screen's pictures: it still runs
+// then. One more purge, once the director has let it go (after its fade), takes them.
+bool g_purgeWhenGone = false;
+void purgeOnceTheOldScreenIsGone() {
+    static const bool hooked = [] {
+        Director::get().addSceneGoneListener([] {
+            if (!g_purgeWhenGone) return;
+            g_purgeWhenGone = false;
+            purge();
+        });
+        return true;
+    }();
+    (void)hooked;
+    g_purgeWhenGone = true;
+}
+
 // Activity entries: purge, globals, create, fade.
 void toActivity(Scene* (*factory)(), int levelNumber) {
     purge();
     indexScene = 1;
     LevelNumber = levelNumber;
     Director::get().replaceSceneWithFade(factory(), kFade);
+    purgeOnceTheOldScreenIsGone();
+    // Every activity leaves for the menu.
+    ScreenImages::preload("LevelSelect");
 }
 
 // Direct entries purge on both sides of the creation, so the new screen's own textures survive
@@ -29,6 +49,7 @@ void toDirect(Scene* (*factory)()) {
     purge();
     if (Director::get().getRunningScene()) Director::get().replaceScene(scene);
     else Director::get().runWithScene(scene);
+    purgeOnceTheOldScreenIsGone();
 }
 }  // namespace
 
@@ -37,6 +58,7 @@ void ScreenManager::onSplash() {
     if (Director::get().getRunningScene()) {
         purge();
         Director::get().replaceSceneWithFade(Splash::createScene(), kFade);
+        purgeOnceTheOldScreenIsGone();
     } else {
         Scene* scene = Splash::createScene();
         purge();

@@ -59,13 +59,18 @@ void Director::finishTransition() {
     transition_.outgoing.reset();
 }
 
+void Director::sceneGone() {
+    for (auto& fn : sceneGoneListeners_) fn();
+}
+
 void Director::applyPending() {
     if (!pending_) return;
     Ptr<Scene> next = std::move(pending_);
     pending_.reset();
     float fade = pendingFade_;
     pendingFade_ = -1;
-    if (transition_.active) finishTransition();
+    bool cutShort = transition_.active;
+    if (cutShort) finishTransition();
     Ptr<Scene> old = running_;
     retire(old);
     running_ = next;
@@ -75,6 +80,11 @@ void Director::applyPending() {
         transition_.outgoing = old;
         transition_.duration = fade;
         transition_.elapsed = 0;
+        old.reset();
+        if (cutShort) sceneGone();
+    } else if (old || cutShort) {
+        old.reset();
+        sceneGone();
     }
 }
 
@@ -126,7 +136,10 @@ bool Director::mainLoop(float dt) {
     applyPending();
     if (transition_.active) {
         transition_.elapsed += dt;
-        if (transition_.elapsed + 1e-4f >= transition_.duration) finishTransition();
+        if (transition_.elapsed + 1e-4f >= transition_.duration) {
+            finishTransition();
+            sceneGone();
+        }
     }
 
     if (inputStage_) inputStage_(transition_.active);
