@@ -1,12 +1,16 @@
 // Every switch a player makes, tapped through headless at 1024 x 768: the title's Play, each of the
-// menu's eight bubbles and the way back to the menu. Reports the frame thread's CPU time of the
+// menu's eight bubbles and the way back to the menu (the launch itself is not a frame). Frames are paced at 60 a second of real time,
+// as a player's are, so what is decoded ahead has the time the game gives it. Reports the frame thread's CPU time of the
 // longest frame and the 99th percentile over the run (wall time too), and, once, the texture bytes
 // and the process's resident memory on every screen; a second run switches menu <-> bath 100 times
 // and reports the resident memory at the start and the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -47,13 +51,18 @@ double textureMb() {
 
 class Tour {
 public:
-    Tour() : driver_({1024, 768}) { setLogEcho(false); }
+    explicit Tour(bool paced) : driver_({1024, 768}), paced_(paced) { setLogEcho(false); }
     std::vector<double> cpu, wall;
+    std::vector<long> decodes;  // pictures decoded on the frame thread, by frame
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
+            next_ += std::chrono::microseconds(16667);
+            if (paced_) std::this_thread::sleep_until(next_);
             double c0 = nowMs(CLOCK_THREAD_CPUTIME_ID), w0 = nowMs(CLOCK_MONOTONIC);
+            long d0 = TextureCache::get().decodedOnTheSpot();
             driver_.step();
+            decodes.push_back(TextureCache::get().decodedOnTheSpot() - d0);
             cpu.push_back(nowMs(CLOCK_THREAD_CPUTIME_ID) - c0);
             wall.push_back(nowMs(CLOCK_MONOTONIC) - w0);
         }
@@ -82,6 +91,8 @@ public:
 
 private:
     Driver driver_;
+    bool paced_;
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -93,7 +104,7 @@ double percentile(std::vector<double> v, double p) {
 void BM_Switches_Tour(benchmark::State& state) {
     bool printed = false;
     for (auto _ : state) {
-        Tour t;
+        Tour t(true);
         std::vector<std::pair<std::string, double>> bytes, rss;
         auto note = [&] { bytes.push_back({t.screen(), textureMb()}), rss.push_back({t.screen(), rssMb()}); };
         resetGlobals();
@@ -112,6 +123,15 @@ void BM_Switches_Tour(benchmark::State& state) {
             note();
         }
         state.counters["max_cpu_ms"] = *std::max_element(t.cpu.begin(), t.cpu.end());
+        const long longest = long(std::max_element(t.cpu.begin(), t.cpu.end()) - t.cpu.begin());
+        state.counters["decodes_in_longest"] = double(t.decodes[std::size_t(longest)]);
+        if (std::getenv("SWITCH_SLOWEST")) {
+            std::vector<std::size_t> order(t.cpu.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](auto a, auto b) { return t.cpu[a] > t.cpu[b]; });
+            for (std::size_t i = 0; i < 8 && i < order.size(); ++i)
+                std::printf("frame %zu: %.2f ms, %ld decoded on the spot\n", order[i], t.cpu[order[i]], t.decodes[order[i]]);
+        }
         state.counters["p99_cpu_ms"] = percentile(t.cpu, 0.99);
         state.counters["max_wall_ms"] = *std::max_element(t.wall.begin(), t.wall.end());
         state.counters["p99_wall_ms"] = percentile(t.wall, 0.99);
@@ -126,7 +146,7 @@ void BM_Switches_Tour(benchmark::State& state) {
 
 void BM_Switches_MenuBath100(benchmark::State& state) {
     for (auto _ : state) {
-        Tour t;
+        Tour t(false);  // memory only: no need to wait
         resetGlobals();
         ScreenManager::onLevelSelect();
         t.seconds(1);

@@ -6,6 +6,8 @@
 #include "engine/director/director.h"
 #include "engine/render/texture.h"
 
+#include <utility>
+
 using eng::Director;
 using eng::Scene;
 
@@ -15,19 +17,23 @@ constexpr float kFade = 0.25f;
 void purge() { eng::TextureCache::get().removeUnusedTextures(); }
 
 // The purges before and after the creation cannot reach the old screen's pictures: it still runs
-// then. One more purge, once the director has let it go (after its fade), takes them.
+// then. One more purge, once the director has let it go (after its fade), takes them; then the
+// pictures of the screen that comes next, if it is known, start decoding.
 bool g_purgeWhenGone = false;
-void purgeOnceTheOldScreenIsGone() {
+const char* g_preloadWhenGone = nullptr;
+void purgeOnceTheOldScreenIsGone(const char* next = nullptr) {
     static const bool hooked = [] {
         Director::get().addSceneGoneListener([] {
             if (!g_purgeWhenGone) return;
             g_purgeWhenGone = false;
             purge();
+            if (g_preloadWhenGone) ScreenImages::preload(std::exchange(g_preloadWhenGone, nullptr));
         });
         return true;
     }();
     (void)hooked;
     g_purgeWhenGone = true;
+    g_preloadWhenGone = next;
 }
 
 // Activity entries: purge, globals, create, fade.
@@ -36,9 +42,7 @@ void toActivity(Scene* (*factory)(), int levelNumber) {
     indexScene = 1;
     LevelNumber = levelNumber;
     Director::get().replaceSceneWithFade(factory(), kFade);
-    purgeOnceTheOldScreenIsGone();
-    // Every activity leaves for the menu.
-    ScreenImages::preload("LevelSelect");
+    purgeOnceTheOldScreenIsGone("LevelSelect");  // every activity leaves for the menu
 }
 
 // Direct entries purge on both sides of the creation, so the new screen's own textures survive

@@ -1,6 +1,7 @@
 #include "engine/director/director.h"
 
 #include "engine/action/action_manager.h"
+#include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/node/scheduler.h"
 
@@ -59,9 +60,8 @@ void Director::finishTransition() {
     transition_.outgoing.reset();
 }
 
-void Director::sceneGone() {
-    for (auto& fn : sceneGoneListeners_) fn();
-}
+// Heard at the end of the frame: timers and actions of the scene let go of it during the frame.
+void Director::sceneGone() { sceneGone_ = true; }
 
 void Director::applyPending() {
     if (!pending_) return;
@@ -112,6 +112,7 @@ void Director::endNow() {
     ended_ = true;
     releaseAll();
     log("director ended");
+    Journal::get().flush();
 }
 
 bool Director::mainLoop(float dt) {
@@ -152,8 +153,13 @@ bool Director::mainLoop(float dt) {
     for (auto& fn : tasks) fn();
 
     AutoreleasePool::drain();
+    if (sceneGone_) {
+        sceneGone_ = false;
+        for (auto& fn : sceneGoneListeners_) fn();
+    }
     ++frames_;
     time_ += dt;
+    Journal::get().flush();
     return true;
 }
 
@@ -164,6 +170,7 @@ void Director::reset() {
         queue_.clear();
     }
     postDraw_.clear();
+    sceneGone_ = false;
     endRequested_ = false;
     ended_ = false;
     animating_ = true;

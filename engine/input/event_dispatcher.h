@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class Scene;
+
 class Node;
 
 struct TouchPoint {
@@ -65,6 +67,8 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     std::vector<Ptr<EventListener>> ordered(EventListener::Kind kind) const;
+    struct Step;
+    static std::vector<Step> drawPath(const Node* n, const Scene* scene);
     static bool canReceive(const EventListener* l);
     void continueTouches(const std::vector<TouchPoint>& points, Phase phase);
     void keyEvent(KeyCode key, bool released);

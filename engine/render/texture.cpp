@@ -115,7 +115,9 @@ Texture* TextureCache::addImage(const std::string& file) {
         FileUtils::get().reportMissingAsset(file);
         return nullptr;
     }
-    Texture* t = load(path, file, true, ImagePreloader::get().take(file));
+    SDL_Surface* ahead = ImagePreloader::get().take(file);
+    if (!ahead) ++decodedOnTheSpot_, fprintf(stderr, "SPOT %s\n", file.c_str());
+    Texture* t = load(path, file, true, ahead);
     if (!t) {
         FileUtils::get().reportMissingAsset(file);
         return nullptr;

@@ -80,6 +80,8 @@ public:
     // Makes the renderer copies of up to `budget` bytes (at least one picture) of the pictures
     // cached since, so the first frame showing a new screen does not make them all at once.
     void uploadSome(SDL_Renderer* renderer, std::size_t budget);
+    // Pictures decoded by addImage itself, on the frame thread, since the start.
+    long decodedOnTheSpot() const { return decodedOnTheSpot_; }
     // Runs before every purge (the skeleton cache lets its unused pages go here).
     void addPurgeHook(std::function<void()> fn) { purgeHooks_.push_back(std::move(fn)); }
 
@@ -87,6 +89,7 @@ private:
     std::unordered_map<std::string, Texture*> cache_;  // each retained once by the cache
     std::vector<std::string> unbound_;                 // cached since the last uploads, oldest first
     std::vector<std::function<void()>> purgeHooks_;
+    long decodedOnTheSpot_ = 0;
 };
 
 }  // namespace eng

@@ -35,7 +35,8 @@ const Entry kScreens[] = {
 
 class ScreenImagesTable : public GameTest {
 protected:
-    // What the screen's set-up reads, switched to as the game does, from a cache emptied first.
+    // What the screen reads in its set-up and its first two seconds (the fade, a story card), switched
+    // to as the game does, from a cache emptied first.
     std::vector<std::string> imagesRead(const Entry& e) {
         ScreenManager::onLevelSelect();
         driver->step(1);
@@ -43,10 +44,9 @@ protected:
         SkeletonData::clearCache();
         TextureCache::get().removeAllTextures();
         e.open();
-        std::vector<std::string> read = TextureCache::get().keys();
-        driver->advance(0.5f);  // the fade, and the purge after it
+        driver->advance(2);  // the old screen's pictures go after the fade
         EXPECT_EQ(sceneClassName(driver->scene()), e.screen);
-        return read;
+        return TextureCache::get().keys();
     }
 };
 
@@ -101,4 +101,23 @@ TEST_F(ScreenImagesTable, AFileNotYetDecodedIsDecodedAtOnce) {
     ScreenImages::preload("Bath");
     ScreenManager::onBath();  // whatever the worker had not reached is read on the spot
     for (const std::string& f : ScreenImages::of("Bath")) EXPECT_NE(TextureCache::get().getTextureForKey(f), nullptr) << f;
+}
+
+// Once the fade is over only the new screen's pictures (the frame's among them) are cached: the
+// old screen's go, its skeletons' pages with them.
+TEST_F(ScreenImagesTable, PicturesLeaveWithTheirScreen) {
+    auto listed = [](const char* screen, const std::string& f) {
+        const auto& own = ScreenImages::of(screen);
+        return std::find(own.begin(), own.end(), f) != own.end();
+    };
+    ScreenManager::onLevelSelect();
+    driver->advance(1);
+    ScreenManager::onBath();
+    driver->advance(1);
+    for (const std::string& f : TextureCache::get().keys())
+        EXPECT_TRUE(listed("Bath", f)) << "the menu's " << f << " is still cached in the bath";
+    ScreenManager::onLevelSelect();
+    driver->advance(1);
+    for (const std::string& f : TextureCache::get().keys())
+        EXPECT_TRUE(listed("LevelSelect", f)) << "the bath's " << f << " is still cached on the menu";
 }
