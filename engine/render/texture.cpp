@@ -116,7 +116,7 @@ Texture* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     SDL_Surface* ahead = ImagePreloader::get().take(file);
-    if (!ahead) ++decodedOnTheSpot_, fprintf(stderr, "SPOT %s\n", file.c_str());
+    if (!ahead) ++decodedOnTheSpot_;
     Texture* t = load(path, file, true, ahead);
     if (!t) {
         FileUtils::get().reportMissingAsset(file);
