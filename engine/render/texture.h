@@ -31,7 +31,6 @@ public:
     const std::string& getKey() const { return key_; }
     // The pixels, read again from the file if they were let go; null when that fails.
     SDL_Surface* getSurface() const;
-    bool hasPixelCopy() const { return surface_ != nullptr; }
     // Bytes of pixels held in memory, and held by renderers.
     std::size_t pixelBytes() const;
     std::size_t rendererBytes() const { return bindings_.size() * std::size_t(width_) * std::size_t(height_) * 4; }
