@@ -12,10 +12,16 @@ extern int AlertIndex;             // page of the poster pop-up: 202; 0 closed
 // Item the pending rewarded video unlocks; atomic because the host's callback reads it on its own
 // thread.
 extern std::atomic<int> requestVideoItemIndex;
+// The item of the video the player said yes to, latched as it is asked for, so a later tap on
+// another locked item cannot redirect the grant; 0 until a video is asked for this run.
+extern std::atomic<int> videoItemAsked;
 extern bool isAvail;               // the host has an interstitial ready
 extern bool IsBannerShow;          // true once the host reported its banner hidden
 extern bool AdManage;              // the running screen wants no network banner
 extern int deviceOrientation;      // 1 landscape, 2 portrait
+// The dressing room's last photo could not be written: the file holds an older one, which the
+// certificate must not show as the new photo.
+extern bool photoSaveFailed;
 // The house banners' rotation, carried from screen to screen so it does not restart with each.
 extern int BannerSec;              // frames counted in house-banner mode towards the next turn
 extern int WhichGame;              // rotation step
