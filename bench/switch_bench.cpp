@@ -117,6 +117,7 @@ void BM_Switches_Tour(benchmark::State& state) {
         for (int k = 1; k <= 8; ++k) {
             if (!t.tap("BT_Level_Select_" + std::to_string(k) + ".png")) state.SkipWithError("a bubble is missing");
             t.seconds(4);
+            if (t.screen() == "LevelSelect") std::printf("bubble %d did not open its activity\n", k);
             note();
             t.inFrame(ScreenManager::onLevelSelect);
             t.seconds(2);

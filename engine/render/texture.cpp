@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -88,6 +92,13 @@ void Texture::forgetRenderer(SDL_Renderer* renderer) {
 
 TextureCache& TextureCache::get() {
     static TextureCache* c = [] {
+#ifdef __GLIBC__
+        // Pictures are large blocks: each is mapped and unmapped on its own, so a purged screen's
+        // memory goes back to the system at once instead of staying in a heap (the decoding
+        // worker's among them) that the next screen may never reuse.
+        constexpr int kOwnMappingBytes = 256 << 10;  // a 256 x 256 picture and up
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
         auto* t = new TextureCache;
         addResetHook([t] { t->removeAllTextures(); });
         return t;
