@@ -13,7 +13,7 @@ namespace eng {
 // the other children), and last the node's own place in its own sequence. A child's place is told
 // by what its parent sorts it by (z, then order of adding), so no sibling list is searched and a
 // path costs only the node's depth. Comparing paths compares draw order without walking the
-// scene. Empty when the node is not in `scene`.
+// scene.
 struct EventDispatcher::Step {
     int tier;           // 0: drawn before its parent, 1: the parent itself, 2: drawn after it
     int z;
@@ -21,15 +21,18 @@ struct EventDispatcher::Step {
     auto operator<=>(const Step&) const = default;
 };
 
-std::vector<EventDispatcher::Step> EventDispatcher::drawPath(const Node* n, const Scene* scene) {
-    std::vector<Step> path;
-    path.push_back({1, 0, 0});
+bool EventDispatcher::drawPath(const Node* n, const Scene* scene, std::vector<Step>& out) {
+    const std::size_t start = out.size();
+    out.push_back({1, 0, 0});
     for (const Node* c = n; c != scene; c = c->getParent()) {
-        if (!c->getParent()) return {};
-        path.push_back({c->localZ_ < 0 ? 0 : 2, c->localZ_, c->arrival_});
+        if (!c->getParent()) {
+            out.resize(start);
+            return false;
+        }
+        out.push_back({c->localZ_ < 0 ? 0 : 2, c->localZ_, c->arrival_});
     }
-    std::reverse(path.begin(), path.end());
-    return path;
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    return true;
 }
 
 EventDispatcher& EventDispatcher::get() {
@@ -78,20 +81,25 @@ std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kin
     std::vector<Ptr<EventListener>> out;
     Scene* scene = Director::get().getRunningScene();
     if (!scene) return out;
+    // Every path in one buffer: a tap on a big scene makes no allocation per listener.
     struct Entry {
         Ptr<EventListener> listener;
-        std::vector<Step> path;
+        std::size_t at, length;
     };
+    std::vector<Step> steps;
     std::vector<Entry> entries;
     for (auto& l : listeners_) {
         if (l->kind_ != kind || !l->node_->isRunning()) continue;
-        std::vector<Step> path = drawPath(l->node_, scene);
-        if (!path.empty()) entries.push_back({l, std::move(path)});  // elsewhere: paused
+        const std::size_t at = steps.size();
+        if (drawPath(l->node_, scene, steps)) entries.push_back({l, at, steps.size() - at});  // elsewhere: paused
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [&steps](const Entry& a, const Entry& b) {
         float za = a.listener->node_->getGlobalZOrder(), zb = b.listener->node_->getGlobalZOrder();
         if (za != zb) return za > zb;
-        if (a.path != b.path) return a.path > b.path;
+        const Step* pa = steps.data() + a.at;
+        const Step* pb = steps.data() + b.at;
+        auto order = std::lexicographical_compare_three_way(pa, pa + a.length, pb, pb + b.length);
+        if (order != 0) return order > 0;
         return a.listener->serial_ < b.listener->serial_;
     });
     out.reserve(entries.size());

@@ -68,7 +68,8 @@ private:
     enum class Phase { Moved, Ended, Cancelled };
     std::vector<Ptr<EventListener>> ordered(EventListener::Kind kind) const;
     struct Step;
-    static std::vector<Step> drawPath(const Node* n, const Scene* scene);
+    // Appends the node's path to `out`; false (nothing appended) when it is not in `scene`.
+    static bool drawPath(const Node* n, const Scene* scene, std::vector<Step>& out);
     static bool canReceive(const EventListener* l);
     void continueTouches(const std::vector<TouchPoint>& points, Phase phase);
     void keyEvent(KeyCode key, bool released);
