@@ -108,9 +108,12 @@ void ImagePreloader::startLocked() {
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
 }
 
-void ImagePreloader::dropLocked(const std::vector<std::string>& keep) {
+void ImagePreloader::dropLocked(const std::vector<std::string>& keep, const std::vector<std::string>& alsoKeep) {
+    auto in = [](const std::vector<std::string>& list, const std::string& f) {
+        return std::find(list.begin(), list.end(), f) != list.end();
+    };
     for (auto it = ready_.begin(); it != ready_.end();) {
-        if (std::find(keep.begin(), keep.end(), it->first) == keep.end()) {
+        if (!in(keep, it->first) && !in(alsoKeep, it->first)) {
             SDL_FreeSurface(it->second);
             it = ready_.erase(it);
         } else {
@@ -130,8 +133,9 @@ void ImagePreloader::preload(const std::vector<std::string>& files) {
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        previous_ = std::move(wanted_);
         wanted_ = files;
-        dropLocked(files);
+        dropLocked(wanted_, previous_);
         queue_.clear();
         for (auto& job : jobs)
             if (!ready_.count(job.first) && job.first != busy_) queue_.push_back(std::move(job));
@@ -170,8 +174,9 @@ void ImagePreloader::clear() {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.clear();
     wanted_.clear();
+    previous_.clear();
     done_.wait(lock, [&] { return busy_.empty(); });
-    dropLocked({});
+    dropLocked({}, {});
 }
 
 std::size_t ImagePreloader::readyCount() const {
@@ -199,7 +204,8 @@ void ImagePreloader::run() {
         lock.lock();
         busy_.clear();
         // A failure is left for the frame thread, which decodes the file again and logs why.
-        const bool wanted = std::find(wanted_.begin(), wanted_.end(), file) != wanted_.end();
+        const bool wanted = std::find(wanted_.begin(), wanted_.end(), file) != wanted_.end() ||
+                            std::find(previous_.begin(), previous_.end(), file) != previous_.end();
         if (s && wanted && !ready_.count(file)) ready_[file] = s;
         else SDL_FreeSurface(s);
         done_.notify_all();

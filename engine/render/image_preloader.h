@@ -22,7 +22,8 @@ public:
     ~ImagePreloader();
 
     // Decodes these files (names as the texture cache takes them) from now on, in this order.
-    // Decoded pictures not among them are dropped: only the screen coming next is kept ahead.
+    // Decoded pictures of neither this list nor the one before are dropped: the screen on show may
+    // still take its own later (a story card), while the next one's decode.
     void preload(const std::vector<std::string>& files);
     // The decoded picture of `file` (the caller owns it), waiting if the worker is on it now; null
     // when it was never asked for, is still queued (then it is taken out of the queue) or failed.
@@ -41,14 +42,15 @@ private:
     ImagePreloader() = default;
     void run();
     void startLocked();
-    void dropLocked(const std::vector<std::string>& keep);
+    // Frees the decoded pictures of neither list.
+    void dropLocked(const std::vector<std::string>& keep, const std::vector<std::string>& alsoKeep);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<std::pair<std::string, std::string>> queue_;  // file, full path
     std::string busy_;                                       // the file being decoded now
     std::unordered_map<std::string, SDL_Surface*> ready_;
-    std::vector<std::string> wanted_;                        // the last list asked for
+    std::vector<std::string> wanted_, previous_;             // the last list asked for, the one before
     bool stop_ = false;
     std::size_t handedOver_ = 0;
     std::thread worker_;

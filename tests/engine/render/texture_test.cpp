@@ -1,11 +1,12 @@
-// The texture cache's renderer copies: pictures cached for a new screen go to a renderer a few at
-// a time, not all in the frame that first draws them.
+// Pictures on their way to the screen: decoded ahead of a switch, and cached for a new screen then
+// handed to a renderer a few at a time, not all in the frame that first draws them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdint>
 
+#include "engine/render/image_preloader.h"
 #include "engine/render/rasteriser.h"
 #include "engine/render/texture.h"
 #include "support/engine_test.h"
@@ -37,4 +38,25 @@ TEST_F(TextureUploads, PicturesGoToTheRendererWithinEachFramesBudget) {
         TextureCache::get().removeAllTextures();
     }
     SDL_FreeSurface(target);
+}
+
+// What was decoded ahead of the screen on show stays while the next screen's decode (a story card
+// may still come), and goes with the list after.
+TEST_F(TextureUploads, PicturesDecodedAheadStayForOneMoreList) {
+    ImagePreloader& ahead = ImagePreloader::get();
+    ahead.preload({"bath_bg.png", "bath_tub.png"});
+    ahead.finish();
+    EXPECT_EQ(ahead.readyCount(), 2u);
+    ahead.preload({"bath_soap.png"});
+    ahead.finish();
+    EXPECT_EQ(ahead.readyCount(), 3u);
+    SDL_Surface* tub = ahead.take("bath_tub.png");
+    EXPECT_NE(tub, nullptr);
+    SDL_FreeSurface(tub);
+    ahead.preload({"selection_bg.png"});
+    ahead.finish();
+    EXPECT_EQ(ahead.take("bath_bg.png"), nullptr) << "two lists back: dropped";
+    EXPECT_EQ(ahead.readyCount(), 2u) << "the soap and the menu's background";
+    ahead.clear();
+    EXPECT_EQ(ahead.readyCount(), 0u);
 }
