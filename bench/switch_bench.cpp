@@ -1,9 +1,11 @@
-// Every switch a player makes, tapped through headless at 1024 x 768: the title's Play, each of the
-// menu's eight bubbles and the way back to the menu (the launch itself is not a frame). Frames are paced at 60 a second of real time,
-// as a player's are, so what is decoded ahead has the time the game gives it. Reports the frame thread's CPU time of the
-// longest frame and the 99th percentile over the run (wall time too), and, once, the texture bytes
-// and the process's resident memory on every screen; a second run switches menu <-> bath 100 times
-// and reports the resident memory at the start and the end.
+// Every switch a player makes, tapped through headless at 1024 x 768: the title's Play, each of
+// the menu's eight bubbles and the way back to the menu (the launch itself is not a frame). Frames
+// are paced at 60 a second of real time, as a player's are, so what is decoded ahead has the time
+// the game gives it. Reports the frame thread's CPU time of the longest frame and the 99th
+// percentile over the run (wall time too), and, once, the texture bytes (decoded ahead included)
+// and the process's resident memory on every screen; a second run switches menu <-> bath 100
+// times and reports the resident memory at the start and the end. SWITCH_SLOWEST=1 prints the
+// eight slowest frames with the pictures each decoded on the spot.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
