@@ -137,3 +137,4 @@ endif()
 
 include(${CMAKE_SOURCE_DIR}/tests/monkey/monkey.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/phone/phone.cmake)
