@@ -79,7 +79,7 @@ private:
     eng::Sprite* hand = nullptr;
     eng::Sprite* tear[2] = {};
     eng::Sprite* face[2] = {};
-    eng::ParticleSystem* cryingLeft[2] = {};
+    eng::Ptr<eng::ParticleSystem> cryingLeft[2];  // held: an emitter with an end removes itself
     eng::SkeletonAnimation* standingBoy = nullptr;
     // A one-second burst that may remove itself before it is hidden: held, never dangling.
     eng::Ptr<eng::ParticleSystem> stars;

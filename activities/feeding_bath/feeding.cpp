@@ -199,7 +199,7 @@ void feeding::sitting_baby_Sprites() {
         twins[who].seatedTear = tear;
         seatedCry[who][0] = particle("cryingLeft.plist", sk, {150, 450});
         seatedCry[who][1] = particle("cryingRight.plist", sk, {295, 450});
-        for (ParticleSystem* p : seatedCry[who]) p->setVisible(false);
+        for (auto& p : seatedCry[who]) p->setVisible(false);
     }
 }
 
@@ -487,7 +487,7 @@ void feeding::seat(Baby who) {
         mouthDetector[kGirl]->setPosition(P(750, 550));
     }
     seatDetector[who]->setVisible(false);
-    for (ParticleSystem* p : standingCry[who])
+    for (auto& p : standingCry[who])
         if (p) p->setVisible(false);
     twins[who].tear->setVisible(false);
     twins[who].standing->setTag(1);
@@ -500,7 +500,7 @@ void feeding::seat(Baby who) {
     runStep(twins[who].seated, Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255)));
     after(who == kBoy ? "setZorderBoy" : "setZorderGirl", 0.5f, [this] { setZorder(); });
     after(who == kBoy ? "sittingBoyplist" : "sittingGirlplist", 0.9f, [this, who] {
-        for (ParticleSystem* p : seatedCry[who]) p->setVisible(true);
+        for (auto& p : seatedCry[who]) p->setVisible(true);
     });
     ++seatedCount;
     if (who == kBoy) schedule(&feeding::repeat_Crying_Boy_on_Chair, 3);
@@ -553,7 +553,7 @@ void feeding::drink(Baby who) {
     bottle[who]->runAction(
         Sequence::create(DelayTime::create(5), MoveTo::create(0.5f, who == kBoy ? P(700, 265) : P(790, 280))));
     playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
-    for (ParticleSystem* p : seatedCry[who]) p->setVisible(false);
+    for (auto& p : seatedCry[who]) p->setVisible(false);
 
     after(who == kBoy ? "setmilkbottelZorderBoy" : "setmilkbottelZorderGirl", 5, [this] { setmilkbottelZorder(); });
     if (who == kBoy) schedule(&feeding::Boy_eating_animation, 2);

@@ -112,8 +112,9 @@ private:
     eng::Sprite* table = nullptr;
     eng::Sprite* mouthDetector[2] = {};
     eng::Sprite* hintHand[2] = {};
-    eng::ParticleSystem* standingCry[2][2] = {};
-    eng::ParticleSystem* seatedCry[2][2] = {};
+    // Held: an emitter whose file gives it an end removes itself, and the steps still reach for it.
+    eng::Ptr<eng::ParticleSystem> standingCry[2][2];
+    eng::Ptr<eng::ParticleSystem> seatedCry[2][2];
 
     eng::Sprite* peelBoard = nullptr;
     eng::Sprite* slicesBoard = nullptr;

@@ -40,6 +40,8 @@ protected:
     bool pollNext();
     // The burst the Next button shows with; a scene with its own particles overrides it.
     virtual void onNextShown();
+    // "particle.mp3" and the success burst added to `node` at `point` (its own space).
+    void successBurst(eng::Node* node, eng::Vec2 point);
     // Next: effects stop, the tap, input off, back to the activity menu.
     void onNextLevel(eng::Node* sender) override;
     // The drawer (home and sound) comes out by itself after `delay` seconds.
@@ -81,6 +83,12 @@ protected:
     // How a held object goes home when the screen is taken from under the finger; the default is a
     // 0.2 s move and the "tool_back_to_place.mp3" sound.
     virtual void sendHeldHome();
+    // The touch of an event that a drag follows: the holding finger's, else the first; null while
+    // something is held and its finger is not in the event.
+    eng::Touch* dragFinger(const eng::Touches& touches) const;
+    // For a touch-began: true while something is held, and the new touch must take nothing. The
+    // holding finger down again means its lift was lost, and what it held goes home first.
+    bool heldAtBegin(const eng::Touches& touches);
 
     void onGateClosing() override;
 
@@ -89,7 +97,9 @@ protected:
     void onFeedBackSound();
     void scheduleParticalEffect() { onFeedBackSound(); }
     // At most one baby voice per lock period; the clip follows the toggle, not the baby.
-    void playVoiceUnderLock(const char* boyClip, const char* girlClip);
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip) { playVoiceUnderLock(boyClip, girlClip, voiceToggle); }
+    // The same with a toggle of the scene's own (a scene that alternates its smiles apart from its cries).
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle);
     void playCryVoice() { playVoiceUnderLock("boy_cry.mp3", "girl_cry.mp3"); }
     void playHappyVoice() { playVoiceUnderLock("boy_smile.mp3", "girl_smile.mp3"); }
     // A tear runs down from its top: stretches to twice its height in 1.3 s and fades in 0.1 s.
@@ -153,6 +163,7 @@ protected:
     static std::string forBaby(const char* boyName, Baby who);
 
 private:
+    void dropHeld();  // sent home, the drag over, its `sentHome` run
     void standingLoop(Baby who, bool withVoice);
     void chairCryLoop(Baby who);
     void blinkLoop(Baby who);

@@ -33,6 +33,7 @@ void SceneFrame::addAllAtOnceTouchListener() {
     l->onTouchesBegan = [this](const Touches& t, Event*) { onTouchesBegan(t); };
     l->onTouchesMoved = [this](const Touches& t, Event*) { onTouchesMoved(t); };
     l->onTouchesEnded = [this](const Touches& t, Event*) { onTouchesEnded(t); };
+    l->onTouchesCancelled = [this](const Touches& t, Event*) { onTouchesCancelled(t); };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, this);
     touchListener = l;
     touchListenerRef_ = l;
@@ -43,6 +44,7 @@ void SceneFrame::addOneByOneTouchListener() {
     l->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     l->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
     l->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
+    l->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, this);
     touchListener = l;
     touchListenerRef_ = l;
@@ -169,9 +171,10 @@ void SceneFrame::onMoreGame(Node*) {
 void SceneFrame::TouchStatus(bool on) {
     // A step that ends while a pop-up is open must not wake the scene under it; the pop-up's
     // hand-back (handBackInput) switches input on once it has gone.
-    if (on && popupOpen()) return;
+    if (on && (popupOpen() || inputHeld_)) return;
     if (touchListener) touchListener->setEnabled(on);
     if (menu && menuFollowsGate()) menu->setEnabled(on);
+    onInputGate(on);
 }
 
 void SceneFrame::onKeyReleased() {
@@ -197,6 +200,7 @@ void SceneFrame::openPopup(int page, int z, int tag) {
     onGateClosing();
     if (touchListener) touchListener->setEnabled(false);
     if (menu) menu->setEnabled(false);
+    onInputGate(false);
     AlertIndexEx = page;
     addChild(RingAlertExtra::create(), z, tag);
 }

@@ -20,16 +20,11 @@ constexpr int kHandTag = 0x4a4d;  // the hand's motion, so a new hint replaces t
 
 void ActivityScene::onFeedBackSound() { playEffect(kPraise[random32() % 15]); }
 
-void ActivityScene::playVoiceUnderLock(const char* boyClip, const char* girlClip) {
+void ActivityScene::playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle) {
     if (voiceLock != 0) return;
     voiceLock = 1;
-    if (voiceToggle) {
-        voiceToggle = false;
-        playEffect(girlClip);
-    } else {
-        voiceToggle = true;
-        playEffect(boyClip);
-    }
+    playEffect(toggle ? girlClip : boyClip);
+    toggle = !toggle;
 }
 
 void ActivityScene::tearRun(Node* tear, bool small) {

@@ -7,15 +7,19 @@
 
 using namespace eng;
 
-bool showWritablePicture(Sprite* sprite, const std::string& file) {
-    if (!sprite) return false;
+Texture* loadWritablePicture(const std::string& file) {
     const std::string path = FileUtils::get().getWritablePath() + file;
     if (!FileUtils::get().isFileExist(path)) {
         logError("no picture %s in the writable directory", file.c_str());
-        return false;
+        return nullptr;
     }
-    Texture* picture = TextureCache::get().addImageFromPath(path);
-    if (!picture) return false;  // unreadable: the cache has logged why
+    return TextureCache::get().addImageFromPath(path);  // unreadable: null, and the cache has logged why
+}
+
+bool showWritablePicture(Sprite* sprite, const std::string& file) {
+    if (!sprite) return false;
+    Texture* picture = loadWritablePicture(file);
+    if (!picture) return false;
     const Size art = sprite->getContentSize();
     sprite->setTextureResetRect(picture);
     sprite->setContentSize(art);

@@ -6,7 +6,12 @@
 
 namespace eng {
 class Sprite;
+class Texture;
 }  // namespace eng
+
+// Reads `file` from the writable directory as a texture of its own size (autoreleased: a sprite
+// that shows it keeps it). A missing or unreadable file is logged and gives null.
+eng::Texture* loadWritablePicture(const std::string& file);
 
 // Reads `file` from the writable directory and stretches it over the sprite's current art, so the
 // layout made for that art (its size, the children placed on it) holds whatever the picture's

@@ -94,7 +94,9 @@ void DesktopHost::registerScriptCommands() {
                                                {"isAvail", isAvail},
                                                {"IsBannerShow", IsBannerShow},
                                                {"AdManage", AdManage},
-                                               {"deviceOrientation", deviceOrientation}});
+                                               {"deviceOrientation", deviceOrientation},
+                                               {"isFirstBabyPlay", isFirstBabyPlay},
+                                               {"isFirstPainting", isFirstPainting}});
     });
 }
 

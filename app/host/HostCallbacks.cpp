@@ -17,10 +17,12 @@ namespace HostCallbacks {
 
 // Written at once, on the host's thread: the video plays while the game's frame loop is stopped in
 // the background, and a grant must survive the player closing the app before coming back. The
-// store is safe across threads and the item number is atomic.
+// store is safe across threads and the item number is atomic. The scenes see the grant in their
+// polls, on the frame thread. The item is the one the player said yes to, whatever was tapped since.
 void myCppFunction() {
+    const int asked = videoItemAsked.load();
     char key[40];
-    std::snprintf(key, sizeof key, "V4VC_PlayVideo%d", requestVideoItemIndex.load());
+    std::snprintf(key, sizeof key, "V4VC_PlayVideo%d", asked > 0 ? asked : requestVideoItemIndex.load());
     auto& store = eng::SettingsStore::get();
     store.setBoolForKey(key, true);
     store.setBoolForKey("V4VC_VideoAdd", true);

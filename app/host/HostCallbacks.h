@@ -5,7 +5,7 @@
 // goes to the settings store at once (the store is safe across threads).
 
 namespace HostCallbacks {
-void myCppFunction();      // a rewarded video was watched: unlock item `requestVideoItemIndex`
+void myCppFunction();      // a rewarded video was watched: unlock the item its offer was for
 void myInternetMessage();  // no ad to show: a message box says so
 void AvailAd();            // an interstitial is ready
 void NotAvailAd();         // no interstitial is ready

@@ -288,6 +288,7 @@ void RingAlertExtra::onVideoYes(Sprite*, int) {
     playEffect(kTapSound);
     scheduleOnce("someDelayToSet", [this](float) { someDelayToSet(); }, kCloseDelay);
     AlertIndexEx = 0;
+    videoItemAsked = requestVideoItemIndex.load();
     AdmobHelper::loadAdcolony_Reward();
 }
 

@@ -56,9 +56,16 @@ bool Certificate::init() {
     outerFrame->setScale(0);
     addChild(outerFrame, 12);
     photo = Sprite::create("whiteFrame.png");
+    photo->setName("photo");
     photo->setPosition(512, 384);
-    // Without a photo the frame still spins in and the buttons work, around an empty window.
-    if (!showWritablePicture(photo, kPhotoFile)) photo->setVisible(false);
+    // Without a photo the frame still spins in and the buttons work, around an empty window. A
+    // photo whose save failed left an older file behind, which is not this photo.
+    if (photoSaveFailed) {
+        logError("certificate: the photo was not saved; %s is an older one and is not shown", kPhotoFile);
+        photo->setVisible(false);
+    } else if (!showWritablePicture(photo, kPhotoFile)) {
+        photo->setVisible(false);
+    }
     outerFrame->addChild(photo, -1);
     // A whole turn ends upright; in floats it leaves a hair of tilt, which the software
     // rasteriser (the saved picture's) draws as two skewed triangles, so the end is made exact.

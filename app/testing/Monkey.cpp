@@ -90,6 +90,15 @@ const Entry kTour[] = {
     {"Splash", ScreenManager::onSplash},
 };
 
+// Screens reached only at the end of another's play, which random events seldom finish: every
+// kRouteEvery events a route goes straight to the next of them, so they get random events too. It
+// draws nothing from the random stream, so a seed plays the same events around it.
+constexpr long kRouteEvery = 400;
+const Entry kRoutes[] = {
+    {"Sleeping_care", [] { eng::Director::get().replaceSceneWithFade(Sleeping_care::createScene(), 0.01f); }},
+    {"RoomDecore", [] { eng::Director::get().replaceScene(RoomDecore::createScene()); }},
+};
+
 long residentKb(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -502,6 +511,15 @@ struct Monkey::Impl {
         return true;
     }
 
+    bool route() {
+        const Entry& e = kRoutes[std::size_t(event / kRouteEvery) % std::size(kRoutes)];
+        note(std::string("route ") + e.name);
+        liftFingers();
+        if (inBackground) foreground();
+        e.go();
+        return frame();
+    }
+
     // --- checks after every event -------------------------------------------------------------------
     bool checkAfterEvent() {
         auto& files = eng::FileUtils::get();
@@ -615,7 +633,9 @@ struct Monkey::Impl {
                 note("relaunch");
                 if (!launch()) return;
             }
-            bool ok = (opt.quietEvery > 0 && event > 0 && event % opt.quietEvery == 0) ? quietPeriod() : play();
+            bool ok = (opt.quietEvery > 0 && event > 0 && event % opt.quietEvery == 0) ? quietPeriod()
+                      : event % kRouteEvery == kRouteEvery - 1                               ? route()
+                                                                                             : play();
             if (afterEvent) afterEvent(event);
             if (!ok || !checkAfterEvent()) return;
             ++rep.events;

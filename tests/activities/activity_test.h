@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/screens/screen_test.h"
+#include "engine/input/input_queue.h"
 #include "engine/testing/driver.h"
 #include "engine/testing/script.h"
 
@@ -31,6 +32,15 @@ protected:
     eng::Vec2 onBaby(const char* name) const {
         eng::Rect box = node(name)->getBoundingBox();
         return {box.minX() + box.size.width * 0.3f, box.minY() + box.size.height * 0.2f};
+    }
+    // Two taps that reach the scene in the same frame, as a quick double tap can before a switch's
+    // fade takes the input away.
+    void doubleTapInOneFrame(eng::Vec2 p) {
+        for (int i = 0; i < 2; ++i) {
+            eng::InputQueue::get().touchDown(0, p);
+            eng::InputQueue::get().touchUp(0, p);
+        }
+        driver->step();
     }
     // A finger rubbing on the spot, one move event a frame.
     void rubAt(eng::Vec2 p, int moves) {

@@ -6,6 +6,7 @@
 
 #include "app/frame/ScreenManager.h"
 #include "activities/activity_test.h"
+#include "support/asset_overrides.h"
 #include "support/matchers.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
@@ -452,6 +453,15 @@ TEST_P(FeedingTest, TheGirlsPotatoStartsFromAFreshPanel) {
 // --- the end ---------------------------------------------------------------------------------------------------
 
 // The whole feeding, from the story card to the completion card, the drawer and Home.
+// A crying emitter whose file gives it an end removes itself long before the seating hides it.
+TEST_P(FeedingTest, CryingThatEndsByItselfIsNeverReachedForAfterwards) {
+    for (const char* file : {"cryingLeft.plist", "cryingRight.plist"})
+        overrideAsset(writableDir + "/finite", file, [](std::string s) { return withDuration(s, 0.2f); });
+    start();
+    playTo(3);
+    EXPECT_EQ(step(), 3);
+}
+
 TEST_P(FeedingTest, PlayThroughEndsOnTheCompletionCardWithTheDrawerOutAndHomeLeads) {
     start();
     playTo(25);

@@ -34,12 +34,15 @@ const Switch kSwitches[] = {
     // The switcher sets 4; the diaper change's own set-up then asks for its story card, 1.
     {"onSleeping", ScreenManager::onSleeping, "Sleeping", 1, 1, true},
     {"onDressup", ScreenManager::onDressup, "Dressup", 1, 1, true},
-    {"onBabyPlay", ScreenManager::onBabyPlay, "BabyPlay", 1, 1, true},
+    // The switcher sets 1; the play room's first visit of a run then asks for its story card, 3.
+    {"onBabyPlay", ScreenManager::onBabyPlay, "BabyPlay", 1, 3, true},
     {"onRoomSorting", ScreenManager::onRoomSorting, "RoomSorting", 1, 1, true},
     {"onGarden", ScreenManager::onGarden, "Garden", 1, 4, true},
-    {"onDoctor", ScreenManager::onDoctor, "Doctor", 1, 4, true},
+    // The switcher sets 4; the doctor's room then asks for its story card, 2.
+    {"onDoctor", ScreenManager::onDoctor, "Doctor", 1, 2, true},
     {"onAlphabetPuzzle", ScreenManager::onAlphabetPuzzle, "Alphabet_Puzzle", 1, 1, true},
-    {"onPainting", ScreenManager::onPainting, "Painting", 1, 1, true},
+    // The switcher sets 1; the colouring book's own set-up then sets 4.
+    {"onPainting", ScreenManager::onPainting, "Painting", 4, 1, true},
     {"onTrampoline", ScreenManager::onTrampoline, "Trampoline", 1, 4, true},
 };
 

@@ -43,7 +43,7 @@ struct Fault {
     std::function<void()> breakIt;
     const char* expected;                     // part of the failure message
     bool everyEventAfter = false;             // broken again after every later event
-    long expectedEvent = -1;                  // -1: the event it was broken at
+    long expectedEvent = -1;                  // -1: the event it was broken at; 0: a quiet check after it
 };
 
 }  // namespace
@@ -74,7 +74,9 @@ TEST(Monkey, EveryCheckStopsTheRunAtTheEventThatBrokeTheGameAndNamesIt) {
                  if (auto* m = dynamic_cast<Menu*>(n)) m->setEnabled(false);
              });
          },
-         "takes touches after 600 quiet frames", true, 100},
+         // A screen may heal it in the quiet frames (a story card closing hands input back), so
+         // the run stops at one of the quiet checks after the break, whichever screen it is on.
+         "takes touches after 600 quiet frames", true, 0},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -85,7 +87,12 @@ TEST(Monkey, EveryCheckStopsTheRunAtTheEventThatBrokeTheGameAndNamesIt) {
         Monkey::Report r = m.run();
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.failure.find(f.expected), std::string::npos) << r.failure;
-        EXPECT_EQ(r.failedEvent, f.expectedEvent >= 0 ? f.expectedEvent : f.at) << r.failure;
+        if (f.expectedEvent == 0) {
+            EXPECT_GT(r.failedEvent, f.at) << r.failure;
+            EXPECT_EQ(r.failedEvent % shortRun().quietEvery, 0) << r.failure;
+        } else {
+            EXPECT_EQ(r.failedEvent, f.expectedEvent >= 0 ? f.expectedEvent : f.at) << r.failure;
+        }
         EXPECT_NE(r.summary().find("--seed 3"), std::string::npos) << "the report says how to replay";
         EXPECT_EQ(Node::liveNodes(), 0) << "the monkey leaves nothing of the game behind";
         FileUtils::get().clearMissingAssets();
