@@ -1,22 +1,29 @@
 # The asset generator: built first, then run by every build to write each asset listed in
 # resources/*.assets into the build tree. It only remakes what is missing or whose line changed,
 # so an up-to-date tree costs a few milliseconds.
-pkg_check_modules(ASSET_GEN_DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
-find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
-find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
-
-file(GLOB ASSET_GEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/generator/*.cpp)
-add_executable(asset_gen ${ASSET_GEN_SOURCES})
-target_include_directories(asset_gen PRIVATE ${MP3LAME_INCLUDE_DIR})
-target_link_libraries(asset_gen PRIVATE PkgConfig::ASSET_GEN_DEPS ${MP3LAME_LIBRARY} Threads::Threads)
-# The generator always runs optimised: it encodes hundreds of files in the debug and asan trees too.
-target_compile_options(asset_gen PRIVATE -O2)
-set_target_properties(asset_gen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+if(NOT CMAKE_CROSSCOMPILING)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/resources/generator ${CMAKE_BINARY_DIR}/asset_gen)
+    set(_asset_gen asset_gen)
+else()
+    # The target's programs cannot run here (and under the emulator the generator would take
+    # minutes): it is built for the build machine, with its own compiler and libraries, and run
+    # from there. The toolchain file is not passed on, so that build is a native one.
+    include(ExternalProject)
+    set(_asset_gen ${CMAKE_BINARY_DIR}/tools/asset_gen)
+    ExternalProject_Add(asset_gen
+        SOURCE_DIR ${CMAKE_SOURCE_DIR}/resources/generator
+        BINARY_DIR ${CMAKE_BINARY_DIR}/asset_gen
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DASSET_GEN_OUTPUT_DIR=${CMAKE_BINARY_DIR}/tools
+                   -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+        INSTALL_COMMAND ""
+        BUILD_ALWAYS ON
+        BUILD_BYPRODUCTS ${_asset_gen})
+endif()
 
 set(ENG_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 file(GLOB ASSET_MANIFESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.assets)
 add_custom_target(assets ALL
-    COMMAND asset_gen ${ENG_ASSET_DIR} ${ASSET_MANIFESTS}
+    COMMAND ${_asset_gen} ${ENG_ASSET_DIR} ${ASSET_MANIFESTS}
     DEPENDS asset_gen
     COMMENT "Assets up to date in ${ENG_ASSET_DIR}"
     VERBATIM)

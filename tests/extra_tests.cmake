@@ -1,6 +1,7 @@
-# Tests that run the desktop runner itself.
+# Tests that run the desktop runner itself (under the emulator when cross compiling).
+set(RUN_TWINS -DRUNNER=$<TARGET_FILE:twins> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
 add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> -DARGS=--demo
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} -DARGS=--demo
                  -DSCRIPT=${CMAKE_SOURCE_DIR}/tests/runner/tap_demo_menu.script
                  -DJOURNAL=${CMAKE_BINARY_DIR}/runner_tap_demo_menu.jsonl
                  "-DEXPECT=\"event\":\"demo_tap\"" -DCOUNT=1
@@ -10,7 +11,7 @@ set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
 
 # No display and no driver asked for: the runner says so and how to run instead, and stops.
 add_test(NAME Runner.AWindowWithoutADisplaySaysSoAndStops
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> "-DARGS=--seconds 0.1"
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=--seconds 0.1"
                  -DSTATUS=1 "-DSTDERR=no display.*--headless.*xvfb-run"
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 set_tests_properties(Runner.AWindowWithoutADisplaySaysSoAndStops PROPERTIES
@@ -19,7 +20,7 @@ set_tests_properties(Runner.AWindowWithoutADisplaySaysSoAndStops PROPERTIES
 # Command lines and scripts the runner refuses with status 2, saying what is wrong.
 function(runner_refuses name args says)
     add_test(NAME Runner.Refuses.${name}
-             COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins> "-DARGS=${args}" -DSTATUS=2 "-DSTDERR=${says}"
+             COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=${args}" -DSTATUS=2 "-DSTDERR=${says}"
                      -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
     set_tests_properties(Runner.Refuses.${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
@@ -33,12 +34,12 @@ runner_refuses(AWaitNoRunCanHold "--headless --script ${CMAKE_SOURCE_DIR}/tests/
                "line 2: a time cannot be over")
 
 add_test(NAME Runner.MalformedScriptStopsWithStatus2NamingTheLine
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS}
                  "-DARGS=--headless --script ${CMAKE_SOURCE_DIR}/tests/runner/malformed.script"
                  -DSTATUS=2 "-DSTDERR=malformed.script: line 3: expected `tap X Y`"
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 add_test(NAME Runner.HeadlessScriptWritesItsJournalAndScreenshots
-         COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS}
                  "-DARGS=--headless --seed 3 --script ${CMAKE_SOURCE_DIR}/tests/runner/screenshots.script --journal runner_screens.jsonl --screenshot runner_end.png"
                  -DSTATUS=0 "-DFILES=runner_mid.png|runner_end.png" -DJOURNAL=runner_screens.jsonl
                  "-DEXPECT=\"event\":\"scene\",\"class\":\"Splash\"|\"event\":\"screenshot\",\"path\":\"runner_mid.png\",\"ok\":true"
@@ -67,7 +68,7 @@ function(runner_script_test name script journal data fresh expect)
             set(fresh_arg -DFRESH_DATA=${test_data})
         endif()
         add_test(NAME ${test_name}
-                 COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:twins>
+                 COMMAND ${CMAKE_COMMAND} ${RUN_TWINS}
                          "-DARGS=--headless --seed 1 --size ${size} --script ${CMAKE_SOURCE_DIR}/tests/scripts/${script} --journal ${test_journal}"
                          -DSTATUS=0 -DJOURNAL=${test_journal} ${fresh_arg} "-DEXPECT=${expect}"
                          -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
@@ -198,3 +199,4 @@ endif()
 
 include(${CMAKE_SOURCE_DIR}/tests/monkey/monkey.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/phone/phone.cmake)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/portable_math.h"
 #include "engine/node/node.h"
 
 namespace eng {
@@ -328,16 +329,16 @@ float backOut(float t) {
     t -= 1;
     return t * t * ((k + 1) * t + k) + 1;
 }
-float sineIn(float t) { return 1 - std::cos(t * kPi / 2); }
-float sineOut(float t) { return std::sin(t * kPi / 2); }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1); }
+float sineIn(float t) { return 1 - portable::cos(t * kPi / 2); }
+float sineOut(float t) { return portable::sin(t * kPi / 2); }
+float sineInOut(float t) { return -0.5f * (portable::cos(kPi * t) - 1); }
 float quadIn(float t) { return t * t; }
 float quadOut(float t) { return -t * (t - 2); }
 float quadInOut(float t) { return t < 0.5f ? 2 * t * t : -2 * t * t + 4 * t - 1; }
 float elasticOut(float t) {
     if (t <= 0 || t >= 1) return t;
     const float period = 0.3f;
-    return std::pow(2.0f, -10 * t) * std::sin((t - period / 4) * kPi * 2 / period) + 1;
+    return portable::pow(2.0f, -10 * t) * portable::sin((t - period / 4) * kPi * 2 / period) + 1;
 }
 }  // namespace ease
 
@@ -362,15 +363,15 @@ void Ease::stop() {
 void Ease::update(float t) { inner_->update(t >= 1 ? 1.0f : curve_(t)); }
 
 Ease* EaseIn::create(IntervalAction* a, float rate) {
-    return Ease::create(a, [rate](float t) { return std::pow(t, rate); });
+    return Ease::create(a, [rate](float t) { return portable::pow(t, rate); });
 }
 Ease* EaseOut::create(IntervalAction* a, float rate) {
-    return Ease::create(a, [rate](float t) { return std::pow(t, 1 / rate); });
+    return Ease::create(a, [rate](float t) { return portable::pow(t, 1 / rate); });
 }
 Ease* EaseInOut::create(IntervalAction* a, float rate) {
     return Ease::create(a, [rate](float t) {
         t *= 2;
-        return t < 1 ? 0.5f * std::pow(t, rate) : 1 - 0.5f * std::pow(2 - t, rate);
+        return t < 1 ? 0.5f * portable::pow(t, rate) : 1 - 0.5f * portable::pow(2 - t, rate);
     });
 }
 

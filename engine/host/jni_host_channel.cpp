@@ -49,6 +49,14 @@ private:
     std::vector<jobject> refs_;
 };
 
+// Where AttachCurrentThread writes the environment: Android's jni.h declares the parameter
+// JNIEnv**, OpenJDK's void**; this converts to whichever the header in use asks for.
+struct EnvOut {
+    JNIEnv** env;
+    operator JNIEnv**() const { return env; }
+    operator void**() const { return reinterpret_cast<void**>(env); }
+};
+
 // A lookup that failed leaves a NoClassDefFoundError or NoSuchMethodError pending.
 bool clearPending(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
@@ -128,7 +136,7 @@ JNIEnv* JniHostChannel::env() {
         logError("host: the Java VM refused this thread (%d)", static_cast<int>(r));
         return nullptr;
     }
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+    if (vm_->AttachCurrentThread(EnvOut{&env}, nullptr) != JNI_OK) {
         logError("host: cannot attach this thread to the Java VM");
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "engine/action/action_manager.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/math/portable_math.h"
 #include "engine/node/scheduler.h"
 
 namespace eng {
@@ -170,9 +171,9 @@ Affine Node::getNodeToParentTransform() const {
     // moving sprite.
     if (rotation_ != 0 || skewX_ != 0 || skewY_ != 0) {
         float r = degToRad(rotation_);
-        float cr = std::cos(r), sr = std::sin(r);
+        float cr = portable::cos(r), sr = portable::sin(r);
         Affine rot{cr, -sr, sr, cr, 0, 0};  // clockwise in a y-up space
-        Affine skew{1, std::tan(degToRad(skewY_)), std::tan(degToRad(skewX_)), 1, 0, 0};
+        Affine skew{1, portable::tan(degToRad(skewY_)), portable::tan(degToRad(skewX_)), 1, 0, 0};
         m = rot * skew * scale;
     }
     Vec2 ap = getAnchorPointInPoints();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/random.h"
+#include "engine/math/portable_math.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -92,7 +93,11 @@ void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p{};
     p.timeToLive = std::max(0.0f, varied(c.life, c.lifeVar));
-    p.pos = c.sourcePosition + Vec2(c.sourcePositionVar.x * randomMinus1To1(), c.sourcePositionVar.y * randomMinus1To1());
+    // Drawn one by one: the order a call's arguments are evaluated in differs between compilers
+    // and processors, and the shared stream must give the same particles everywhere.
+    const float offsetX = c.sourcePositionVar.x * randomMinus1To1();
+    const float offsetY = c.sourcePositionVar.y * randomMinus1To1();
+    p.pos = c.sourcePosition + Vec2(offsetX, offsetY);
     switch (c.positionType) {
         case ParticlePositionType::Free: p.origin = convertToWorldSpace({0, 0}); break;
         case ParticlePositionType::Relative: p.origin = getPosition(); break;
@@ -113,7 +118,7 @@ void ParticleSystem::emit() {
     float a = degToRad(varied(c.angle, c.angleVar));
     if (c.mode == EmitterMode::Gravity) {
         float speed = varied(c.speed, c.speedVar);
-        p.dir = Vec2(std::cos(a), std::sin(a)) * speed;
+        p.dir = Vec2(portable::cos(a), portable::sin(a)) * speed;
         p.radialAccel = varied(c.radialAccel, c.radialAccelVar);
         p.tangentialAccel = varied(c.tangentialAccel, c.tangentialAccelVar);
     } else {
@@ -121,7 +126,7 @@ void ParticleSystem::emit() {
         p.deltaRadius = (varied(c.endRadius, c.endRadiusVar) - p.radius) * inv;
         p.angle = a;
         p.degreesPerSecond = degToRad(varied(c.rotatePerSecond, c.rotatePerSecondVar));
-        p.pos = c.sourcePosition + Vec2(std::cos(a), std::sin(a)) * p.radius;
+        p.pos = c.sourcePosition + Vec2(portable::cos(a), portable::sin(a)) * p.radius;
     }
     particles_.push_back(p);
 }
@@ -160,7 +165,7 @@ void ParticleSystem::update(float dt) {
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;
-            p.pos = c.sourcePosition + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+            p.pos = c.sourcePosition + Vec2(portable::cos(p.angle), portable::sin(p.angle)) * p.radius;
         }
         p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
         p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
@@ -206,7 +211,7 @@ void ParticleSystem::draw(DrawContext& ctx, const Affine& world) {
         if (p.size <= 0) continue;
         Vec2 at = worldPosition(p, world);
         float r = degToRad(p.spin);
-        float cs = std::cos(r), sn = std::sin(r);
+        float cs = portable::cos(r), sn = portable::sin(r);
         // Spin clockwise like a node's rotation, the image scaled to the particle's size and
         // centred on the particle.
         float kx = p.size / std::max(1.0f, rect.size.width), ky = p.size / std::max(1.0f, rect.size.height);

@@ -17,6 +17,18 @@ constexpr float kGuardBand = 2;
 
 bool finite(const SDL_FPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// SDL turns a texture coordinate into a texel by truncating u * size, and a rectangle's width by
+// truncating u1 * size - u0 texels, which one build of it fuses into one rounding and another
+// does not. A coordinate meant to fall on a texel edge (a sprite's sub-rect: k / size, rarely
+// exact in binary) could then land a hair below k on one processor and on k on another, and the
+// picture shifts by a texel. Such coordinates are moved a little inside the texel they mean, so
+// every build truncates them to k; the texture's own edges (0 and 1) are exact and stay.
+float onTexel(float u, float size) {
+    const float t = u * size, k = std::nearbyint(t);
+    if (k <= 0 || k >= size || std::fabs(t - k) > 1e-3f) return u;
+    return (k + 1.0f / 256) / size;
+}
+
 // Sutherland-Hodgman against one edge of the band: keeps the side where inside(v) holds, with the
 // texture coordinates carried along the cut edges.
 template <class Inside, class Cut>
@@ -116,8 +128,10 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
         }
         batch = b;
         SDL_Color col{q.color.r, q.color.g, q.color.b, q.color.a};
-        const float us[4] = {q.u0, q.u1, q.u0, q.u1};
-        const float vs[4] = {q.v1, q.v1, q.v0, q.v0};
+        const float w = q.texture ? float(q.texture->getPixelsWide()) : 1, h = q.texture ? float(q.texture->getPixelsHigh()) : 1;
+        const float u0 = onTexel(q.u0, w), u1 = onTexel(q.u1, w), v0 = onTexel(q.v0, h), v1 = onTexel(q.v1, h);
+        const float us[4] = {u0, u1, u0, u1};
+        const float vs[4] = {v1, v1, v0, v0};
         SDL_Vertex v[4];
         bool inside = true, drawable = true;
         for (int k = 0; k < 4; ++k) {

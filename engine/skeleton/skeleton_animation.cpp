@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/base/log.h"
+#include "engine/math/portable_math.h"
 #include "engine/render/draw_context.h"
 
 namespace eng {
@@ -12,7 +13,7 @@ namespace eng {
 namespace {
 
 Affine localTransform(float x, float y, float rotationDeg, float sx, float sy) {
-    float r = degToRad(rotationDeg), c = std::cos(r), s = std::sin(r);
+    float r = degToRad(rotationDeg), c = portable::cos(r), s = portable::sin(r);
     // translate * rotate (counter-clockwise) * scale
     return {c * sx, s * sx, -s * sy, c * sy, x, y};
 }

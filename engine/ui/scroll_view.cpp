@@ -5,6 +5,7 @@
 
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/math/portable_math.h"
 #include "engine/ui/modal.h"
 
 namespace eng {
@@ -166,7 +167,7 @@ void ScrollView::stopMotion() {
 void ScrollView::step(float dt) {
     Vec2 p = inner_->getPosition() + velocity_ * dt;
     Vec2 lo = minOffset();
-    float decay = std::exp(-kInertiaDecay * dt), spring = std::exp(-kSpringRate * dt);
+    float decay = portable::exp(-kInertiaDecay * dt), spring = portable::exp(-kSpringRate * dt);
     auto settleAxis = [&](float& pos, float& v, float low) {
         v *= decay;
         if (pos >= low && pos <= 0) return;

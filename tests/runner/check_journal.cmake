@@ -6,7 +6,7 @@ if(DEFINED ENV{XDG_DATA_HOME})
     file(REMOVE_RECURSE "$ENV{XDG_DATA_HOME}")
 endif()
 separate_arguments(extra UNIX_COMMAND "${ARGS}")
-execute_process(COMMAND "${RUNNER}" --headless ${extra} --script "${SCRIPT}" --journal "${JOURNAL}"
+execute_process(COMMAND ${EMULATOR} "${RUNNER}" --headless ${extra} --script "${SCRIPT}" --journal "${JOURNAL}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "runner exited with ${rc}\n${out}\n${err}")

@@ -1,5 +1,5 @@
 # Runs the runner and checks its exit status, what it printed, and the files it should have written.
-#   -DRUNNER= -DARGS="..." -DSTATUS=N [-DSTDERR=regex] [-DFILES="a|b"] [-DJOURNAL= -DEXPECT="regex|regex"]
+#   -DRUNNER= [-DEMULATOR=] -DARGS="..." -DSTATUS=N [-DSTDERR=regex] [-DFILES="a|b"] [-DJOURNAL= -DEXPECT="regex|regex"]
 #   [-DFRESH_DATA=dir]: the run's data folder (its XDG_DATA_HOME), emptied first so nothing of an
 #   earlier run (a rewarded-video unlock) carries over
 # Lists are written with | so they pass through add_test untouched.
@@ -12,7 +12,7 @@ endif()
 foreach(f IN LISTS FILES JOURNAL)
     file(REMOVE "${f}")
 endforeach()
-execute_process(COMMAND "${RUNNER}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${EMULATOR} "${RUNNER}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL STATUS)
     message(FATAL_ERROR "runner exited with ${rc}, expected ${STATUS}\n${out}\n${err}")
 endif()
