@@ -34,7 +34,11 @@ DesktopHost& DesktopHost::install(const std::string& picturesDir) {
 }
 
 DesktopHost* DesktopHost::instance() { return owner().get(); }
-void DesktopHost::uninstall() { owner().reset(); }
+void DesktopHost::uninstall() {
+    // The script's commands speak for this host: none may outlive it.
+    for (const char* command : {"host", "online", "offline", "globals"}) eng::setScriptCommandHandler(command, nullptr);
+    owner().reset();
+}
 
 void DesktopHost::define() {
     // Every call is in the journal already, as the in-process host records it.

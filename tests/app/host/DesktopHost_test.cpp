@@ -5,6 +5,7 @@
 #include "app/host/DesktopHost.h"
 #include "app/popups/MyAds.h"
 #include "engine/settings/settings_store.h"
+#include "engine/testing/script.h"
 #include "support/engine_test.h"
 
 using namespace eng;
@@ -84,4 +85,13 @@ TEST_F(DesktopHostTest, TheQuitReportEndsTheGameAndStartAsksForTheIdentifiers) {
     AdmobHelper::setValueForCheckScreen("closeApp1");
     frames(1);
     EXPECT_TRUE(Director::get().hasEnded());
+}
+
+// The script's commands reach into the host; once it is gone they must answer nothing.
+TEST_F(DesktopHostTest, TheScriptsCommandsGoWithTheHost) {
+    EXPECT_TRUE(eng::runScriptCommandHandler("offline", {}));
+    DesktopHost::uninstall();
+    for (const char* command : {"host", "online", "offline", "globals"})
+        EXPECT_FALSE(eng::runScriptCommandHandler(command, {})) << command;
+    host = &DesktopHost::install(writableDir + "/pictures");  // for the fixture's tear-down
 }
