@@ -12,6 +12,13 @@ foreach(_seed 1 2 3)
     set_tests_properties(Monkey.ShortRunSeed${_seed} PROPERTIES
         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 280)
 endforeach()
+# The same with a tenth of the assets broken afresh at each launch: the game logs, plays on and
+# leaks nothing (under ASan, this is where a freed emitter or a bad decode shows).
+foreach(_seed 4 5)
+    add_test(NAME Monkey.BrokenAssetsSeed${_seed} COMMAND monkey --events 2000 --seeds ${_seed} --broken-assets)
+    set_tests_properties(Monkey.BrokenAssetsSeed${_seed} PROPERTIES
+        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 280)
+endforeach()
 if(TARGET assets)
     add_dependencies(monkey assets)
 endif()
