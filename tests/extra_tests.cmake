@@ -114,6 +114,31 @@ runner_script_test(Runner.ScriptPlaysDressUpThroughThePhotoToTheCertificate dres
     runner_dressup_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_dressup_data ON
     "\"class\":\"Dressup\"|\"V4VC_PlayVideo1\": true|\"V4VC_PlayVideo2\": true|\"V4VC_PlayVideo3\": true|RenderedImage.jpg\",\"ok\":true|\"class\":\"Certificate\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":4"
     SIZES 1024x768 1280x720)
+# The colouring book from the title screen through the play room's board: strokes, the eraser and
+# a sticker, then done; the page is written and the play room, back again, knows there is one.
+runner_script_test(Runner.ScriptColoursAPageAndHangsItInThePlayRoom painting_playthrough.txt
+    runner_painting_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_painting_data ON
+    "\"class\":\"Painting\"|\"file\":\"camera.mp3\"|\"event\":\"file_saved\".*play_RenderedImage.png.*\"ok\":true|\"event\":\"globals\".*\"isFirstPainting\":1"
+    SIZES 1024x768 1280x720)
+# The diaper change and the care scene after it, from the title screen to the care scene's Next
+# button, at both screen shapes; the globals show the completion card, then the activity menu.
+runner_script_test(Runner.ScriptPlaysTheDiaperChangeAndTheCareSceneToNext care_playthrough.txt
+    runner_care_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_care_data ON
+    "\"class\":\"Sleeping\"|\"class\":\"Sleeping_care\"|\"file\":\"bottle_lid_close.mp3\"|\"file\":\"eat.mp3\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":3"
+    SIZES 1024x768 1280x720)
+# The doctor's visit played through at both sizes: both twins, every treatment game (the boy's
+# giggles and the girl's, the ear, the germs, two medicines, the nose and the tongue), the completion
+# card and Next back to the activity menu.
+runner_script_test(Runner.ScriptPlaysTheWholeDoctorsVisitBackToTheActivityMenu doctor_playthrough.txt
+    runner_doctor_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_doctor_data ON
+    "\"class\":\"Doctor\"|\"file\":\"tip_placed_on_ear.mp3\"|\"file\":\"kill_monster.mp3\"|\"file\":\"mixing.mp3\"|\"file\":\"boy_giggle|\"file\":\"magic_wand_success.mp3\"|\"file\":\"paper.mp3\"|\"file\":\"girl_giggle|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":8"
+    SIZES 1024x768 1280x720)
+# Room tidying from the activity menu: sorting, mopping, the crib box and the cradle, then the
+# decoration of all five categories and the finish button back to the activity menu.
+runner_script_test(Runner.ScriptPlaysRoomTidyingAndDecorationBackToTheActivityMenu room_playthrough.txt
+    runner_room_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_room_data ON
+    "\"class\":\"RoomSorting\"|\"file\":\"rubbing_soap.mp3\"|\"file\":\"progress_bar.mp3\"|\"class\":\"RoomDecore\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":6"
+    SIZES 1024x768 1280x720)
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -200,6 +200,9 @@ bool Sleeping::onTouchBegan(Touch* touch) {
 // Rows of kCuts, then of kCloses.
 void Sleeping::cutTab(int row) {
     const TabTap& t = row < int(std::size(kCuts)) ? kCuts[row] : kCloses[row - int(std::size(kCuts))];
+    // At the hand-over nothing of this scene (the boy's looped laugh) may play on into the care
+    // scene; the last tab sound is the one that does.
+    if (t.step + 1 == kLastStep) AudioEngine::get().stopAllEffects();
     playEffect("scissors01.mp3");
     diaper[t.whose]->setTexture(t.picture);
     diaperStep = t.step + 1;

@@ -140,8 +140,23 @@ void ActivityScene::sendHeldHome() {
     drag_.node->runAction(MoveTo::create(0.2f, drag_.home));
 }
 
+Touch* ActivityScene::dragFinger(const Touches& touches) const {
+    for (Touch* t : touches)
+        if (!drag_.node || t->getId() == drag_.touchId) return t;
+    return nullptr;
+}
+
+bool ActivityScene::heldAtBegin(const Touches& touches) {
+    if (!drag_.node) return false;
+    if (dragFinger(touches)) dropHeld();
+    return true;
+}
+
 void ActivityScene::onGateClosing() {
-    if (!drag_.node) return;
+    if (drag_.node) dropHeld();
+}
+
+void ActivityScene::dropHeld() {
     sendHeldHome();
     auto sentHome = std::move(drag_.sentHome);
     endDrag();

@@ -83,6 +83,12 @@ protected:
     // How a held object goes home when the screen is taken from under the finger; the default is a
     // 0.2 s move and the "tool_back_to_place.mp3" sound.
     virtual void sendHeldHome();
+    // The touch of an event that a drag follows: the holding finger's, else the first; null while
+    // something is held and its finger is not in the event.
+    eng::Touch* dragFinger(const eng::Touches& touches) const;
+    // For a touch-began: true while something is held, and the new touch must take nothing. The
+    // holding finger down again means its lift was lost, and what it held goes home first.
+    bool heldAtBegin(const eng::Touches& touches);
 
     void onGateClosing() override;
 
@@ -157,6 +163,7 @@ protected:
     static std::string forBaby(const char* boyName, Baby who);
 
 private:
+    void dropHeld();  // sent home, the drag over, its `sentHome` run
     void standingLoop(Baby who, bool withVoice);
     void chairCryLoop(Baby who);
     void blinkLoop(Baby who);

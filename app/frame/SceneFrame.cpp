@@ -44,6 +44,7 @@ void SceneFrame::addOneByOneTouchListener() {
     l->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
     l->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
     l->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
+    l->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, this);
     touchListener = l;
     touchListenerRef_ = l;
@@ -170,7 +171,7 @@ void SceneFrame::onMoreGame(Node*) {
 void SceneFrame::TouchStatus(bool on) {
     // A step that ends while a pop-up is open must not wake the scene under it; the pop-up's
     // hand-back (handBackInput) switches input on once it has gone.
-    if (on && popupOpen()) return;
+    if (on && (popupOpen() || inputHeld_)) return;
     if (touchListener) touchListener->setEnabled(on);
     if (menu && menuFollowsGate()) menu->setEnabled(on);
     onInputGate(on);

@@ -42,6 +42,8 @@ protected:
     virtual bool onTouchBegan(eng::Touch*) { return false; }
     virtual void onTouchMoved(eng::Touch*) {}
     virtual void onTouchEnded(eng::Touch*) {}
+    // A touch the system took away (a call, the app going to the background); by default nothing.
+    virtual void onTouchCancelled(eng::Touch*) {}
     // Any key released: the back key is the only one that reaches the game.
     virtual void onKeyReleased();
 
@@ -62,6 +64,9 @@ protected:
     // The gate has just opened or closed (a step, a pop-up taking the screen, its hand-back): for
     // controls with listeners of their own and for what a finger holds.
     virtual void onInputGate(bool) {}
+    // A step that keeps input off for its whole length whatever else ends meanwhile (a baby
+    // drinking): while held, switching on waits until the hold is let go.
+    void holdInput(bool held) { inputHeld_ = held; }
     void changeSoundVarValue(float = 0) { voiceLock = 0; }
     void changeSoundVarValue1(float = 0) { rubLock = 0; }
     // The repeating 4 s voice-lock reset most scenes run from their set-up.
@@ -105,4 +110,5 @@ protected:
 
 private:
     eng::Ptr<eng::EventListener> touchListenerRef_;
+    bool inputHeld_ = false;
 };

@@ -1,6 +1,5 @@
 #pragma once
-// Every screen the switcher can create. A screen not built yet is a stand-in of its own class name
-// in the file its real header takes.
+// Every screen the switcher can create; only the switcher, the monkey and tests need them all.
 #include "activities/diaper_care_dressup/Dressup.h"
 #include "activities/diaper_care_dressup/Sleeping_care.h"
 #include "activities/doctor/Doctor.h"

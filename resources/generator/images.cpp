@@ -1,9 +1,10 @@
 // PNG and JPEG pictures: a flat colour of the name's own, a darker border to show the edges, and the
 // file name written across it. Flags: transparent (nothing visible: hidden detectors and hit boxes),
 // overlay (clear inside, only a border and the name: art meant to lie over other art), light (pale,
-// for art the game tints), color=RRGGBB, hole=X0,Y0,X1,Y1 (a clear window, y up from the bottom),
-// sides=N (clear bands N pixels wide at the left and right edges: art that waits beside the screen
-// in a frame of the screen's size).
+// for art the game tints), plain (the colour alone, no border or name: a page the player paints on),
+// dot (a soft round dot of the colour on clear: a brush the game stamps and tints), color=RRGGBB,
+// hole=X0,Y0,X1,Y1 (a clear window, y up from the bottom), sides=N (clear bands N pixels wide at the
+// left and right edges: art that waits beside the screen in a frame of the screen's size).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -84,6 +85,20 @@ public:
                     }
     }
 
+    // A disc filling the picture, its edge softened over about one pixel.
+    void dot(Rgba c) {
+        const float cx = w() / 2.0f, cy = h() / 2.0f, r = std::min(cx, cy);
+        for (int y = 0; y < h(); ++y) {
+            auto* row = static_cast<uint8_t*>(s_->pixels) + y * s_->pitch;
+            for (int x = 0; x < w(); ++x) {
+                float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                float cover = std::clamp(r - d, 0.0f, 1.0f);
+                uint8_t* p = row + x * 4;
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = static_cast<uint8_t>(std::lround(cover * 255));
+            }
+        }
+    }
+
 private:
     SDL_Surface* s_;
 };
@@ -130,6 +145,11 @@ bool writeImage(const Entry& e, const std::string& path) {
 
     if (e.has("transparent") && !jpeg) {
         cv.fill(0, 0, e.width, e.height, {0, 0, 0, 0});
+    } else if (e.has("plain")) {
+        cv.fill(0, 0, e.width, e.height, base);
+    } else if (e.has("dot") && !jpeg) {
+        cv.fill(0, 0, e.width, e.height, {0, 0, 0, 0});
+        cv.dot(base);
     } else if (e.has("overlay") && !jpeg) {
         cv.fill(0, 0, e.width, e.height, {0, 0, 0, 0});
         cv.frame(std::max(border, 2), base);

@@ -369,3 +369,33 @@ TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {
     driver->back();
     EXPECT_EQ(AlertIndexEx, 51);
 }
+
+// The girl's diaper closed while a crying voice still sounds: nothing of the diaper change but
+// the last tab plays on in the care scene.
+TEST_P(SleepingTest, TheHandOverStopsEveryEffectButTheLastTab) {
+    start();
+    playTo(11);
+    const int cries = sounds("girl_cry.mp3") + sounds("boy_cry.mp3");
+    ASSERT_TRUE(driver->runUntil([&] { return sounds("girl_cry.mp3") + sounds("boy_cry.mp3") > cries; }, 8));
+    driver->tap(node("girlLeftTab"));
+    ASSERT_EQ(screen(), "Sleeping_care");
+    EXPECT_EQ(audio().playingEffectCount(), 1u) << "the tab sound alone";
+}
+
+// The boy's smile and blink end while the exit page is open: the scene stays asleep under it.
+TEST_P(SleepingTest, NoStepSwitchesInputOnUnderTheExitPage) {
+    start();
+    playTo(9);
+    driver->tap(node("boyLeftTab"));
+    ASSERT_EQ(step(), 10);
+    driver->back();
+    ASSERT_EQ(AlertIndexEx, 51);
+    driver->advance(4);  // the smile at 1 s, the blink at 3.33 s
+    ASSERT_NE(node("standingBoy"), nullptr);
+    driver->tap(node("girlRightTab"));
+    EXPECT_EQ(step(), 10) << "the tabs take no tap under the page";
+    ASSERT_TRUE(tapImage("web_close.png"));
+    driver->advance(0.5f);
+    driver->tap(node("girlRightTab"));
+    EXPECT_EQ(step(), 11);
+}

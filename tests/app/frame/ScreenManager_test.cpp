@@ -38,9 +38,11 @@ const Switch kSwitches[] = {
     {"onBabyPlay", ScreenManager::onBabyPlay, "BabyPlay", 1, 3, true},
     {"onRoomSorting", ScreenManager::onRoomSorting, "RoomSorting", 1, 1, true},
     {"onGarden", ScreenManager::onGarden, "Garden", 1, 4, true},
-    {"onDoctor", ScreenManager::onDoctor, "Doctor", 1, 4, true},
+    // The switcher sets 4; the doctor's room then asks for its story card, 2.
+    {"onDoctor", ScreenManager::onDoctor, "Doctor", 1, 2, true},
     {"onAlphabetPuzzle", ScreenManager::onAlphabetPuzzle, "Alphabet_Puzzle", 1, 1, true},
-    {"onPainting", ScreenManager::onPainting, "Painting", 1, 1, true},
+    // The switcher sets 1; the colouring book's own set-up then sets 4.
+    {"onPainting", ScreenManager::onPainting, "Painting", 4, 1, true},
     {"onTrampoline", ScreenManager::onTrampoline, "Trampoline", 1, 4, true},
 };
 

@@ -14,7 +14,7 @@ using namespace eng;
 
 namespace {
 // Bubble k, the activity it opens and the card number once it runs (its switch's, or its story
-// card's where the scene sets one of its own: the diaper change's 1, the play room's 3).
+// card's where the scene sets one of its own: the diaper change's 1, the play room's 3, the doctor's 2).
 struct BubbleCase {
     int k;
     const char* screen;
@@ -22,7 +22,7 @@ struct BubbleCase {
 };
 const BubbleCase kBubbleCases[] = {
     {1, "Bath", 5},    {2, "feeding", 4},     {3, "Sleeping", 1}, {4, "Dressup", 1},
-    {5, "BabyPlay", 3}, {6, "RoomSorting", 1}, {7, "Garden", 4},   {8, "Doctor", 4},
+    {5, "BabyPlay", 3}, {6, "RoomSorting", 1}, {7, "Garden", 4},   {8, "Doctor", 2},
 };
 
 std::string bubbleFile(int k) { return "BT_Level_Select_" + std::to_string(k) + ".png"; }
