@@ -26,6 +26,13 @@ std::string readAll(const fs::path& p) {
 
 bool isParticleFile(const std::string& name) { return fs::path(name).extension() == ".plist"; }
 
+// Files that give the names of others: atlases their pages, skeletons their atlases, particle
+// files their pictures.
+bool namesOthers(const std::string& name) {
+    std::string ext = fs::path(name).extension().string();
+    return ext == ".atlas" || ext == ".json" || ext == ".plist";
+}
+
 }  // namespace
 
 const char* BrokenAssets::kindName(Kind k) {
@@ -56,6 +63,14 @@ std::string withParticleDuration(std::string plist, float seconds) {
     return plist.replace(at, plist.find('<', at) - at, std::to_string(seconds));
 }
 
+bool BrokenAssets::namedByBroken(const std::string& file) const {
+    if (file.empty()) return false;
+    // Named by its base name, or by a path beside the broken file.
+    std::string base = fs::path(file).filename().string();
+    return std::any_of(brokenTexts_.begin(), brokenTexts_.end(),
+                       [&](const std::string& text) { return text.find(base) != std::string::npos; });
+}
+
 void BrokenAssets::breakShare(const std::string& assetDir, uint64_t seed, double share) {
     if (assetDir != listedDir_) {
         listedDir_ = assetDir;
@@ -71,6 +86,7 @@ void BrokenAssets::breakShare(const std::string& assetDir, uint64_t seed, double
     fs::create_directories(dir_, ec);
     if (ec) eng::logError("broken assets: cannot make %s: %s", dir_.c_str(), ec.message().c_str());
     broken_.clear();
+    brokenTexts_.clear();
 
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -99,6 +115,7 @@ void BrokenAssets::breakShare(const std::string& assetDir, uint64_t seed, double
         fs::create_directories(out.parent_path(), ec);
         std::ofstream(out, std::ios::binary) << bytes;
         broken_[name] = kind;
+        if (namesOthers(name) && kind != Kind::Empty) brokenTexts_.push_back(std::move(bytes));
     }
 
     auto& files = eng::FileUtils::get();

@@ -27,6 +27,9 @@ public:
     // The files broken now (names as the game asks for them) and how.
     const std::map<std::string, Kind>& broken() const { return broken_; }
     bool isBroken(const std::string& file) const { return broken_.count(file) != 0; }
+    // A file a broken one names (an atlas cut short in its page's name asks for a picture called
+    // "Boy_Sw"): its absence is the broken file's doing, not the game's.
+    bool namedByBroken(const std::string& file) const;
     const std::string& dir() const { return dir_; }
 
 private:
@@ -34,6 +37,7 @@ private:
     std::string listedDir_;
     std::vector<std::string> assets_;  // every file of the build's folder, relative to it
     std::map<std::string, Kind> broken_;
+    std::vector<std::string> brokenTexts_;  // what the broken files that name others now hold
 };
 
 // A particle file that ends by itself after `seconds`, as a valid file may.

@@ -540,10 +540,11 @@ struct Monkey::Impl {
     }
 
     // --- checks after every event -------------------------------------------------------------------
-    // Every asset asked for is there and readable, but for those broken on purpose.
+    // Every asset asked for is there and readable, but for those broken on purpose and those a
+    // broken file names in its damage.
     bool checkAssets() {
         for (const std::string& file : eng::FileUtils::get().missingAssets()) {
-            if (!broken || !broken->isBroken(file)) return fail("missing asset " + file);
+            if (!broken || !(broken->isBroken(file) || broken->namedByBroken(file))) return fail("missing asset " + file);
             if (refusedThisLaunch.insert(file).second) ++rep.refusedAssets;
         }
         return true;
@@ -625,11 +626,12 @@ struct Monkey::Impl {
         if (opt.eventsPerScreenEvery <= 0 || opt.brokenAssets || rep.events < kRouteEvery * long(std::size(kRoutes)))
             return true;
         long least = rep.events / opt.eventsPerScreenEvery;
+        std::string shortOf;
         for (const std::string& name : screenNames())
             if (rep.screenEvents[name] < least)
-                return fail(name + " got " + std::to_string(rep.screenEvents[name]) + " of " +
-                            std::to_string(rep.events) + " random events, fewer than " + std::to_string(least));
-        return true;
+                shortOf += (shortOf.empty() ? "" : ", ") + name + " got " + std::to_string(rep.screenEvents[name]);
+        if (shortOf.empty()) return true;
+        return fail(shortOf + " of " + std::to_string(rep.events) + " random events, fewer than " + std::to_string(least));
     }
 
     // --- the whole run ----------------------------------------------------------------------------------

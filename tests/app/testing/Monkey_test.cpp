@@ -187,7 +187,7 @@ TEST(Monkey, AScreenThatGetsTooFewOfTheRandomEventsFailsTheRun) {
     Monkey::Report r = m.run();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failedEvent, o.events);
-    EXPECT_NE(r.failure.find("Garden got "), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("Garden got 0"), std::string::npos) << r.failure;
     EXPECT_NE(r.failure.find(" of 3000 random events, fewer than 6"), std::string::npos) << r.failure;
     EXPECT_NE(r.summary().find("random events per screen: Alphabet_Puzzle="), std::string::npos) << r.summary();
 }
