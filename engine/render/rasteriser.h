@@ -26,6 +26,7 @@ public:
     void draw(const DrawContext& ctx, const Affine& toPixels, const Texture* skip = nullptr);
     void clear(Color4B c);
     int batchesLastDraw() const { return batches_; }
+    const std::vector<SDL_Vertex>& verticesLastDraw() const { return vertices_; }
 
     // y up, world units to pixels: the map of a target `pixels` big showing `world` units.
     static Affine worldToPixels(Size world, Size pixels);
@@ -37,6 +38,8 @@ private:
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         bool operator==(const Batch&) const = default;
     };
+    // Adds the quad (cut to the band unless it lies within it); how many quads that made.
+    std::size_t addQuad(const SDL_Vertex v[4], bool inBand, const SDL_FRect& band);
     void flush(const Batch& b, const DrawContext& ctx, const Affine& toPixels, std::size_t first, std::size_t count);
 
     SDL_Renderer* renderer_;
