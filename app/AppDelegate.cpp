@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/frame/Keys.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/audio/audio_engine.h"
@@ -8,7 +9,6 @@
 #include "engine/settings/settings_store.h"
 
 namespace {
-constexpr const char* kMusic = "bensound-buddy_bg.mp3";
 }
 
 std::unique_ptr<AppDelegate>& AppDelegate::owner() {
@@ -44,11 +44,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     auto& store = eng::SettingsStore::get();
-    if (!store.getBoolForKey("isFirstTime")) {
-        store.setIntegerForKey("getPosterTurnIndex", 1);
-        store.setBoolForKey("isSound", true);
-        store.setBoolForKey("isFirstTime", true);
-        store.setIntegerForKey("cc_total_coins", 0);
+    if (!store.getBoolForKey(keys::kFirstTime)) {
+        store.setIntegerForKey(keys::kPosterTurn, 1);
+        store.setBoolForKey(keys::kSound, true);
+        store.setBoolForKey(keys::kFirstTime, true);
+        store.setIntegerForKey(keys::kCoins, 0);
     }
 
     ScreenManager::onSplash();
@@ -63,9 +63,9 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::get().startAnimation();
     auto& audio = eng::AudioEngine::get();
-    if (eng::SettingsStore::get().getBoolForKey("isSound")) {
+    if (eng::SettingsStore::get().getBoolForKey(keys::kSound)) {
         if (audio.isBackgroundMusicPlaying()) audio.resumeBackgroundMusic();
-        else audio.playBackgroundMusic(kMusic, true);
+        else audio.playBackgroundMusic(sounds::kMusic, true);
     } else {
         audio.pauseBackgroundMusic();
     }

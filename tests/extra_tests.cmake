@@ -76,24 +76,29 @@ function(runner_script_test name script journal data fresh expect)
     endforeach()
 endfunction()
 
-# The road from the title screen through the activity menu into the bath.
+# The road from the title screen through the activity menu into the bath, at both screen sizes.
 runner_script_test(Runner.ScriptPlaysFromTheTitleIntoTheBath title_to_bath.txt runner_title_to_bath.jsonl
     ${CMAKE_BINARY_DIR}/runner_test_data OFF
-    "\"class\":\"Splash\"|\"class\":\"LevelSelect\"|\"class\":\"Bath\"|\"method\":\"loadAdmob\"|\"file\":\"girl_cry.mp3\"")
+    "\"class\":\"Splash\"|\"class\":\"LevelSelect\"|\"class\":\"Bath\"|\"method\":\"loadAdmob\"|\"file\":\"girl_cry.mp3\""
+    SIZES 1024x768 1280x720)
 # The bath played through to its Next button, a sticker unlocked by the host's video on the way;
-# the last globals show the activity menu again.
+# the last globals show the activity menu again; at both screen sizes.
 runner_script_test(Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu bath_playthrough.txt
     runner_bath_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_bath_data ON
-    "\"class\":\"Bath\"|\"V4VC_PlayVideo4\": true|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":1")
+    "\"class\":\"Bath\"|\"V4VC_PlayVideo4\": true|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":1"
+    SIZES 1024x768 1280x720)
 # The feeding played through to the completion card and Home; the last globals show the activity
-# menu again after the card.
+# menu again after the card; at both screen sizes.
 runner_script_test(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu feeding_playthrough.txt
     runner_feeding_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_feeding_data ON
-    "\"class\":\"feeding\"|\"text\":\"spoon 9\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":2")
-# The diaper change played through from the title screen to the hand-over to the care scene.
+    "\"class\":\"feeding\"|\"text\":\"spoon 9\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":2"
+    SIZES 1024x768 1280x720)
+# The diaper change played through from the title screen to the hand-over to the care scene, at
+# both screen sizes.
 runner_script_test(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene diaper_playthrough.txt
     runner_diaper_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_diaper_data ON
-    "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\"")
+    "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\""
+    SIZES 1024x768 1280x720)
 # The play room from the title screen under its story card, the abc button into the ABC quiz, the
 # whole quiz, its back button to the play room (marked visited: no card) and the board into the
 # colouring book.

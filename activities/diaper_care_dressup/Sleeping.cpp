@@ -17,7 +17,7 @@ namespace {
 // The tab taps, in the order the touch tests them. Each opens or closes one tab of one diaper when
 // the step counter stands at `step`, and the hand then glides over the next tab to tap.
 struct TabTap {
-    int step;
+    Sleeping::Step step;
     Sleeping::Tab tab;
     ActivityScene::Baby whose;
     const char* picture;
@@ -25,19 +25,18 @@ struct TabTap {
     float hintAngle;  // 0: the hand keeps its rotation
 };
 constexpr TabTap kCuts[] = {
-    {0, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_1.png", {400, 414}, {350, 415}, 0},
-    {1, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_2.png", {710, 407}, {660, 407}, 0},
-    {2, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper2_1.png", {815, 403}, {765, 403}, 0},
-    {3, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper2_2.png", {370, 500}, {370, 450}, 220},  // to the boy's diaper
+    {Sleeping::kCutBoyLeft, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_1.png", {400, 414}, {350, 415}, 0},
+    {Sleeping::kCutBoyRight, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_2.png", {710, 407}, {660, 407}, 0},
+    {Sleeping::kCutGirlLeft, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper2_1.png", {815, 403}, {765, 403}, 0},
+    {Sleeping::kCutGirlRight, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper2_2.png", {370, 500}, {370, 450}, 220},  // to the boy's diaper
 };
 // Closing the new diapers; the girl's uses the boy's pictures. The last close hands over.
 constexpr TabTap kCloses[] = {
-    {8, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_1.png", {250, 415}, {300, 415}, 0},
-    {9, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_3.png", {815, 403}, {765, 403}, 0},
-    {10, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper1_1.png", {710, 407}, {660, 407}, 0},
-    {11, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper1_3.png", {0, 0}, {0, 0}, 0},
+    {Sleeping::kCloseBoyRight, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_1.png", {250, 415}, {300, 415}, 0},
+    {Sleeping::kCloseBoyLeft, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_3.png", {815, 403}, {765, 403}, 0},
+    {Sleeping::kCloseGirlRight, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper1_1.png", {710, 407}, {660, 407}, 0},
+    {Sleeping::kCloseGirlLeft, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper1_3.png", {0, 0}, {0, 0}, 0},
 };
-constexpr int kLastStep = 12;
 
 // Places that more than one step uses (offset placement).
 constexpr DesignPoint kOffScreen{-500, 300};  // the bins and the towel wait here
@@ -130,6 +129,7 @@ bool Sleeping::init() {
     twinStyle.smallTears = true;
     twinStyle.smileAnim = "Boy_Smile_Standing_Animation2";
     twinStyle.blinkAnim = "Boy_Eye_Closed_Standing";
+    twinStyle.happyStanding = true;  // the boy stands up to smile
     twins[kBoy].seatedTear = tear[kBoy];
     twins[kGirl].seatedTear = tear[kGirl];
     schedule(&Sleeping::checkSchedule, 0.1f);
@@ -181,14 +181,16 @@ bool Sleeping::onTouchBegan(Touch* touch) {
 
     const Baby picked[2] = {kBoy, kGirl};
     for (Baby who : picked)
-        if (diaperStep == 4 + who && hit(diaper[who], p)) {
+        if (diaperStep == (who == kBoy ? kBinBoyDiaper : kBinGirlDiaper) && hit(diaper[who], p)) {
             dragItem = who == kBoy ? kBoyDiaper : kGirlDiaper;
-            playEffect("tool_pick_up.mp3");
+            beginDrag(diaper[who], P(kDiaperHome[who]));
+            playEffect(sounds::kPickUp);
             hint({100, 500}, {100, 450});  // toward the bin
         }
-    if ((diaperStep == 6 || diaperStep == 7) && hit(towel, p)) {
+    if ((diaperStep == kWipeBoy || diaperStep == kWipeGirl) && hit(towel, p)) {
         dragItem = kTowel;
-        playEffect("tool_pick_up.mp3");
+        beginDrag(towel, P(kBinSpot));
+        playEffect(sounds::kPickUp);
         towel->setLocalZOrder(16);  // over the babies, their faces and the hand
     }
 
@@ -202,19 +204,19 @@ void Sleeping::cutTab(int row) {
     const TabTap& t = row < int(std::size(kCuts)) ? kCuts[row] : kCloses[row - int(std::size(kCuts))];
     // At the hand-over nothing of this scene (the boy's looped laugh) may play on into the care
     // scene; the last tab sound is the one that does.
-    if (t.step + 1 == kLastStep) AudioEngine::get().stopAllEffects();
+    if (t.step + 1 == kHandedOver) AudioEngine::get().stopAllEffects();
     playEffect("scissors01.mp3");
     diaper[t.whose]->setTexture(t.picture);
-    diaperStep = t.step + 1;
-    if (diaperStep == kLastStep) return handOver();
+    diaperStep = Step(t.step + 1);
+    if (diaperStep == kHandedOver) return handOver();
     hint(t.hintAt, t.hintTo, t.hintAngle);
-    if (diaperStep == 4) {
+    if (diaperStep == kBinBoyDiaper) {
         // Both old diapers are open: the bin comes in for them.
         binBack->runAction(MoveTo::create(kGlide, P(kBinSpot)));
         binFront->runAction(MoveTo::create(kGlide, P(kBinSpot)));
-    } else if (diaperStep == 10) {
-        scheduleOnce("BoySmileing_Animatiom", [this](float) { BoySmileing_Animatiom(); }, 1);
-        scheduleOnce(&Sleeping::SetBoyAnimation, 1.15f);  // the lying boy goes once the standing one is up
+    } else if (diaperStep == kCloseGirlRight) {
+        after("BoySmileing_Animatiom", 1, [this] { BoySmileing_Animatiom(); });
+        after("SetBoyAnimation", 1.15f, [this] { SetBoyAnimation(); });  // the lying boy goes once the standing one is up
     }
 }
 
@@ -228,21 +230,31 @@ void Sleeping::onTouchMoved(Touch* touch) {
     } else if (dragItem == kTowel) {
         towel->setPosition(p);
         rub(kBoy);
-        if (diaperStep == 7) rub(kGirl);
+        if (diaperStep == kWipeGirl) rub(kGirl);
     }
 }
 
 void Sleeping::onTouchEnded(Touch*) {
-    log("d=%d", diaperStep);
+    log("d=%d", int(diaperStep));
+    release();
+}
+
+// The screen is taken from under the finger (the back key's exit page): the held diaper or towel
+// goes home by the release rule, under the page, and the finger's lift finds nothing held.
+void Sleeping::sendHeldHome() { release(); }
+
+// Letting go anywhere else: the held diaper or towel goes home.
+void Sleeping::release() {
     if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
         const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
-        playEffect("tool_back_to_place.mp3");
+        playEffect(sounds::kBackToPlace);
         diaper[whose]->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
     } else if (dragItem == kTowel) {
-        playEffect("tool_back_to_place.mp3");
+        playEffect(sounds::kBackToPlace);
         runStep(towel, MoveTo::create(kReturn, P(kBinSpot)));
     }
     dragItem = kNothing;
+    endDrag();
 }
 
 // An old diaper over the bin front: it rises above the bin and sinks in spinning, between the bin's
@@ -250,7 +262,8 @@ void Sleeping::onTouchEnded(Touch*) {
 void Sleeping::dropDiaper(Baby whose) {
     playEffect("trash.wav");
     dragItem = kNone;
-    ++diaperStep;
+    endDrag();
+    diaperStep = Step(diaperStep + 1);
     hideHand();
     Sprite* d = diaper[whose];
     binBack->setLocalZOrder(1);
@@ -262,7 +275,7 @@ void Sleeping::dropDiaper(Baby whose) {
                                                                           ScaleTo::create(kGlide, 0.5f))));
     diaperDirt[whose]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.2f, 0)));
     if (whose == kBoy) {
-        scheduleOnce(&Sleeping::ShowIndication1, 1);
+        after("ShowIndication1", 1, [this] { ShowIndication1(); });
         return;
     }
     // Both old diapers are in: the bin leaves with them and the towel comes in.
@@ -272,7 +285,7 @@ void Sleeping::dropDiaper(Baby whose) {
         n->runAction(later(P(kOffScreen)));
     for (Sprite* dd : diaperDirt) dd->runAction(Sequence::create(DelayTime::create(1.5f), FadeTo::create(0.2f, 0)));
     towel->runAction(later(P(kBinSpot)));
-    scheduleOnce(&Sleeping::ShowIndication, 2);
+    after("ShowIndication", 2, [this] { ShowIndication(); });
 }
 
 // One move of the towel over a dirt patch takes a little of it off; the last of it leaves the
@@ -291,8 +304,9 @@ void Sleeping::clean(Baby who) {
     if (touchListener) touchListener->setEnabled(false);
     if (menu) menu->setEnabled(false);
     dirt[who]->setTag(kWiped);
-    diaperStep = who == kBoy ? 7 : 8;
+    diaperStep = who == kBoy ? kWipeGirl : kCloseBoyRight;
     dragItem = kNone;
+    endDrag();
 
     stars = ParticleSystem::create("giftShopSuccessStars.plist");
     stars->setPosition(150, 150);
@@ -307,8 +321,8 @@ void Sleeping::clean(Baby who) {
     d->setScale(s);
     d->runAction(Sequence::create(DelayTime::create(kGlide), MoveTo::create(kGlide, P(kNewDiaperRest[who]))));
     cream[who]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.1f, 0)));
-    if (who == kBoy) scheduleOnce(&Sleeping::ShowIndication1, 1.1f);
-    else scheduleOnce(&Sleeping::ShowIndication2, 1.1f);
+    if (who == kBoy) after("ShowIndication1", 1.1f, [this] { ShowIndication1(); });
+    else after("ShowIndication2", 1.1f, [this] { ShowIndication2(); });
 }
 
 // === numbered steps ========================================================================================
@@ -321,7 +335,7 @@ void Sleeping::ShowIndication(float) {
 
 // After the boy's diaper is binned, and again after his wipe: the girl's turn.
 void Sleeping::ShowIndication1(float) {
-    if (diaperStep == 7 && stars) stars->setVisible(false);
+    if (diaperStep == kWipeGirl && stars) stars->setVisible(false);
     TouchStatus(true);  // through the gate: an exit page opened meanwhile keeps the scene asleep
     hand->setOpacity(255);
     hint({782, 470}, {782, 420});
@@ -330,7 +344,7 @@ void Sleeping::ShowIndication1(float) {
 // Both bottoms are clean: the hand goes back to the boy's first tab to close.
 void Sleeping::ShowIndication2(float) {
     TouchStatus(true);
-    if (diaperStep == 8 && stars) stars->setVisible(false);
+    if (diaperStep == kCloseBoyRight && stars) stars->setVisible(false);
     hand->setOpacity(255);
     hint({400, 414}, {350, 415}, kHandFirstAngle);
 }
@@ -361,7 +375,7 @@ void Sleeping::BoySmileing_Animatiom() {
         standingBoy->setScale(0.68f * s, 0.68f * s);
         standingBoy->setPosition(P(221, 252));
         addChild(standingBoy, 20);
-        twins[kBoy].seated = standingBoy;
+        twins[kBoy].standing = standingBoy;
     }
     ActivityScene::BoySmileing_Animatiom();
 }

@@ -13,7 +13,22 @@ public:
     static Sleeping* create();
     bool init() override;
 
-    // How far the change has got, 0 (nothing cut) to 12 (handed over); for tests and the journal.
+    // What the player does now; for tests and the journal.
+    enum Step {
+        kCutBoyLeft = 0,  // the four tabs of the old diapers
+        kCutBoyRight = 1,
+        kCutGirlLeft = 2,
+        kCutGirlRight = 3,
+        kBinBoyDiaper = 4,
+        kBinGirlDiaper = 5,
+        kWipeBoy = 6,
+        kWipeGirl = 7,
+        kCloseBoyRight = 8,  // the four tabs of the new ones
+        kCloseBoyLeft = 9,
+        kCloseGirlRight = 10,
+        kCloseGirlLeft = 11,
+        kHandedOver = 12,
+    };
     int getDiaperStep() const { return diaperStep; }
 
     // What `dragItem` holds; every touch end leaves kNothing, a drop or a wipe kNone.
@@ -42,6 +57,8 @@ private:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    void release();
+    void sendHeldHome() override;
     void cutTab(int row);
     void dropDiaper(Baby whose);
     bool rub(Baby who);
@@ -62,7 +79,7 @@ private:
     void hideHand();
 
     // --- state ----------------------------------------------------------------------------------------
-    int diaperStep = 0;
+    Step diaperStep = kCutBoyLeft;
     int dragItem = kNone;
     float handAngle = 0;
 

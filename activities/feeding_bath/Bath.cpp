@@ -231,11 +231,11 @@ void Bath::checkSchedule(float) {
     }
 
     // Leaving the item step: a sticker and a toy are up and the panel is closed.
-    if (phase == 10 && wallSticker->isVisible() && bathToy->isVisible() && !panel->isVisible()) {
+    if (phase == kChooseItems && wallSticker->isVisible() && bathToy->isVisible() && !panel->isVisible()) {
         tray->setVisible(false);
         panel->setVisible(false);
         hint(babyHint(kBoy, kAtHead));
-        phase = 11;
+        phase = kBoyOutOfTub;
     }
 
     // Lock badges: a video granted at any time, even while its offer is still open, drops its badge.
@@ -280,7 +280,7 @@ void Bath::openAlert() {
 // The knobs step the target by 20 (cold) or 40 (hot); the bar then walks there 2 % a frame.
 bool Bath::knobRules(Vec2 touch) {
     // While the board is still growing (from scale 0) a tap lands on no knob.
-    if (!boardOpen || phase != 1 || board->getNumberOfRunningActions() > 0) return false;
+    if (!boardOpen || phase != kSetTemperature || board->getNumberOfRunningActions() > 0) return false;
     const Vec2 local = board->convertToNodeSpace(touch);
     const bool cold = hit(coldKnob, local);
     if (!cold && !hit(hotKnob, local)) return false;
@@ -324,7 +324,7 @@ void Bath::updateLines(float) {
                                                boardLayer = nullptr;
                                            }),
                                            RemoveSelf::create()));
-    phase = 2;
+    phase = kTapTub;
 }
 
 // === touch rules =========================================================================================
@@ -334,10 +334,10 @@ void Bath::onTouchesBegan(const Touches& touches) {
     if (dragItem != kNothing) {
         // The holding finger is down again: it lifted while input was off and the scene never
         // heard it, so its object goes home now. Any other finger picks nothing meanwhile.
-        if (touches[0]->getId() == dragTouch) release();
+        if (touches[0]->getId() == dragTouch()) release();
         return;
     }
-    dragTouch = touches[0]->getId();
+    touchId = touches[0]->getId();
     touchPoint = touches[0]->getLocation();
     if (detectorTouched(touchPoint)) return;
     if (boardOpen) {
@@ -352,13 +352,13 @@ bool Bath::detectorTouched(Vec2 touch) {
     if (!hit(detector, touch)) return false;
     if (boardOpen) {
         knobRules(touch);
-    } else if (phase == 2) {
+    } else if (phase == kTapTub) {
         tubTap();
-    } else if (phase == 0) {
+    } else if (phase == kTapFaucet) {
         playTapSound();
         mainHand->setVisible(false);
         openAlert();
-        phase = 1;
+        phase = kSetTemperature;
     }
     return true;
 }
@@ -366,22 +366,19 @@ bool Bath::detectorTouched(Vec2 touch) {
 // What can be picked up in each phase; picking it starts at once.
 bool Bath::pick(Vec2 touch) {
     switch (phase) {
-    case 3: return pickSoapBottle(touch);
-    case 4:   // the boy into the tub
-    case 11:  // and out again
-        return pickBaby(kBoy, touch);
-    case 5:   // the girl into the tub
-    case 12:  // and out again
-        return pickBaby(kGirl, touch);
-    case 6: return pickSoap(touch);
-    case 7:  // the shower, to rinse the soap off
-    case 9:  // and the shampoo
-        return pickShower(touch);
-    case 8: return pickShampoo(touch);
-    case 10: return trayRules(touch);
+    case kPourSoap: return pickSoapBottle(touch);
+    case kBoyIntoTub:
+    case kBoyOutOfTub: return pickBaby(kBoy, touch);
+    case kGirlIntoTub:
+    case kGirlOutOfTub: return pickBaby(kGirl, touch);
+    case kRubSoap: return pickSoap(touch);
+    case kRinseSoap:
+    case kRinseShampoo: return pickShower(touch);
+    case kShampooHeads: return pickShampoo(touch);
+    case kChooseItems: return trayRules(touch);
     // The phase comes first: in later phases the towel is gone.
-    case 13: return pickTowel(kBoy, touch);
-    case 14: return pickTowel(kGirl, touch);
+    case kWrapBoy: return pickTowel(kBoy, touch);
+    case kWrapGirl: return pickTowel(kGirl, touch);
     default: return false;
     }
 }
@@ -399,16 +396,16 @@ bool Bath::pickSoapBottle(Vec2 touch) {
 // A baby, into the tub or out of it. Lifted out, the baby is drawn over the tub's front.
 bool Bath::pickBaby(Baby who, Vec2 touch) {
     if (!hit(who == kBoy ? boy : girl, touch)) return false;
-    const bool out = phase == 11 || phase == 12;
+    const bool out = phase == kBoyOutOfTub || phase == kGirlOutOfTub;
     if (who == kBoy) startPick(out ? kBoyOut : kBoyIn);
     else startPick(out ? kGirlOut : kGirlIn);
-    if (phase == 11) {
+    if (phase == kBoyOutOfTub) {
         AdmobHelper::hideAd();
         AdManage = true;
         girl->setLocalZOrder(1);
         tubFront->setLocalZOrder(2);
         boy->setLocalZOrder(3);
-    } else if (phase == 12) {
+    } else if (phase == kGirlOutOfTub) {
         tubFront->setLocalZOrder(2);
         boy->setLocalZOrder(3);
         girl->setLocalZOrder(3);
@@ -445,8 +442,8 @@ bool Bath::pickShower(Vec2 touch) {
     mainHand->setVisible(false);
     secondHand->setVisible(false);
     // Each hand stays on a baby that still has something to rinse off.
-    Sprite* const* marks = phase == 7 ? soapFoam : shampooMark;
-    const float above = phase == 7 ? kAtChest : kAtHead;
+    Sprite* const* marks = phase == kRinseSoap ? soapFoam : shampooMark;
+    const float above = phase == kRinseSoap ? kAtChest : kAtHead;
     if (marks[kBoy]->getTag() == kDone) hint(babyHint(kBoy, above));
     if (marks[kGirl]->getTag() == kDone) ArrowMove(secondHand, babyHint(kGirl, above), 180, 2);
     return true;
@@ -487,21 +484,29 @@ bool Bath::trayRules(Vec2 touch) {
 }
 
 void Bath::startPick(int item) {
-    playEffect("tool_pick_up.mp3");
+    playEffect(sounds::kPickUp);
     dragItem = item;
-    switch (item) {
-    case kSoap:
-    case kShampoo: homePosition = touchPoint; break;  // they go back to where the finger took them
-    case kSoapBottle: homePosition = soapBottle->getPosition(); break;
-    case kBoyIn:
-    case kBoyOut: homePosition = boy->getPosition(); break;
-    case kGirlIn:
-    case kGirlOut: homePosition = girl->getPosition(); break;
-    case kShower: homePosition = shower->getPosition(); break;
-    case kBoyTowel: homePosition = towel[kBoy]->getPosition(); break;
-    case kGirlTowel: homePosition = towel[kGirl]->getPosition(); break;
-    }
+    Node* held = heldNode(item);
+    // The soap and the shampoo go back to where the finger took them from the tray.
+    homePosition = item == kSoap || item == kShampoo ? touchPoint : held->getPosition();
+    beginDrag(held, homePosition, touchId);
     moveDetectorFor(item);
+}
+
+Node* Bath::heldNode(int item) const {
+    switch (item) {
+    case kSoapBottle: return soapBottle;
+    case kBoyIn:
+    case kBoyOut: return boy;
+    case kGirlIn:
+    case kGirlOut: return girl;
+    case kSoap: return soap;
+    case kShampoo: return shampoo;
+    case kShower: return shower;
+    case kBoyTowel: return towel[kBoy];
+    case kGirlTowel: return towel[kGirl];
+    default: return nullptr;
+    }
 }
 
 void Bath::moveDetectorFor(int item) {
@@ -537,7 +542,7 @@ void Bath::tubTap() {
                 DelaySound(99);
                 hint({soapBottle->getPositionX() - 30 * sx, soapBottle->getPositionY() + 115 * sy});
             });
-    phase = 3;
+    phase = kPourSoap;
 }
 
 void Bath::onTouchesMoved(const Touches& touches) {
@@ -604,7 +609,9 @@ void Bath::drop() {
     case kGirlTowel: landed = wrapGirl(); break;
     default: return;
     }
-    if (landed) dragItem = kNothing;
+    if (!landed) return;
+    dragItem = kNothing;
+    endDrag();
 }
 
 // A baby goes into or out of the water: the splash, the move, and the sparkle where it lands; then
@@ -632,7 +639,7 @@ bool Bath::pourSoap() {
     pourParticle = ParticleSystem::create("smoothiePouring.plist");
     pourParticle->setPosition({33, 114});
     soapBottle->addChild(pourParticle.get());
-    phase = 4;
+    phase = kBoyIntoTub;
     return true;
 }
 
@@ -645,7 +652,7 @@ bool Bath::boyIntoTub() {
     });
     splash->setScale(0.5f * s);
     splash->runAction(ScaleTo::create(2, 1));
-    phase = 5;
+    phase = kGirlIntoTub;
     return true;
 }
 
@@ -656,7 +663,7 @@ bool Bath::girlIntoTub() {
     tray->setVisible(true);
     tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
                                      then([this] { hint(P(kSoapThumbHint)); })));
-    phase = 6;
+    phase = kRubSoap;
     return true;
 }
 
@@ -687,7 +694,7 @@ bool Bath::boyOntoFloor() {
     if (!overlap(dragProbe, detector)) return false;
     moveBaby(kBoy, MoveTo::create(0.5f, P(200, 26)), [this] { hint(babyHint(kGirl, kAtHead)); });
     splash->runAction(ScaleTo::create(2, 1));
-    phase = 12;
+    phase = kGirlOutOfTub;
     return true;
 }
 
@@ -697,7 +704,7 @@ bool Bath::girlOntoFloor() {
     moveBaby(kGirl, Sequence::create(MoveTo::create(0.25f, P(552, 38)), DelayTime::create(0.5f)));
     towel[kBoy]->runAction(Sequence::create(DelayTime::create(0.75f), Show::create(),
                                             then([this] { hint(towelHint(towel[kBoy]->getPosition())); })));
-    phase = 13;
+    phase = kWrapBoy;
     return true;
 }
 
@@ -721,7 +728,7 @@ bool Bath::wrapBoy() {
     DelayParticle(1, towel[kGirl], {173, 244});
     runStep(towel[kGirl], Sequence::create(DelayTime::create(0.25f), Show::create()),
             [this] { hint(towelHint(towel[kGirl]->getPosition())); });
-    phase = 14;
+    phase = kWrapGirl;
     return true;
 }
 
@@ -739,7 +746,7 @@ bool Bath::wrapGirl() {
     stars->setPosition({512, 384});
     stars->setGlobalZOrder(1);
     background->addChild(stars);
-    phase = 15;
+    phase = kBathDone;
     return true;
 }
 
@@ -765,7 +772,7 @@ void Bath::rub() {
         }
         if (soapFoam[kBoy]->getTag() == kDone && soapFoam[kGirl]->getTag() == kDone) {
             hint(showerHint(), 0);
-            phase = 7;
+            phase = kRinseSoap;
         }
         return;
     }
@@ -773,7 +780,7 @@ void Bath::rub() {
 
 // Rinsing (phases 7 and 9): each move over a foam thins it; what is left below a fifth goes at once.
 void Bath::rinse() {
-    Sprite* const* foams = phase == 7 ? soapFoam : shampooFoam;
+    Sprite* const* foams = phase == kRinseSoap ? soapFoam : shampooFoam;
     for (Baby who : {kBoy, kGirl}) {
         Sprite* foam = foams[who];
         if (foam->getTag() == kRinsed || !overlap(babyProbe[who], foam)) continue;
@@ -785,8 +792,8 @@ void Bath::rinse() {
         (who == kBoy ? mainHand : secondHand)->setVisible(false);
         foam->setOpacity(0);
         foam->setTag(kRinsed);
-        if (phase == 9) shampooMark[who]->setTag(kRinsed);
-        if (phase == 7) dirt[who]->runAction(FadeOut::create(1));
+        if (phase == kRinseShampoo) shampooMark[who]->setTag(kRinsed);
+        if (phase == kRinseSoap) dirt[who]->runAction(FadeOut::create(1));
         DelayParticle(3, who == kBoy ? boy : girl, foam->getPosition());
         onFeedBackSound();
     }
@@ -798,16 +805,17 @@ void Bath::rinse() {
     secondHand->setVisible(false);
     AudioEngine::get().stopAllEffects();
     onFeedBackSound();
-    playEffect("tool_back_to_place.mp3");
+    playEffect(sounds::kBackToPlace);
     showerSoundOn = false;
     removeShowerSpray();
-    const bool soapRinsed = phase == 7;
+    const bool soapRinsed = phase == kRinseSoap;
     returnHome(shower, 0.5f, [this, soapRinsed] {
         if (soapRinsed) hint(P(kShampooThumbHint));
         else hint(P(kItemThumbsHint), 180, 1);
     });
-    phase = soapRinsed ? 8 : 10;
+    phase = soapRinsed ? kShampooHeads : kChooseItems;
     dragItem = kNothing;
+    endDrag();
 }
 
 void Bath::removeShowerSpray() {
@@ -823,19 +831,16 @@ void Bath::onTouchesEnded(const Touches&) {
     release();
 }
 
-// The back key while something is held: the exit page takes the input, so the object goes home
-// under the page instead of waiting for a lift the scene will not hear.
-void Bath::onKeyReleased() {
-    const bool holding = dragItem != kNothing;
-    SceneFrame::onKeyReleased();
-    if (holding && popupOpen()) release();
-}
+// A pop-up takes the screen from under the finger (the back key's exit page): the held object goes
+// home under the page instead of waiting for a lift the scene will not hear.
+void Bath::sendHeldHome() { release(); }
 
 // The held object goes home, and a hint says what to do with it.
 void Bath::release() {
     const int item = dragItem;
     dragItem = kNothing;
-    playEffect("tool_back_to_place.mp3");
+    endDrag();
+    playEffect(sounds::kBackToPlace);
     const Vec2 home = homePosition;
     switch (item) {
     case kSoapBottle: return releaseSoapBottle();
@@ -995,8 +1000,8 @@ void Bath::DelaySound(int code) {
         if (pourParticle) pourParticle->removeFromParent();
         pourParticle.reset();
     };
-    if (phase == 3) return removePour();  // the tub is full
-    if (phase != 4) return;
+    if (phase == kPourSoap) return removePour();  // the tub is full
+    if (phase != kBoyIntoTub) return;
 
     // The soap is in: the twins walk in from the right.
     playEffect("whoo_came.mp3");
@@ -1023,7 +1028,7 @@ void Bath::dropCreate(float) {
     unschedule(&Bath::dropCreate);
     dropCount = 0;
     const bool bothHeads = shampooMark[kBoy]->getTag() == kDone && shampooMark[kGirl]->getTag() == kDone;
-    if (bothHeads) phase = 9;
+    if (bothHeads) phase = kRinseShampoo;
     runStep(shampoo,
             Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
                              Hide::create()),

@@ -16,7 +16,25 @@ public:
     static Bath* create();
     bool init() override;
 
-    // What the player has got to, 0 (faucet) to 15 (both wrapped); for tests and the journal.
+    // What the player does now; for tests and the journal.
+    enum Phase {
+        kTapFaucet = 0,
+        kSetTemperature = 1,  // on the board
+        kTapTub = 2,
+        kPourSoap = 3,
+        kBoyIntoTub = 4,
+        kGirlIntoTub = 5,
+        kRubSoap = 6,
+        kRinseSoap = 7,
+        kShampooHeads = 8,
+        kRinseShampoo = 9,
+        kChooseItems = 10,  // a wall sticker and a bath toy
+        kBoyOutOfTub = 11,
+        kGirlOutOfTub = 12,
+        kWrapBoy = 13,
+        kWrapGirl = 14,
+        kBathDone = 15,
+    };
     int getPhase() const { return phase; }
 
     // What `dragItem` holds.
@@ -51,8 +69,10 @@ private:
     void onTouchesBegan(const eng::Touches& touches) override;
     void onTouchesMoved(const eng::Touches& touches) override;
     void onTouchesEnded(const eng::Touches& touches) override;
-    void onKeyReleased() override;
+    void sendHeldHome() override;
     bool detectorTouched(eng::Vec2 touch);
+    void tubTap();
+    // Picks: one per object, behind the phase's dispatch.
     bool pick(eng::Vec2 touch);
     bool pickSoapBottle(eng::Vec2 touch);
     bool pickBaby(Baby who, eng::Vec2 touch);
@@ -61,8 +81,12 @@ private:
     bool pickShampoo(eng::Vec2 touch);
     bool pickTowel(Baby who, eng::Vec2 touch);
     bool trayRules(eng::Vec2 touch);
-    void tubTap();
+    void startPick(int item);
+    eng::Node* heldNode(int item) const;
+    void moveDetectorFor(int item);
+    void hintAtDetector();
     void follow(eng::Vec2 finger);
+    // Drops: one per held object; each is true once it has landed.
     void drop();
     bool pourSoap();
     bool boyIntoTub();
@@ -76,15 +100,13 @@ private:
     void moveBaby(Baby who, eng::Action* move, std::function<void()> landed = {}, float settle = 0);
     void rub();
     void rinse();
+    // Letting go elsewhere: the held object goes home.
     void release();
     void returnHome(eng::Node* n, float seconds, std::function<void()> done = {});
     void releaseSoapBottle();
     void releaseSoap();
     void releaseShampoo();
     void releaseShower();
-    void startPick(int item);
-    void hintAtDetector();
-    void moveDetectorFor(int item);
 
     // --- the item panel -------------------------------------------------------------------------------
     void openPanel(bool stickers);
@@ -112,9 +134,9 @@ private:
     void removeShowerSpray();
 
     // --- state ----------------------------------------------------------------------------------------
-    int phase = 0;
+    Phase phase = kTapFaucet;
     int dragItem = kNothing;
-    int dragTouch = -1;  // the finger that holds `dragItem`
+    int touchId = -1;  // the finger of the touch being handled
     int targetPercent = 0;
     eng::Vec2 homePosition;
     eng::Vec2 touchPoint;

@@ -42,7 +42,7 @@ constexpr PeelStroke kPeelStrokes[4] = {{381, {145, 200}}, {460, {100, 100}}, {5
 
 // The two juice turns, the girl's first. Glass and overlay index 1 is the girl's, 0 the boy's.
 struct Turn {
-    int step;
+    feeding::Task step;
     int glass;  // glass, overlay and baby: 1 the girl, 0 the boy
     const char* spoonPicture;
     const char* overlayAfterDip;
@@ -52,8 +52,8 @@ struct Turn {
     const char* secondLog;
 };
 constexpr Turn kTurns[2] = {
-    {9, 1, "feeding_spoon1.png", "feeding_glass_yellow1.png", {650, 400}, {765, 545}, "spoon 1", "spoon 4"},
-    {14, 0, "feeding_spoon3.png", "feeding_glass_green1.png", {450, 400}, {365, 545}, "spoon 2", "spoon 5"},
+    {feeding::kGirlJuice, 1, "feeding_spoon1.png", "feeding_glass_yellow1.png", {650, 400}, {765, 545}, "spoon 1", "spoon 4"},
+    {feeding::kBoyJuice, 0, "feeding_spoon3.png", "feeding_glass_green1.png", {450, 400}, {365, 545}, "spoon 2", "spoon 5"},
 };
 
 // Drag values.
@@ -78,8 +78,6 @@ enum : int {
 constexpr int kStoryCard = 8;
 constexpr int kGhostTag = 1001;
 constexpr int kUntouched = 0;  // the tags of the props whose tags carry their state start here
-constexpr const char* kPick = "tool_pick_up.mp3";
-constexpr const char* kBack = "tool_back_to_place.mp3";
 
 // A spoon dipping: down into the glass or dish and up again.
 Sequence* dipTurn() { return Sequence::create(RotateTo::create(0.2f, -90), RotateTo::create(0.2f, 0)); }
@@ -101,10 +99,6 @@ void feeding::glassNumbers(unsigned a, unsigned b, int& first, int& second) {
     first = int(a) + 1;
     if (b != a) second = int(b) + 1;
     else second = first == 8 ? 7 : first + 1;
-}
-
-void feeding::after(const char* key, float delay, std::function<void()> fn) {
-    scheduleOnce(key, [fn = std::move(fn)](float) { fn(); }, delay);
 }
 
 // === set-up ===========================================================================================
@@ -303,7 +297,7 @@ void feeding::checkSchedule(float) {
     // The input gate keeps input off while the completion card is up, so the eye-blink step that
     // would wake the scene under it is refused; once the card has gone, input comes back here, or the
     // player could never reach Home or the back key.
-    if (CompletedTask == 25 && LevelNumber == kCompletionCard && !endInputBack && !popupOpen()) {
+    if (CompletedTask == kFed && LevelNumber == kCompletionCard && !endInputBack && !popupOpen()) {
         endInputBack = true;
         TouchStatus(true);
     }
@@ -317,48 +311,45 @@ bool feeding::onTouchBegan(Touch* touch) {
     log("CompletedTask=%d", CompletedTask);
 
     if (hit(twins[kBoy].standing, t) && twins[kBoy].standing->getTag() == 0) {
-        dragItem = kStandingBoy;
-        twins[kBoy].standing->stopAllActions();  // a walk-in still under way would pull the baby off the finger
+        hold(kStandingBoy, twins[kBoy].standing);
         pickedBaby = kBoy;
         bobHandAtChair(kBoy);
     }
     if (hit(twins[kGirl].standing, t) && twins[kGirl].standing->getTag() == 0) {
-        dragItem = kStandingGirl;
-        twins[kGirl].standing->stopAllActions();  // a walk-in still under way would pull the baby off the finger
+        hold(kStandingGirl, twins[kGirl].standing);
         pickedBaby = kGirl;
         bobHandAtChair(kGirl);
     }
-    if (CompletedTask < 1 || chair[kBoy]->getTag() != 1 || chair[kGirl]->getTag() != 1) return true;
+    if (CompletedTask < kTableComing || chair[kBoy]->getTag() != 1 || chair[kGirl]->getTag() != 1) return true;
 
     for (int who : {kBoy, kGirl}) {
         if (hit(bottle[who], t) && bottle[who]->getTag() == 0) {
-            playEffect(kPick);
-            dragItem = who == kBoy ? kBottle1 : kBottle2;
+            playEffect(sounds::kPickUp);
+            hold(who == kBoy ? kBottle1 : kBottle2, bottle[who]);
             bottle[who]->setLocalZOrder(10);
             milk[who]->setLocalZOrder(10);
         }
     }
-    if (hit(tissueBox, t) && (CompletedTask == 3 || CompletedTask == 4)) {
-        dragItem = kTissue;
+    if (hit(tissueBox, t) && (CompletedTask == kBoyDrank || CompletedTask == kGirlDrank)) {
+        hold(kTissue, tissue);
         tissue->setOpacity(255);
-        playEffect(kPick);
+        playEffect(sounds::kPickUp);
     }
-    if (hit(cookieBowl, t) && CompletedTask == 5) {
-        playEffect(kPick);
-        dragItem = kCookie1;
+    if (hit(cookieBowl, t) && CompletedTask == kBoyCookie) {
+        playEffect(sounds::kPickUp);
+        hold(kCookie1, cookie[kBoy]);
         cookie[kBoy]->setLocalZOrder(10);
     }
-    if (hit(tableSpoon, t) && (CompletedTask == 9 || CompletedTask == 14)) {
-        playEffect(kPick);
-        dragItem = kTableSpoon;
-        tableSpoon->stopAllActions();
+    if (hit(tableSpoon, t) && (CompletedTask == kGirlJuice || CompletedTask == kBoyJuice)) {
+        playEffect(sounds::kPickUp);
+        hold(kTableSpoon, tableSpoon);
         hintHand[kBoy]->stopAllActions();
         hintHand[kBoy]->setVisible(false);
         tableSpoon->setLocalZOrder(10);
     }
-    if (hit(cookieBowl, t) && CompletedTask == 10) {
-        playEffect(kPick);
-        dragItem = kCookie2;
+    if (hit(cookieBowl, t) && CompletedTask == kGirlCookie) {
+        playEffect(sounds::kPickUp);
+        hold(kCookie2, cookie[kGirl]);
         cookie[kGirl]->setLocalZOrder(10);
         hintHand[kBoy]->stopAllActions();
         hintHand[kBoy]->setVisible(false);
@@ -388,7 +379,7 @@ void feeding::onTouchMoved(Touch* touch) {
         if (overlap(mouthDetector[who], seatDetector[who])) seat(Baby(who));
     }
     if (seatedCount == 2) {
-        CompletedTask = 1;
+        CompletedTask = kTableComing;
         seatedCount = 3;
         moreItem->setVisible(false);
         moreItem->setEnabled(false);
@@ -406,7 +397,7 @@ void feeding::onTouchMoved(Touch* touch) {
         rub(kGirl);
     }
     if (wipeCount == 2) {
-        CompletedTask = 5;
+        CompletedTask = kBoyCookie;
         wipeCount = 3;
         fadeBubble(kBoy, 0, 0.3f, 255);
     }
@@ -429,6 +420,22 @@ void feeding::onTouchMoved(Touch* touch) {
 void feeding::onTouchEnded(Touch*) {
     log("CompletedTask=%d", CompletedTask);
     log("PotatoNo=%d", PotatoNo);
+    release();
+}
+
+// A finger took `item`: the base sends it home should a pop-up take the screen before the lift. It
+// stops what the object was doing: a walk-in still under way would pull a baby off the finger.
+void feeding::hold(int item, Node* n) {
+    dragItem = item;
+    beginDrag(n, n->getPosition());
+}
+
+// The screen is taken from under the finger (the back key's exit page): the held object goes home
+// by the release rule, under the page, and the finger's lift finds nothing held.
+void feeding::sendHeldHome() { release(); }
+
+// Letting go anywhere else: the held object goes home.
+void feeding::release() {
     switch (dragItem) {
         case kStandingBoy:
         case kStandingGirl: {
@@ -440,7 +447,7 @@ void feeding::onTouchEnded(Touch*) {
         case kBottle1:
         case kBottle2: {
             const int who = dragItem == kBottle1 ? kBoy : kGirl;
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             bottle[who]->setLocalZOrder(5);
             milk[who]->setLocalZOrder(5);
             const DesignPoint home = who == kBoy ? DesignPoint{700, 275} : DesignPoint{790, 280};
@@ -449,20 +456,20 @@ void feeding::onTouchEnded(Touch*) {
             break;
         }
         case kTissue:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(tissue, MoveTo::create(0.2f, P(577, 314)));
             tissue->runAction(FadeTo::create(0.2f, 0));
             break;
         case kCookie1:
         case kCookie2: {
             const int who = dragItem == kCookie1 ? kBoy : kGirl;
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(cookie[who], MoveTo::create(0.2f, who == kBoy ? P(395, 250) : P(435, 245)));
             cookie[who]->setLocalZOrder(5);
             break;
         }
         case kTableSpoon:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(tableSpoon, MoveTo::create(0.2f, P(603, 222)));
             tableSpoon->setLocalZOrder(5);
             break;
@@ -471,6 +478,7 @@ void feeding::onTouchEnded(Touch*) {
             break;
     }
     dragItem = kNone;
+    endDrag();
 }
 
 // === seating and the table ===============================================================================
@@ -478,6 +486,7 @@ void feeding::onTouchEnded(Touch*) {
 void feeding::seat(Baby who) {
     scheduleParticalEffect();
     dragItem = 0;
+    endDrag();
     hintHand[who]->stopAllActions();
     hintHand[who]->setVisible(false);
     if (who == kBoy) {
@@ -516,8 +525,8 @@ void feeding::setZorder() {
 }
 
 void feeding::TableEntry() {
-    playEffect(kBack);
-    CompletedTask = 2;
+    playEffect(sounds::kBackToPlace);
+    CompletedTask = kGiveMilk;
     runStep(table, EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))));
     after("AddSprite", 1.5f, [this] { AddSprite(); });
     after("Chane_tag", 3, [this] { Chane_tag(); });
@@ -532,7 +541,8 @@ void feeding::Chane_tag() {
 
 void feeding::drink(Baby who) {
     dragItem = 0;
-    CompletedTask = who == kBoy ? 3 : 4;
+    endDrag();
+    CompletedTask = who == kBoy ? kBoyDrank : kGirlDrank;
     scheduleParticalEffect();
     AudioEngine::get().setBackgroundMusicVolume(who == kBoy ? 0.3f : 0.5f);
     playEffect("eat.mp3", true);
@@ -563,8 +573,8 @@ void feeding::drink(Baby who) {
 }
 
 void feeding::setmilkbottelZorder() {
-    if (CompletedTask != 3 && CompletedTask != 4) return;
-    const int who = CompletedTask == 3 ? kBoy : kGirl;
+    if (CompletedTask != kBoyDrank && CompletedTask != kGirlDrank) return;
+    const int who = CompletedTask == kBoyDrank ? kBoy : kGirl;
     bottle[who]->setLocalZOrder(5);
     milk[who]->setLocalZOrder(5);
 }
@@ -595,15 +605,16 @@ void feeding::eatCookie(Baby who) {
     c->runAction(ScaleTo::create(0.5f, 0));
     c->setTag(1);
     dragItem = kNone;
+    endDrag();
     TouchStatus(false);
     if (who == kBoy) {
         unschedule(&feeding::repeat_Boyeye_blinking);
         after("BoyCookieEat", 0.01f, [this] { Boy_eating_animation(); });
-        CompletedTask = 9;
+        CompletedTask = kGirlJuice;
     } else {
         unschedule(&feeding::repeat_Girleye_blinking);
         after("GirlCookieEat", 0.01f, [this] { Girl_eating_animation(); });
-        CompletedTask = 14;
+        CompletedTask = kBoyJuice;
     }
     fadeBubble(who, 2.8f, 0.1f, 0);
     if (who == kBoy) {
@@ -668,18 +679,19 @@ void feeding::feed(int turn) {
     tableSpoon->setLocalZOrder(10);
     spoonJuice->runAction(FadeTo::create(2, 0));
     dragItem = kNone;
+    endDrag();
     tableSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     switch (spoonfulCount) {
         case 0: after("showIndication", 1.9f, [this] { showIndication(); }); break;
         case 1:
             overlay[kGirl]->setVisible(false);
-            CompletedTask = 10;
+            CompletedTask = kGirlCookie;
             spoonState = 0;
             break;
         case 2: after("ShowIndication1", 1.9f, [this] { ShowIndication1(); }); break;
         case 3:
             overlay[kBoy]->setVisible(false);
-            CompletedTask = 15;
+            CompletedTask = kBoyPeel;
             break;
         default: break;
     }
@@ -716,7 +728,7 @@ void feeding::fadeBubble(Baby who, float delay, float d, int opacity) {
 
 void feeding::Change_girl_thinking_food() {
     AudioEngine::get().stopAllEffects();
-    if (CompletedTask == 20) {
+    if (CompletedTask == kGirlPeel) {
         wish[kGirl]->setTexture("feeding_potato.png");
         wish[kGirl]->setScale(0.6f);
     } else {
@@ -751,7 +763,7 @@ void feeding::GirlSmileing_Animatiom() {
 void feeding::BoyEye_Bliking_animation(float dt) {
     ActivityScene::BoyEye_Bliking_animation(dt);
     setBubble(kBoy, 0);
-    if (CompletedTask == 15) {
+    if (CompletedTask == kBoyPeel) {
         spoonState = 4;
         setBubble(kBoy, 255);
         wish[kBoy]->setTexture("feeding_potato.png");
@@ -764,28 +776,28 @@ void feeding::BoyEye_Bliking_animation(float dt) {
 
 void feeding::GirlEye_Bliking_animation(float dt) {
     ActivityScene::GirlEye_Bliking_animation(dt);
-    if (CompletedTask == 10) {
+    if (CompletedTask == kGirlCookie) {
         wish[kGirl]->setTexture("feeding_cookie.png");
         wish[kGirl]->setScale(0.9f);
     } else if (spoonState == 0) {
         wish[kGirl]->setTexture("tissue_box1.png");
     }
-    setBubble(kGirl, CompletedTask < 24 ? 255 : 0);
+    setBubble(kGirl, CompletedTask < kGirlFeedPotato ? 255 : 0);
 }
 
 // === the potato ==============================================================================================
 
 void feeding::pickPotatoItems(Vec2 t) {
-    if (hit(potatoDish, t) && (CompletedTask == 20 || CompletedTask == 15) && potatoDish->getTag() == 0) {
-        playEffect(kPick);
+    if (hit(potatoDish, t) && (CompletedTask == kGirlPeel || CompletedTask == kBoyPeel) && potatoDish->getTag() == 0) {
+        playEffect(sounds::kPickUp);
         dragItem = kDish;
         potatoDish->setTag(1);
         peelStrokes = 0;
         potato->setPosition(P(510, 361));
         peeler->setPosition(P(833, 266));
         peelBoard->setPosition(P(512, 384));
-        potatoForGirl = CompletedTask == 20 ? 1 : 0;
-        if (CompletedTask == 20) {
+        potatoForGirl = CompletedTask == kGirlPeel ? 1 : 0;
+        if (CompletedTask == kGirlPeel) {
             potato->setTexture("potato.png");
             potato->setRotation(0);
             potato->setOpacity(255);
@@ -794,14 +806,14 @@ void feeding::pickPotatoItems(Vec2 t) {
             panelSpoon->setLocalZOrder(5);
         }
     }
-    if (hit(peeler, t) && (CompletedTask == 15 || CompletedTask == 20)) {
-        playEffect(kPick);
-        dragItem = kPeeler;
+    if (hit(peeler, t) && (CompletedTask == kBoyPeel || CompletedTask == kGirlPeel)) {
+        playEffect(sounds::kPickUp);
+        hold(kPeeler, peeler);
         peeler->runAction(RotateTo::create(0.01f, 25));
     }
-    if (hit(knife, t) && (CompletedTask == 16 || CompletedTask == 21)) {
-        playEffect(kPick);
-        dragItem = kKnifeFirst;
+    if (hit(knife, t) && (CompletedTask == kBoyFirstCut || CompletedTask == kGirlFirstCut)) {
+        playEffect(sounds::kPickUp);
+        hold(kKnifeFirst, knife);
         Sprite* ghost = ghostKnife(423, 11, 150);
         ghost->runAction(Sequence::create(MoveTo::create(1, P(983, 266)), MoveTo::create(1, P(423, 266)),
                                           RemoveSelf::create()));
@@ -809,23 +821,22 @@ void feeding::pickPotatoItems(Vec2 t) {
         seatDetector[kBoy]->setPosition(P(500, 400));
         seatDetector[kBoy]->setLocalZOrder(11);
     }
-    if (hit(knife, t) && (CompletedTask == 17 || CompletedTask == 22)) {
-        playEffect(kPick);
-        dragItem = kKnifeSecond;
+    if (hit(knife, t) && (CompletedTask == kBoySecondCut || CompletedTask == kGirlSecondCut)) {
+        playEffect(sounds::kPickUp);
+        hold(kKnifeSecond, knife);
         Sprite* ghost = ghostKnife(730, 10, 175);
         ghost->runAction(Sequence::create(MoveTo::create(1, P(730, 516)), MoveTo::create(1, P(730, 266)),
                                           RemoveSelf::create()));
         ghost->runAction(rock(-65, -50));
     }
-    if (hit(crusher, t) && (CompletedTask == 18 || CompletedTask == 23)) {
-        playEffect(kPick);
+    if (hit(crusher, t) && (CompletedTask == kBoyMash || CompletedTask == kGirlMash)) {
+        playEffect(sounds::kPickUp);
         crusher->setLocalZOrder(20);
-        dragItem = kCrusher;
+        hold(kCrusher, crusher);
     }
-    if (hit(panelSpoon, t) && (CompletedTask == 19 || CompletedTask == 24)) {
-        playEffect(kPick);
-        dragItem = kPanelSpoon;
-        panelSpoon->stopAllActions();
+    if (hit(panelSpoon, t) && (CompletedTask == kBoyFeedPotato || CompletedTask == kGirlFeedPotato)) {
+        playEffect(sounds::kPickUp);
+        hold(kPanelSpoon, panelSpoon);
         hintHand[kBoy]->stopAllActions();
         hintHand[kBoy]->setVisible(false);
         mouthDetector[kBoy]->setPosition(P(350, 560));
@@ -874,23 +885,23 @@ void feeding::movePotatoItems(Vec2 t) {
 void feeding::releasePotatoItems() {
     switch (dragItem) {
         case kPeeler:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             peeler->runAction(RotateTo::create(0.01f, 0));
             if (PotatoNo != 4) runStep(peeler, MoveTo::create(0.2f, P(833, 266)));
             else TouchStatus(true);
             break;
         case kKnifeFirst:
         case kKnifeSecond:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             knife->runAction(RotateTo::create(0.01f, 0));
             runStep(knife, MoveTo::create(0.2f, F(833, 266)));
             break;
         case kCrusher:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(crusher, MoveTo::create(0.2f, F(764, 543)));
             break;
         case kPanelSpoon:
-            playEffect(kBack);
+            playEffect(sounds::kBackToPlace);
             runStep(panelSpoon, MoveTo::create(0.2f, P(603, 222)));
             panelSpoon->setLocalZOrder(5);
             break;
@@ -902,6 +913,7 @@ void feeding::releasePotatoItems() {
 void feeding::peel() {
     TouchStatus(false);
     dragItem = kNone;
+    endDrag();
     const int k = ++peelStrokes;
     playEffect("peel_carrot.mp3");
     PotatoNo = k;
@@ -923,7 +935,8 @@ void feeding::Change_Potato() {
     if (PotatoNo != 4) return;
     potato->setTexture("potato4.png");
     dragItem = kNone;
-    CompletedTask = potatoForGirl ? 21 : 16;
+    endDrag();
+    CompletedTask = potatoForGirl ? kGirlFirstCut : kBoyFirstCut;
     TouchStatus(false);
     potato->runAction(Sequence::create(DelayTime::create(0.1f), JumpTo::create(0.4f, F(592, 399), 100 * sy, 1)));
     potato->runAction(Sequence::create(DelayTime::create(0.1f), RotateTo::create(0.4f, -90)));
@@ -964,6 +977,7 @@ void feeding::secondCut() {
     playEffect("peel_carrot.mp3", true);
     TouchStatus(false);
     dragItem = kNone;
+    endDrag();
     knife->stopAllActions();
     knife->setPosition(F(730, 266));
     knife->setTag(2);
@@ -984,7 +998,7 @@ void feeding::stop_knife() {
     knife->runAction(RotateTo::create(0.01f, 0));
     if (knife->getTag() == 1) {
         knife->runAction(MoveTo::create(0.2f, F(833, 266)));
-        CompletedTask = potatoForGirl ? 22 : 17;
+        CompletedTask = potatoForGirl ? kGirlSecondCut : kBoySecondCut;
     } else if (knife->getTag() == 2) {
         knife->setPosition(F(2000, 266));
         knife->setTag(3);
@@ -998,7 +1012,7 @@ void feeding::stop_knife() {
         bowlTarget->setVisible(false);
         mashing = prop({"mashing", "potato_crush1.png", At::F, {564, 436}, By::Screen, 1, 15});
         openBowl = prop({"openBowl", "potato_bowl_open.png", At::F, {562, 377}, By::Screen, 1, 15});
-        CompletedTask = potatoForGirl ? 23 : 18;
+        CompletedTask = potatoForGirl ? kGirlMash : kBoyMash;
         crusher->runAction(MoveTo::create(0.2f, F(764, 543)));
     }
 }
@@ -1032,9 +1046,10 @@ void feeding::crushed_potato(int stage) {
     }
     TouchStatus(true);
     dragItem = kNone;
+    endDrag();
     AudioEngine::get().stopAllEffects();
     mashing->setTexture("potato_crush5.png");
-    CompletedTask = potatoForGirl ? 24 : 19;
+    CompletedTask = potatoForGirl ? kGirlFeedPotato : kBoyFeedPotato;
     after("close_Potato_bg", 0.5f, [this] { close_Potato_bg(); });
 }
 
@@ -1081,6 +1096,7 @@ void feeding::potatoSpoonRules() {
         AudioEngine::get().setBackgroundMusicVolume(0.5f);
         playEffect("eat.mp3", true);
         dragItem = kNone;
+        endDrag();
         TouchStatus(false);
         if (who == kBoy) unschedule(&feeding::repeat_Boyeye_blinking);
         else unschedule(&feeding::repeat_Girleye_blinking);
@@ -1092,12 +1108,12 @@ void feeding::potatoSpoonRules() {
         panelSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     };
 
-    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == 19) spoonful("spoon 6", 1);
-    if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == 19) {
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == kBoyFeedPotato) spoonful("spoon 6", 1);
+    if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == kBoyFeedPotato) {
         log("spoon 7");
         spoonTip->setTag(2);
         fed(kBoy);
-        CompletedTask = 20;
+        CompletedTask = kGirlPeel;
         // A fresh potato for the girl comes onto the dish.
         potatoDish->setOpacity(0);
         potatoDish->setPosition(P(263, 312));
@@ -1105,11 +1121,11 @@ void feeding::potatoSpoonRules() {
         potatoDish->runAction(Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.5f, P(263, 292))));
         after("Change_girl_thinking_food", 1, [this] { Change_girl_thinking_food(); });
     }
-    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == 24) spoonful("spoon 8", 3);
-    if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == 24) {
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == kGirlFeedPotato) spoonful("spoon 8", 3);
+    if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == kGirlFeedPotato) {
         log("spoon 9");
         fed(kGirl);
-        CompletedTask = 25;
+        CompletedTask = kFed;
         after("EndPlist", 2.5f, [this] { EndPlist(); });
     }
 }

@@ -15,6 +15,30 @@ public:
     static feeding* create();
     bool init() override;
 
+    // The step counter `CompletedTask`: what the player does now. The numbers between are unused.
+    enum Task {
+        kSeatBabies = 0,
+        kTableComing = 1,
+        kGiveMilk = 2,
+        kBoyDrank = 3,  // the girl's drink and the wiping are next
+        kGirlDrank = 4,
+        kBoyCookie = 5,
+        kGirlJuice = 9,
+        kGirlCookie = 10,
+        kBoyJuice = 14,
+        kBoyPeel = 15,  // each baby's potato: the dish, four peel strokes, two cuts, mashing, a spoonful
+        kBoyFirstCut = 16,
+        kBoySecondCut = 17,
+        kBoyMash = 18,
+        kBoyFeedPotato = 19,
+        kGirlPeel = 20,
+        kGirlFirstCut = 21,
+        kGirlSecondCut = 22,
+        kGirlMash = 23,
+        kGirlFeedPotato = 24,
+        kFed = 25,
+    };
+
     // For tests and the journal.
     int getCompletedTask() const { return CompletedTask; }
     int getDragItem() const { return dragItem; }
@@ -39,6 +63,9 @@ private:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    void hold(int item, eng::Node* n);
+    void release();
+    void sendHeldHome() override;
     void pickPotatoItems(eng::Vec2 t);
     void movePotatoItems(eng::Vec2 t);
     void releasePotatoItems();
@@ -88,10 +115,9 @@ private:
     void BoyEye_Bliking_animation(float = 0) override;
     void GirlEye_Bliking_animation(float = 0) override;
 
-    void after(const char* key, float delay, std::function<void()> fn);
 
     // --- state -------------------------------------------------------------------------------------
-    int CompletedTask = 0;
+    Task CompletedTask = kSeatBabies;
     int dragItem = 0;
     int seatedCount = 0;
     int pickedBaby = 0;

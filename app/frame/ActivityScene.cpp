@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/frame/Keys.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -72,7 +73,7 @@ void ActivityScene::openDrawerAfter(float delay) {
 
 // --- rewarded-video locks ----------------------------------------------------------------------------
 
-std::string ActivityScene::videoKey(int key) { return format("V4VC_PlayVideo%d", key); }
+std::string ActivityScene::videoKey(int key) { return keys::videoKey(key); }
 
 bool ActivityScene::unlocked(int key) { return SettingsStore::get().getBoolForKey(videoKey(key)); }
 
@@ -135,7 +136,7 @@ bool ActivityScene::holding(const Node* node) const {
 }
 
 void ActivityScene::sendHeldHome() {
-    playEffect("tool_back_to_place.mp3");
+    playEffect(sounds::kBackToPlace);
     drag_.node->stopAllActions();
     drag_.node->runAction(MoveTo::create(0.2f, drag_.home));
 }

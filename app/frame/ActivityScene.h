@@ -126,13 +126,15 @@ public:
         const char* smileAnim = "Boy_Smile_Seeting_Animation";  // the smile, on the seated figure
         bool smallTears = false;       // diaper change and care scene
         float blinkMusicVolume = 0.45f;
+        bool happyStanding = false;  // the smile and the blinks on the standing figure, not the seated one
     };
     enum Baby { kBoy = 0, kGirl = 1 };
+    // The figures and tears a scene hands its loops; a slot left null is left alone.
     struct Twin {
-        eng::SkeletonAnimation* standing = nullptr;
-        eng::SkeletonAnimation* seated = nullptr;
-        eng::Node* tear = nullptr;
-        eng::Node* seatedTear = nullptr;
+        eng::SkeletonAnimation* standing = nullptr;  // the standing loops
+        eng::SkeletonAnimation* seated = nullptr;    // the crying on the chair, the smile, the blinks
+        eng::Node* tear = nullptr;                   // the standing loops' tear
+        eng::Node* seatedTear = nullptr;             // the chair's (or the bed's) crying tear
     };
 
 protected:
@@ -169,6 +171,7 @@ private:
     void blinkLoop(Baby who);
     void smile(Baby who);
     void eyeBlinkStep(Baby who);
+    eng::SkeletonAnimation* happyFigure(Baby who) const;
 
     struct Drag {
         eng::Ptr<eng::Node> node;

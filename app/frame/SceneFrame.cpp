@@ -96,7 +96,7 @@ void SceneFrame::addMenuItem() {
 }
 
 void SceneFrame::SoundChecking() {
-    if (SettingsStore::get().getBoolForKey("isSound")) {
+    if (SettingsStore::get().getBoolForKey(keys::kSound)) {
         if (audio().isBackgroundMusicPlaying()) return;
         audio().playBackgroundMusic(kMusic, true);
         audio().setEffectsVolume(1);
@@ -137,19 +137,19 @@ void SceneFrame::onSound(Node*) {
     soundItem->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f * s), ScaleTo::create(0.2f, s)));
     playTapSound();
     auto& store = SettingsStore::get();
-    if (store.getBoolForKey("isSound")) {
+    if (store.getBoolForKey(keys::kSound)) {
         audio().pauseBackgroundMusic();
         audio().setEffectsVolume(0);
         soundItem->setSelectedImage("BT_Mute.png");
         soundItem->setNormalImage("BT_Mute.png");
-        store.setBoolForKey("isSound", false);
+        store.setBoolForKey(keys::kSound, false);
     } else {
         audio().resumeBackgroundMusic();
         audio().setEffectsVolume(1);
         if (!audio().isBackgroundMusicPlaying()) audio().playBackgroundMusic(kMusic, true);
         soundItem->setSelectedImage("BT_Sound.png");
         soundItem->setNormalImage("BT_Sound.png");
-        store.setBoolForKey("isSound", true);
+        store.setBoolForKey(keys::kSound, true);
     }
 }
 

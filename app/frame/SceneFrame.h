@@ -3,6 +3,7 @@
 // more games and (bath, doctor, care) Next, the input gate, the back key's exit page, the pop-up
 // hand-back and the lock resets. A scene derives from it, picks its variant in the style and
 // overrides the few operations its screen does differently.
+#include "app/frame/Keys.h"
 #include "app/frame/Layout.h"
 #include "engine/input/event_listener.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -105,8 +106,8 @@ protected:
     const Style style_;
 
     static constexpr float kDrawerY = 705;  // sound and home always slide to and from this row
-    static constexpr const char* kMusic = "bensound-buddy_bg.mp3";
-    static constexpr const char* kTapSound = "button_tap_new.mp3";
+    static constexpr const char* kMusic = sounds::kMusic;
+    static constexpr const char* kTapSound = sounds::kTap;
 
 private:
     eng::Ptr<eng::EventListener> touchListenerRef_;

@@ -70,14 +70,18 @@ void ActivityScene::chairCryLoop(Baby who) {
 
 void ActivityScene::blinkLoop(Baby who) {
     playHappyVoice();
-    playOnce(twins[who].seated, forBaby(twinStyle.blinkAnim, who));
+    playOnce(happyFigure(who), forBaby(twinStyle.blinkAnim, who));
+}
+
+SkeletonAnimation* ActivityScene::happyFigure(Baby who) const {
+    return twinStyle.happyStanding ? twins[who].standing : twins[who].seated;
 }
 
 void ActivityScene::smile(Baby who) {
     TouchStatus(true);
     AudioEngine::get().stopAllEffects();
     playEffect("laugh1.mp3", true);
-    playOnce(twins[who].seated, forBaby(twinStyle.smileAnim, who));
+    playOnce(happyFigure(who), forBaby(twinStyle.smileAnim, who));
     if (who == kBoy) scheduleOnce(&ActivityScene::BoyEye_Bliking_animation, 2.33f);
     else scheduleOnce(&ActivityScene::GirlEye_Bliking_animation, 2.33f);
 }
@@ -85,7 +89,7 @@ void ActivityScene::smile(Baby who) {
 void ActivityScene::eyeBlinkStep(Baby who) {
     AudioEngine::get().stopAllEffects();
     AudioEngine::get().setBackgroundMusicVolume(twinStyle.blinkMusicVolume);
-    playOnce(twins[who].seated, forBaby(twinStyle.blinkAnim, who));
+    playOnce(happyFigure(who), forBaby(twinStyle.blinkAnim, who));
     if (who == kBoy) schedule(&ActivityScene::repeat_Boyeye_blinking, 3.33f);
     else schedule(&ActivityScene::repeat_Girleye_blinking, 3.33f);
     TouchStatus(true);

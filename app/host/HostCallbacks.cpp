@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/frame/Keys.h"
 #include "app/frame/globals.h"
 #include "app/host/AdIds.h"
 #include "app/host/AdmobHelper.h"
@@ -21,11 +22,9 @@ namespace HostCallbacks {
 // polls, on the frame thread. The item is the one the player said yes to, whatever was tapped since.
 void myCppFunction() {
     const int asked = videoItemAsked.load();
-    char key[40];
-    std::snprintf(key, sizeof key, "V4VC_PlayVideo%d", asked > 0 ? asked : requestVideoItemIndex.load());
     auto& store = eng::SettingsStore::get();
-    store.setBoolForKey(key, true);
-    store.setBoolForKey("V4VC_VideoAdd", true);
+    store.setBoolForKey(keys::videoKey(asked > 0 ? asked : requestVideoItemIndex.load()), true);
+    store.setBoolForKey(keys::kVideoGranted, true);
 }
 
 // Message boxes may be asked for from any thread.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/frame/Keys.h"
 #include "app/frame/Layout.h"
 #include "app/frame/WritablePicture.h"
 #include "app/frame/globals.h"
@@ -52,8 +53,8 @@ bool RingAlert::init() {
 
     // 2. The store is read again: the screen that opened the page may have read an older answer.
     auto& store = SettingsStore::get();
-    const int n = store.getIntegerForKey("lastPosterWas");
-    const bool cached = store.getBoolForKey(format("isWebPosterLoadedInCache%d", n));
+    const int n = store.getIntegerForKey(keys::kLastPoster);
+    const bool cached = store.getBoolForKey(keys::posterCachedKey(n));
     if (AlertIndex != kPosterPage || !cached || n <= 0) {
         closeAtOnce();
         return true;
@@ -118,7 +119,7 @@ void RingAlert::closeAtOnce() {
 // --- closing -----------------------------------------------------------------------------------
 
 void RingAlert::onwebClose(Node*) {
-    AudioEngine::get().playEffect("button_tap_new.mp3", false, 1, 0, 1);
+    AudioEngine::get().playEffect(sounds::kTap, false, 1, 0, 1);
     listener_->setEnabled(false);
     frame->runAction(Sequence::create(ScaleTo::create(kCloseStep, s), ScaleTo::create(kCloseStep, 0),
                                       CallFunc::create([this] { onwebCloseDelay(); })));

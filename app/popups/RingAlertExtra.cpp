@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/frame/Keys.h"
 #include "app/frame/Layout.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
@@ -17,7 +18,7 @@
 using namespace eng;
 
 namespace {
-constexpr const char* kTapSound = "button_tap_new.mp3";
+constexpr const char* kTapSound = sounds::kTap;
 constexpr const char* kCardSound = "popup_story_open.mp3";
 constexpr float kCloseDelay = 0.25f;   // a closing tap's sound plays out before the page goes
 constexpr int kOverlayOpacity = 145;

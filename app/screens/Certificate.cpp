@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/frame/Keys.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/WritablePicture.h"
 #include "app/frame/globals.h"
@@ -113,10 +114,7 @@ void Certificate::checkSchedule(float) { handBackInput(); }
 // Only a poster the host has cached is shown; a fresh store has none.
 void Certificate::callAds(float) {
     auto& store = SettingsStore::get();
-    const int n = store.getIntegerForKey("lastPosterWas");
-    char key[48];
-    std::snprintf(key, sizeof key, "isWebPosterLoadedInCache%d", n);
-    if (!store.getBoolForKey(key)) return;
+    if (!store.getBoolForKey(keys::posterCachedKey(store.getIntegerForKey(keys::kLastPoster)))) return;
     TouchStatus(false);
     AlertIndex = RingAlert::kPosterPage;
     addChild(RingAlert::create(), 102, kPosterTag);

@@ -231,14 +231,14 @@ void Splash::onSound(Node*) {
     playTapSound();
     auto& audio = AudioEngine::get();
     auto& store = SettingsStore::get();
-    const bool on = !store.getBoolForKey("isSound");
+    const bool on = !store.getBoolForKey(keys::kSound);
     if (on) audio.playBackgroundMusic(kMusic, true);
     else audio.pauseBackgroundMusic();
     audio.setEffectsVolume(on ? 1 : 0);
     const char* image = on ? "BT_Sound.png" : "BT_Mute.png";
     soundItem->setSelectedImage(image);
     soundItem->setNormalImage(image);
-    store.setBoolForKey("isSound", on);
+    store.setBoolForKey(keys::kSound, on);
 }
 
 // The quit page: only once the screen is ready, with its menu on and no quit page open yet.

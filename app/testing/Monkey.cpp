@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "app/frame/Keys.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/Screens.h"
 #include "app/frame/globals.h"
@@ -56,8 +57,8 @@ constexpr int kTourFramesPerScreen = 180;
 constexpr int kTourSettleFrames = 120;
 
 // Keys the game writes; the store is also asked about every key its file holds.
-const char* const kKnownKeys[] = {"isSound",      "isFirstTime",   "getPosterTurnIndex",
-                                  "cc_total_coins", "V4VC_VideoAdd", "lastPosterWas"};
+const char* const kKnownKeys[] = {keys::kSound, keys::kFirstTime,   keys::kPosterTurn,
+                                  keys::kCoins, keys::kVideoGranted, keys::kLastPoster};
 constexpr int kVideoItems = 32;
 
 struct StoredValue {
@@ -355,8 +356,8 @@ struct Monkey::Impl {
     // The grant a watched video makes now; it must never be lost afterwards.
     void expectGrant(const NamedCallback& cb) {
         if (cb.fn != HostCallbacks::myCppFunction) return;
-        granted.insert("V4VC_PlayVideo" + std::to_string(requestVideoItemIndex.load()));
-        granted.insert("V4VC_VideoAdd");
+        granted.insert(keys::videoKey(requestVideoItemIndex.load()));
+        granted.insert(keys::kVideoGranted);
     }
     void hostCallback(const NamedCallback& cb) {
         expectGrant(cb);
@@ -580,7 +581,7 @@ struct Monkey::Impl {
     bool checkSettingsReadBack() {
         auto& store = eng::SettingsStore::get();
         std::set<std::string> keys(std::begin(kKnownKeys), std::end(kKnownKeys));
-        for (int i = 0; i < kVideoItems; ++i) keys.insert("V4VC_PlayVideo" + std::to_string(i));
+        for (int i = 0; i < kVideoItems; ++i) keys.insert(::keys::videoKey(i));
         keys.insert(granted.begin(), granted.end());
         std::string path = store.filePath();
         if (fs::exists(path)) {

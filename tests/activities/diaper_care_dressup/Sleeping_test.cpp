@@ -6,7 +6,7 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "support/asset_overrides.h"
 #include "engine/director/director.h"
 #include "engine/testing/script.h"
@@ -48,20 +48,12 @@ class SleepingTest : public ActivityTest<Sleeping, 373> {
 protected:
     Sleeping* sleeping() const { return activity(); }
     // Into the diaper change from the switcher, through the story card's hand-back.
-    void start() {
-        ScreenManager::onSleeping();
-        ASSERT_TRUE(driver->runUntil([&] { return sleeping() && AlertIndexEx == 0 && RingIndex == 0; }, 10))
-            << "the story card hands input back";
-    }
+    void start() { ASSERT_TRUE(enter(&ScreenManager::onSleeping)); }
 
     int step() const { return sleeping()->getDiaperStep(); }
     Sprite* sprite(const std::string& name) const { return static_cast<Sprite*>(node(name)); }
 
     // The scene's offset placement of a design point.
-    void expectAt(const Node* n, Vec2 want, const char* what) const {
-        EXPECT_NEAR(n->getPositionX(), want.x, 0.01f) << what;
-        EXPECT_NEAR(n->getPositionY(), want.y, 0.01f) << what;
-    }
 
     // A finger rubbing on the spot, one move event a frame.
     void wipe(const char* dirt) {
@@ -76,7 +68,8 @@ protected:
     }
 
     // One action of the current step, as a player would do it.
-    void act() {
+    int progress() const override { return step(); }
+    void act() override {
         const int n = step();
         if (n < 4) return (void)driver->tap(node(kOpenTabs[n].tab));
         if (n >= 8) {
@@ -89,14 +82,6 @@ protected:
         case 5: binDiaper("girlDiaper"); break;
         case 6: wipe("boyDirt"); break;
         case 7: wipe("girlDirt"); break;
-        }
-    }
-    void playTo(int target) {
-        while (!HasFatalFailure() && sleeping() && step() < target) {
-            const int before = step();
-            act();
-            if (!sleeping()) return;
-            ASSERT_GT(step(), before) << "step " << before << " did not end";
         }
     }
     int praiseCount() {
@@ -187,7 +172,7 @@ TEST_P(SleepingTest, EachTabOpensOrClosesOnlyAtItsOwnStep) {
     EXPECT_EQ(step(), 4);
     // The bin comes in for the open diapers and the hand turns toward the boy's.
     driver->advance(0.6f);
-    expectAt(node("binFront"), P(100, 300), "the bin");
+    EXPECT_THAT(node("binFront")->getPosition(), Vec2Near(P(100, 300))) << "the bin";
     EXPECT_FLOAT_EQ(node("hand")->getRotation(), 220);
 
     playTo(8);
@@ -214,7 +199,7 @@ TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
     driver->drag(at("boyDiaper"), P(600, 200), 10);
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
     driver->advance(0.25f);
-    expectAt(boyDiaper, home, "returned");
+    EXPECT_THAT(boyDiaper->getPosition(), Vec2Near(home)) << "returned";
     EXPECT_EQ(step(), 4);
 
     // Only the boy's diaper can be picked first.
@@ -232,7 +217,7 @@ TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
     EXPECT_LT(node("binBack")->getLocalZOrder(), boyDiaper->getLocalZOrder());
     EXPECT_LT(boyDiaper->getLocalZOrder(), node("binFront")->getLocalZOrder());
     driver->advance(1.1f);
-    expectAt(boyDiaper, P(100, 300), "sunk into the bin");
+    EXPECT_THAT(boyDiaper->getPosition(), Vec2Near(P(100, 300))) << "sunk into the bin";
     EXPECT_NEAR(boyDiaper->getScaleX(), 0.5f, 1e-4f);
     EXPECT_EQ(node("boyDiaperDirt")->getOpacity(), 0);
     EXPECT_EQ(node("hand")->getOpacity(), 255) << "the hand shows the girl's diaper";
@@ -241,8 +226,9 @@ TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
     // The girl's goes in too: the bin and both diapers leave, the towel comes in.
     binDiaper("girlDiaper");
     EXPECT_EQ(step(), 6);
-    for (const char* gone : {"binBack", "binFront", "boyDiaper", "girlDiaper"}) expectAt(node(gone), P(-500, 300), gone);
-    expectAt(node("towel"), P(100, 300), "the towel at hand");
+    for (const char* gone : {"binBack", "binFront", "boyDiaper", "girlDiaper"})
+        EXPECT_THAT(node(gone)->getPosition(), Vec2Near(P(-500, 300))) << gone;
+    EXPECT_THAT(node("towel")->getPosition(), Vec2Near(P(100, 300))) << "the towel at hand";
 }
 
 // --- the towel -------------------------------------------------------------------------------------------
@@ -262,7 +248,7 @@ TEST_P(SleepingTest, TheBoyIsWipedFirstIn127RubsAndTheDragEndsWithTheWipe) {
     driver->up(at("girlDirt"));
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
     driver->advance(0.25f);
-    expectAt(node("towel"), P(100, 300), "back home");
+    EXPECT_THAT(node("towel")->getPosition(), Vec2Near(P(100, 300))) << "back home";
 
     driver->down(at("towel"));
     rubAt(at("boyDirt"), kRubsToClean - 1);
@@ -279,22 +265,22 @@ TEST_P(SleepingTest, TheBoyIsWipedFirstIn127RubsAndTheDragEndsWithTheWipe) {
     driver->tap(at("towel"));
     EXPECT_EQ(sounds("tool_pick_up.mp3"), 0) << "input is off after the wipe";
     driver->advance(1.2f);
-    expectAt(node("boyDiaper"), P(370, 396), "the new diaper");
+    EXPECT_THAT(node("boyDiaper")->getPosition(), Vec2Near(P(370, 396))) << "the new diaper";
     EXPECT_EQ(sprite("boyDiaper")->getFileName(), "Care_Daiper1_2.png");
     EXPECT_EQ(node("boyCream")->getOpacity(), 0);
-    expectAt(node("towel"), P(100, 300), "the towel back at hand");
+    EXPECT_THAT(node("towel")->getPosition(), Vec2Near(P(100, 300))) << "the towel back at hand";
 
     // A touch that does not begin on the towel moves nothing.
     driver->down(at("girlDirt"));
     rubAt(at("girlDirt"), 10);
     driver->up(at("girlDirt"));
-    expectAt(node("towel"), P(100, 300), "not dragged");
+    EXPECT_THAT(node("towel")->getPosition(), Vec2Near(P(100, 300))) << "not dragged";
     EXPECT_EQ(girlDirt->getOpacity(), 255);
 
     wipe("girlDirt");
     EXPECT_EQ(step(), 8);
-    expectAt(node("towel"), P(-500, 300), "the towel leaves");
-    expectAt(node("girlDiaper"), P(782, 386), "her new diaper");
+    EXPECT_THAT(node("towel")->getPosition(), Vec2Near(P(-500, 300))) << "the towel leaves";
+    EXPECT_THAT(node("girlDiaper")->getPosition(), Vec2Near(P(782, 386))) << "her new diaper";
     EXPECT_EQ(node("hand")->getOpacity(), 255);
     EXPECT_FLOAT_EQ(node("hand")->getRotation(), 130);
 }
@@ -368,6 +354,30 @@ TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {
     ASSERT_TRUE(driver->runUntil([&] { return AlertIndexEx == 0 && RingIndex == 0; }, 8));
     driver->back();
     EXPECT_EQ(AlertIndexEx, 51);
+}
+
+TEST_P(SleepingTest, TheBackKeyMidDragSendsTheDiaperOrTheTowelHomeUnderTheExitPage) {
+    struct Held {
+        int step;
+        const char* object;
+    };
+    const Held held[] = {{4, "boyDiaper"}, {6, "towel"}};
+    start();
+    for (const Held& h : held) {
+        playTo(h.step);
+        driver->advance(0.6f);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(h.object);
+        const Vec2 home = node(h.object)->getPosition();
+        ASSERT_TRUE(backKeyWhileHolding(at(h.object), P(600, 650)));  // clear of the bin and both bottoms
+        driver->advance(0.3f);
+        EXPECT_THAT(node(h.object)->getPosition(), Vec2Near(home)) << "home under the page";
+        ASSERT_TRUE(closeExitPage());
+        strayDrag();
+        driver->advance(0.3f);
+        EXPECT_THAT(node(h.object)->getPosition(), Vec2Near(home)) << "not taken along by the next touch";
+        EXPECT_EQ(step(), h.step);
+    }
 }
 
 // The girl's diaper closed while a crying voice still sounds: nothing of the diaper change but

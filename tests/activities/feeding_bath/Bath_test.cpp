@@ -6,7 +6,7 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/host/HostCallbacks.h"
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "support/golden.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
@@ -22,12 +22,7 @@ protected:
     Bath* bath() const { return activity(); }
 
     // Into the bath from the switcher, through the story card, to the faucet hint.
-    void start() {
-        const Scene* before = driver->scene();
-        ScreenManager::onBath();
-        ASSERT_TRUE(driver->runUntil([&] { return driver->scene() != before && bath() && node("mainHand")->isVisible(); }, 10))
-            << "the story card hands input back and the faucet hint shows";
-    }
+    void start() { ASSERT_TRUE(enter(&ScreenManager::onBath, [&] { return node("mainHand")->isVisible(); })); }
 
     int phase() const { return bath()->getPhase(); }
 
@@ -38,10 +33,7 @@ protected:
     // Moves that stay on a point: a finger rubbing on the spot, one move event a frame.
     void dragTo(Vec2 from, Vec2 to) { driver->drag(from, to, 20); }
     // A hint hand bobs from the frame it is shown: its point, give or take one bob.
-    void expectNear(Vec2 got, Vec2 want, const char* what) const {
-        EXPECT_NEAR(got.x, want.x, 0.01f) << what;
-        EXPECT_NEAR(got.y, want.y, 10 * sy() + 0.01f) << what;
-    }
+    auto hintAt(Vec2 want) const { return Vec2Within(want, 0.01f, 10 * sy() + 0.01f); }
 
     // --- the board --------------------------------------------------------------------------------
     // Taps a knob and lets the bar walk to its target; returns where it rests.
@@ -61,7 +53,8 @@ protected:
     }
 
     // --- one action of the current phase, as a player would do it ------------------------------
-    void act() {
+    int progress() const override { return phase(); }
+    void act() override {
         switch (phase()) {
         case 0: openBoard(); break;
         case 1:
@@ -106,13 +99,6 @@ protected:
             break;
         case 14: dragTo(at("girlTowel"), P(711, 257)); break;
         default: FAIL() << "nothing to do in phase " << phase();
-        }
-    }
-    void playTo(int target) {
-        while (!HasFatalFailure() && phase() < target) {
-            const int before = phase();
-            act();
-            ASSERT_GT(phase(), before) << "phase " << before << " did not end";
         }
     }
 
@@ -170,7 +156,7 @@ TEST_P(BathTest, StartsUnderTheStoryCardWithTheTwinsWaitingOffScreenAndTheBanner
     driver->tap(at("detector"));
     EXPECT_EQ(phase(), 0) << "the faucet takes no tap under the card";
     ASSERT_TRUE(driver->runUntil([&] { return node("mainHand")->isVisible(); }, 8));
-    expectNear(node("mainHand")->getPosition(), P(282, 522), "the first hint points at the faucet");
+    EXPECT_THAT(node("mainHand")->getPosition(), hintAt(P(282, 522))) << "the first hint points at the faucet";
     // The twins blink with happy voices, one voice a lock period, never a cry.
     auto* boy = static_cast<SkeletonAnimation*>(node("boy"));
     EXPECT_EQ(boy->getCurrentAnimationName(), "Boy_Eye_Closed_Standing");
@@ -214,9 +200,9 @@ TEST_P(BathTest, HintsPointToTheNextKnobAtFortyAndEighty) {
     Vec2 board = node("board")->getPosition();
     turn('H');
     EXPECT_TRUE(node("mainHand")->isVisible());
-    expectNear(node("mainHand")->getPosition(), board + Vec2(125 * s(), 125 * sy()), "toward the hot knob");
+    EXPECT_THAT(node("mainHand")->getPosition(), hintAt(board + Vec2(125 * s(), 125 * sy()))) << "toward the hot knob";
     turn('H');
-    expectNear(node("mainHand")->getPosition(), board + Vec2(-185 * s(), 125 * sy()), "back to the cold knob");
+    EXPECT_THAT(node("mainHand")->getPosition(), hintAt(board + Vec2(-185 * s(), 125 * sy()))) << "back to the cold knob";
     turn('H');
     EXPECT_FALSE(node("mainHand")->isVisible()) << "no hint at 100";
 }

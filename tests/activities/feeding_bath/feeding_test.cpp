@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/frame/ScreenManager.h"
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "support/asset_overrides.h"
 #include "support/matchers.h"
 #include "engine/platform/platform.h"
@@ -20,13 +20,7 @@ protected:
     feeding* scene() const { return activity(); }
 
     // Into the feeding from the switcher, through the story card, to the first hint hands.
-    void start() {
-        const Scene* before = driver->scene();
-        ScreenManager::onFeeding();
-        ASSERT_TRUE(driver->runUntil(
-            [&] { return driver->scene() != before && scene() && node("boyHand")->getOpacity() == 255; }, 12))
-            << "the story card hands input back and the hands point at the chairs";
-    }
+    void start() { ASSERT_TRUE(enter(&ScreenManager::onFeeding, [&] { return node("boyHand")->getOpacity() == 255; })); }
 
     int step() const { return scene()->getCompletedTask(); }
 
@@ -64,7 +58,8 @@ protected:
     }
 
     // --- one action of the current step, as a player would do it ---------------------------------
-    void act() {
+    int progress() const override { return step(); }
+    void act() override {
         switch (step()) {
         case 0: seatBoth(); break;
         case 2:
@@ -123,13 +118,6 @@ protected:
         case 19:
         case 24: spoonful("panelSpoon", "potatoDish", step() == 19 ? "boyMouth" : "girlMouth"); break;
         default: FAIL() << "nothing to do at step " << step();
-        }
-    }
-    void playTo(int target) {
-        while (!HasFatalFailure() && step() < target) {
-            const int before = step();
-            act();
-            ASSERT_GT(step(), before) << "step " << before << " did not end";
         }
     }
 };
@@ -385,8 +373,7 @@ TEST_P(FeedingTest, EveryReleaseSendsItsObjectHomeAndInputComesBack) {
         driver->advance(0.6f);
         EXPECT_EQ(step(), r.step) << "nothing was delivered";
         const Vec2 home = r.spreads ? F(r.x, r.y) : P(r.x, r.y);
-        EXPECT_NEAR(node(r.object)->getPositionX(), home.x, 0.01f);
-        EXPECT_NEAR(node(r.object)->getPositionY(), home.y, 0.01f);
+        EXPECT_THAT(node(r.object)->getPosition(), Vec2Near(home));
         driver->down(at(r.grip));
         EXPECT_EQ(sounds("tool_pick_up.mp3"), 2) << "input is on again";
         driver->up(at(r.grip));
@@ -496,4 +483,35 @@ TEST_P(FeedingTest, AfterTheEndTheBackKeyOpensTheExitPageOnceTheCardHasGone) {
     driver->advance(8.5f);
     driver->back();
     EXPECT_EQ(AlertIndexEx, 51) << "the exit page";
+}
+
+// --- the back key during a drag ----------------------------------------------------------------------------
+
+TEST_P(FeedingTest, TheBackKeyMidDragSendsTheHeldObjectHomeUnderTheExitPage) {
+    struct Held {
+        int step;
+        const char* object;
+        const char* grip;  // null: the baby's own figure
+    };
+    const Held held[] = {
+        {0, "standingBoy", nullptr},
+        {2, "bottle1", "bottle1"},
+        {18, "crusher", "crusher"},
+    };
+    start();
+    for (const Held& h : held) {
+        playTo(h.step);
+        ASSERT_FALSE(HasFatalFailure());
+        SCOPED_TRACE(h.object);
+        const Vec2 home = node(h.object)->getPosition();
+        ASSERT_TRUE(backKeyWhileHolding(h.grip ? at(h.grip) : onBaby(h.object), P(990, 100)));
+        driver->advance(0.6f);
+        EXPECT_THAT(node(h.object)->getPosition(), Vec2Near(home)) << "home under the page";
+        EXPECT_EQ(scene()->getDragItem(), -1);
+        ASSERT_TRUE(closeExitPage());
+        strayDrag();
+        driver->advance(0.6f);
+        EXPECT_THAT(node(h.object)->getPosition(), Vec2Near(home)) << "not taken along by the next touch";
+        EXPECT_EQ(step(), h.step);
+    }
 }

@@ -4,7 +4,7 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/frame/Screens.h"
-#include "app/screens/screen_test.h"
+#include "support/screen_test.h"
 #include "engine/director/director.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"

@@ -4,7 +4,7 @@
 
 #include "app/host/StoreLinks.h"
 #include "engine/ui/button.h"
-#include "popup_test.h"
+#include "support/popup_test.h"
 
 using namespace eng;
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "app/host/StoreLinks.h"
-#include "popup_test.h"
+#include "support/popup_test.h"
 #include "engine/render/renderer.h"
 #include "support/pictures.h"
 

@@ -7,7 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/testing/script.h"
-#include "popup_test.h"
+#include "support/popup_test.h"
 
 using namespace eng;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/certificate_test.h"
+#include "support/certificate_test.h"
 
 using namespace eng;
 

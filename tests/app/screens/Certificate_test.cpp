@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/host/StoreLinks.h"
-#include "certificate_test.h"
+#include "support/certificate_test.h"
 #include "engine/testing/script.h"
 
 using namespace eng;

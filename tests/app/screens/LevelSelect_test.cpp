@@ -8,7 +8,7 @@
 #include "app/frame/ScreenManager.h"
 #include "app/host/StoreLinks.h"
 #include "engine/testing/script.h"
-#include "screen_test.h"
+#include "support/screen_test.h"
 
 using namespace eng;
 

@@ -8,7 +8,7 @@
 #include "app/host/StoreLinks.h"
 #include "engine/input/input_queue.h"
 #include "engine/testing/script.h"
-#include "screen_test.h"
+#include "support/screen_test.h"
 
 using namespace eng;
 

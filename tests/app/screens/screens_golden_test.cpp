@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/ScreenManager.h"
-#include "screen_test.h"
+#include "support/screen_test.h"
 #include "support/golden.h"
 
 namespace {

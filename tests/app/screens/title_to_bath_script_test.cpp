@@ -7,7 +7,7 @@
 #include "engine/base/journal.h"
 #include "engine/input/input_queue.h"
 #include "engine/testing/script.h"
-#include "screen_test.h"
+#include "support/screen_test.h"
 
 using namespace eng;
 

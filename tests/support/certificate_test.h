@@ -13,7 +13,7 @@
 #include "engine/base/files.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/script.h"
-#include "screen_test.h"
+#include "support/screen_test.h"
 #include "support/pictures.h"
 
 class CertificateTest : public ScreenTest {
