@@ -70,8 +70,9 @@ TEST_F(BrokenAssetsTest, ReplacesTheSeededShareFoundFirstAndAccountsOnlyForWhatI
             }
             // An atlas cut short in its page's name asks for a page of that name; it is the
             // broken file's doing.
-            if (kind == BrokenAssets::Kind::Truncated && fs::path(file).extension() == ".atlas" && now.size() < 19)
+            if (kind == BrokenAssets::Kind::Truncated && fs::path(file).extension() == ".atlas" && now.size() < 19) {
                 EXPECT_TRUE(broken.namedByBroken(now)) << now;
+            }
         }
         EXPECT_EQ(kinds.size(), 5u) << "every kind of damage is made";
         EXPECT_FALSE(broken.namedByBroken("no_such_art.png"));
