@@ -26,7 +26,6 @@ public:
     void draw(const DrawContext& ctx, const Affine& toPixels, const Texture* skip = nullptr);
     void clear(Color4B c);
     int batchesLastDraw() const { return batches_; }
-    const std::vector<SDL_Vertex>& verticesLastDraw() const { return vertices_; }
 
     // y up, world units to pixels: the map of a target `pixels` big showing `world` units.
     static Affine worldToPixels(Size world, Size pixels);

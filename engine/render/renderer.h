@@ -50,7 +50,6 @@ public:
     // Quads and SDL calls of the last frame (tests and the benchmark read them).
     std::size_t lastQuadCount() const { return lastQuads_; }
     int lastBatchCount() const { return raster_.batchesLastDraw(); }
-    const Rasteriser& rasteriser() const { return raster_; }
 
     // The screen's quads in final order, the fade veil included.
     static void collectScreen(DrawContext& ctx);
