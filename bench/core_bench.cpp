@@ -1,5 +1,8 @@
-// Engine core against the floor: the same work on flat arrays with no engine around it.
+// Engine core against the floor: the same work on flat arrays with no engine around it; the
+// actions also against a peer library doing the same tweens.
 #include <benchmark/benchmark.h>
+
+#include <tweeny/tweeny.h>
 
 #include <vector>
 
@@ -27,6 +30,39 @@ void BM_Actions_Engine(benchmark::State& state) {
     }
     AutoreleasePool::drain();
     for (auto _ : state) ActionManager::get().update(kDt);
+    state.SetItemsProcessed(state.iterations() * n);
+    resetEngine();
+}
+
+// The peer: tweeny (a C++ tweening library), one tween per node of the same two legs (its time in
+// whole milliseconds, as it counts), sought back to its start when it ends, writing the same node
+// positions as the actions do.
+void BM_Actions_Tweeny(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    resetEngine();
+    Scene* scene = Scene::create();
+    Director::get().runWithScene(scene);
+    constexpr int kLegMs = 500;
+    std::vector<Node*> nodes;
+    std::vector<tweeny::tween<float>> tweens;
+    for (int i = 0; i < n; ++i) {
+        Node* node = Node::create();
+        scene->addChild(node);
+        nodes.push_back(node);
+        tweens.push_back(tweeny::from(0.f).to(10.f).during(kLegMs).to(0.f).during(kLegMs));
+    }
+    AutoreleasePool::drain();
+    int carry = 0;  // 1/60 s in whole milliseconds: 16, 17, 17, ...
+    for (auto _ : state) {
+        carry += 1000;
+        const int dt = carry / 60;
+        carry %= 60;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            tweeny::tween<float>& t = tweens[i];
+            if (t.progress() >= 1.f) t.seek(0);
+            nodes[i]->setPosition({t.step(dt), 0});
+        }
+    }
     state.SetItemsProcessed(state.iterations() * n);
     resetEngine();
 }
@@ -91,6 +127,7 @@ void BM_Timers_Floor(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Actions_Engine)->Arg(10000);
+BENCHMARK(BM_Actions_Tweeny)->Arg(10000);
 BENCHMARK(BM_Actions_Floor)->Arg(10000);
 BENCHMARK(BM_Timers_Engine)->Arg(1000);
 BENCHMARK(BM_Timers_Floor)->Arg(1000);

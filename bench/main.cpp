@@ -1,5 +1,5 @@
-// Runs every benchmark, then prints how far each engine path is from its floor: for every pair
-// BM_X_Engine/args and BM_X_Floor/args, the engine's time divided by the floor's, by CPU time (the
+// Runs every benchmark, then prints how far each engine path is from its floor (and from a peer
+// library, where there is one): for every pair BM_X_Engine/args and BM_X_Floor/args (BM_X_Tweeny), the engine's time divided by the floor's, by CPU time (the
 // work done on the benchmark's thread, which a busy machine disturbs least) and by wall time (which
 // also counts work on other threads, such as a GPU driver's).
 #include <benchmark/benchmark.h>
@@ -27,15 +27,16 @@ public:
             }
         }
     }
-    void printRatios() const {
+    // Every BM_X_Engine/args against BM_X_<other>/args, the floor's or a peer library's.
+    void printRatios(const std::string& other, const char* title) const {
         bool header = false;
         for (const auto& [name, engine] : times_) {
             auto at = name.find("_Engine");
             if (at == std::string::npos) continue;
-            std::string floorName = name.substr(0, at) + "_Floor" + name.substr(at + 7);
-            auto f = times_.find(floorName);
+            std::string otherName = name.substr(0, at) + "_" + other + name.substr(at + 7);
+            auto f = times_.find(otherName);
             if (f == times_.end() || f->second.cpu <= 0 || f->second.wall <= 0) continue;
-            if (!header) std::printf("\nengine / floor                                   cpu    wall\n"), header = true;
+            if (!header) std::printf("\n%-48s cpu    wall\n", title), header = true;
             std::printf("  %-44s %6.2fx %6.2fx\n", (name.substr(3, at - 3) + name.substr(at + 7)).c_str(),
                         engine.cpu / f->second.cpu, engine.wall / f->second.wall);
         }
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    reporter.printRatios("Floor", "engine / floor");
+    reporter.printRatios("Tweeny", "engine / tweeny");
     benchmark::Shutdown();
     return 0;
 }

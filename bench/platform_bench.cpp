@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/frame/Layout.h"
 #include "engine/base/files.h"
 #include "engine/base/reset.h"
 #include "engine/director/director.h"
@@ -37,6 +38,21 @@ void BM_Settings_EightReadsAFrame(benchmark::State& state) {
     for (auto _ : state) {
         int on = 0;
         for (const auto& k : keys) on += store.getBoolForKey(k);
+        benchmark::DoNotOptimize(on);
+    }
+    resetEngine();
+}
+
+// The same reads with each key formatted first, as the lock badges' poll did before it kept them.
+void BM_Settings_EightReadsFormattingKeys(benchmark::State& state) {
+    resetEngine();
+    benchDir();
+    auto& store = SettingsStore::get();
+    store.setBoolForKey("isSound", true);
+    for (int i = 1; i <= 11; ++i) store.setBoolForKey("V4VC_PlayVideo" + std::to_string(i), i % 2);
+    for (auto _ : state) {
+        int on = store.getBoolForKey("isSound");
+        for (int i = 1; i <= 7; ++i) on += store.getBoolForKey(::format("V4VC_PlayVideo%d", i));
         benchmark::DoNotOptimize(on);
     }
     resetEngine();
@@ -104,6 +120,7 @@ void BM_Skeletons_Frame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Settings_EightReadsAFrame);
+BENCHMARK(BM_Settings_EightReadsFormattingKeys);
 BENCHMARK(BM_Settings_DurableWrite);
 BENCHMARK(BM_Particles_Frame)->Arg(20)->Arg(200);
 BENCHMARK(BM_Skeletons_Frame)->Arg(4)->Arg(40);

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libpugixml-dev default-jdk-headless
-          libmp3lame-dev clang)
+          libmp3lame-dev clang libtweeny-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

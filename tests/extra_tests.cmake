@@ -165,6 +165,7 @@ add_jar(jni_test_host
 get_target_property(_jni_test_jar jni_test_host JAR_FILE)
 
 file(GLOB_RECURSE _jni_test_sources CONFIGURE_DEPENDS tests/jni/*.cpp)
+list(FILTER _jni_test_sources EXCLUDE REGEX "/tests/jni/bench/")
 add_executable(jni_tests ${_jni_test_sources})
 add_dependencies(jni_tests jni_test_host)
 target_link_libraries(jni_tests PRIVATE game JNI::JVM GTest::gtest)
@@ -173,6 +174,16 @@ target_compile_definitions(jni_tests PRIVATE JNI_TEST_JAR="${_jni_test_jar}")
 # The VM finds its own libraries next to libjvm.
 get_filename_component(_jvm_dir "${JAVA_JVM_LIBRARY}" DIRECTORY)
 set_target_properties(jni_tests PROPERTIES BUILD_RPATH "${_jvm_dir}")
+
+# A host call's cost in a real VM, in a benchmark program of its own for the same reason.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+    add_executable(jni_benchmarks tests/jni/bench/host_call_bench.cpp)
+    add_dependencies(jni_benchmarks jni_test_host)
+    target_link_libraries(jni_benchmarks PRIVATE game JNI::JVM benchmark::benchmark)
+    target_compile_definitions(jni_benchmarks PRIVATE JNI_TEST_JAR="${_jni_test_jar}")
+    set_target_properties(jni_benchmarks PROPERTIES BUILD_RPATH "${_jvm_dir}")
+endif()
 
 add_test(NAME JniHost COMMAND jni_tests)
 # -Xcheck:jni reports misuse as warnings and carries on; here any warning fails the test.

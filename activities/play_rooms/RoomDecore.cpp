@@ -298,7 +298,10 @@ void RoomDecore::makeChoices(int c) {
         b->setTag(100 * (c + 1) + k + 1);
         b->setPosition({row.firstX + row.spacing * k, kChoiceY});
         b->setTouchEnabled(touchListener->isEnabled());
-        b->addClickEventListener([this, c](Node* sender) { (this->*kCallback[c])(sender); });
+        // The member is picked here, not inside the callback: GCC's optimiser under the sanitizers
+        // otherwise takes the table read for an uninitialised one.
+        const auto onChoice = kCallback[c];
+        b->addClickEventListener([this, onChoice](Node* sender) { (this->*onChoice)(sender); });
         choiceScroll->addChild(b);
         choices[c][k] = b;
     }

@@ -88,11 +88,12 @@ bool ActivityScene::offerVideoIfLocked(int key) {
     return true;
 }
 
-void ActivityScene::addLockBadge(int key, Node* badge) { badges_.push_back({key, badge}); }
+void ActivityScene::addLockBadge(int key, Node* badge) { badges_.push_back({videoKey(key), badge}); }
 
 void ActivityScene::pollLockBadges() {
+    SettingsStore& store = SettingsStore::get();
     for (LockBadge& b : badges_)
-        if (b.badge->isVisible() && unlocked(b.key)) b.badge->setVisible(false);
+        if (b.badge->isVisible() && store.getBoolForKey(b.storedKey)) b.badge->setVisible(false);
 }
 
 // --- steps -------------------------------------------------------------------------------------------

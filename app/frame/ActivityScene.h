@@ -181,7 +181,7 @@ private:
     };
     Drag drag_;
     struct LockBadge {
-        int key;
+        std::string storedKey;  // videoKey(key), written once: the poll reads it every frame
         eng::Ptr<eng::Node> badge;
     };
     std::vector<LockBadge> badges_;

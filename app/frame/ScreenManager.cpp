@@ -1,9 +1,12 @@
 #include "app/frame/ScreenManager.h"
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/Screens.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
 #include "engine/render/texture.h"
+
+#include <utility>
 
 using eng::Director;
 using eng::Scene;
@@ -13,12 +16,33 @@ constexpr float kFade = 0.25f;
 
 void purge() { eng::TextureCache::get().removeUnusedTextures(); }
 
+// The purges before and after the creation cannot reach the old screen's pictures: it still runs
+// then. One more purge, once the director has let it go (after its fade), takes them; then the
+// pictures of the screen that comes next, if it is known, start decoding.
+bool g_purgeWhenGone = false;
+const char* g_preloadWhenGone = nullptr;
+void purgeOnceTheOldScreenIsGone(const char* next = nullptr) {
+    static const bool hooked = [] {
+        Director::get().addSceneGoneListener([] {
+            if (!g_purgeWhenGone) return;
+            g_purgeWhenGone = false;
+            purge();
+            if (g_preloadWhenGone) ScreenImages::preload(std::exchange(g_preloadWhenGone, nullptr));
+        });
+        return true;
+    }();
+    (void)hooked;
+    g_purgeWhenGone = true;
+    g_preloadWhenGone = next;
+}
+
 // Activity entries: purge, globals, create, fade.
 void toActivity(Scene* (*factory)(), int levelNumber) {
     purge();
     indexScene = 1;
     LevelNumber = levelNumber;
     Director::get().replaceSceneWithFade(factory(), kFade);
+    purgeOnceTheOldScreenIsGone("LevelSelect");  // every activity leaves for the menu
 }
 
 // Direct entries purge on both sides of the creation, so the new screen's own textures survive
@@ -29,6 +53,7 @@ void toDirect(Scene* (*factory)()) {
     purge();
     if (Director::get().getRunningScene()) Director::get().replaceScene(scene);
     else Director::get().runWithScene(scene);
+    purgeOnceTheOldScreenIsGone();
 }
 }  // namespace
 
@@ -37,6 +62,7 @@ void ScreenManager::onSplash() {
     if (Director::get().getRunningScene()) {
         purge();
         Director::get().replaceSceneWithFade(Splash::createScene(), kFade);
+        purgeOnceTheOldScreenIsGone();
     } else {
         Scene* scene = Splash::createScene();
         purge();

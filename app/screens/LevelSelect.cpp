@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -26,12 +27,13 @@ constexpr int kBannerStripTag = 500;
 struct Bubble {
     Vec2 at;
     void (*open)();
+    const char* screen;  // whose pictures are decoded during the wait
 };
 const Bubble kBubbleTable[LevelSelect::kBubbles] = {
-    {{145, 512}, ScreenManager::onBath},        {{374, 605}, ScreenManager::onFeeding},
-    {{662, 605}, ScreenManager::onSleeping},    {{875, 512}, ScreenManager::onDressup},
-    {{875, 242}, ScreenManager::onBabyPlay},    {{662, 165}, ScreenManager::onRoomSorting},
-    {{374, 165}, ScreenManager::onGarden},      {{145, 242}, ScreenManager::onDoctor},
+    {{145, 512}, ScreenManager::onBath, "Bath"},          {{374, 605}, ScreenManager::onFeeding, "feeding"},
+    {{662, 605}, ScreenManager::onSleeping, "Sleeping"},  {{875, 512}, ScreenManager::onDressup, "Dressup"},
+    {{875, 242}, ScreenManager::onBabyPlay, "BabyPlay"},  {{662, 165}, ScreenManager::onRoomSorting, "RoomSorting"},
+    {{374, 165}, ScreenManager::onGarden, "Garden"},      {{145, 242}, ScreenManager::onDoctor, "Doctor"},
 };
 }  // namespace
 
@@ -186,7 +188,8 @@ void LevelSelect::selectBubble(int k) {
     unschedule(&LevelSelect::repeatSpine);
     playEffect("girl_cry.mp3");
     TouchStatus(false);
-    // 6. The switch, after the wait.
+    // 6. The switch, after the wait (the activity's pictures decode meanwhile).
+    ScreenImages::preload(kBubbleTable[k - 1].screen);
     runAction(Sequence::create(DelayTime::create(kSelectWait), CallFunc::create([this] { Next_Wait(); })));
     // 7. A burst on the bubble; the diaper change's hearts go after a second.
     Size size = bubble->getContentSize();

@@ -1,5 +1,6 @@
 #include "app/screens/Splash.h"
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -208,6 +209,7 @@ void Splash::onPlay(Node*) {
     hearts->setPosition(84, 86);
     playItem->addChild(hearts);
     playItem->runAction(pulse(0.9f * s, s));
+    ScreenImages::preload("LevelSelect");  // decoded while the hearts burst
     scheduleOnce(&Splash::Next_Wait, kPlayWait);
 }
 

@@ -99,7 +99,6 @@ void Journal::write(const std::string& line) {
     if (file_) {
         std::fputs(line.c_str(), file_);
         std::fputc('\n', file_);
-        std::fflush(file_);
     }
     if (capture_) captured_.push_back(line);
 }
@@ -108,6 +107,7 @@ bool Journal::openFile(const std::string& path) {
     close();
     std::FILE* f = openForStreaming(path, "journal");
     if (!f) return false;
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);  // a busy frame's lines in one write
     {
         std::lock_guard<std::mutex> lock(mutex_);
         file_ = f;
@@ -122,6 +122,11 @@ void Journal::close() {
     if (logSink_) removeLogSink(logSink_), logSink_ = 0;
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_) std::fclose(file_), file_ = nullptr;
+}
+
+void Journal::flush() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file_) std::fflush(file_);
 }
 
 void Journal::setCapture(bool on) {

@@ -54,6 +54,9 @@ public:
     // file cannot be opened (logged).
     bool openFile(const std::string& path);
     void close();
+    // Lines reach the file at the end of every frame (the director calls this) and when the
+    // journal closes or the process exits, not one write each.
+    void flush();
     // Keeps every line in memory as well (tests).
     void setCapture(bool on);
     std::vector<std::string> capturedLines() const;

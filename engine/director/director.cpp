@@ -1,6 +1,7 @@
 #include "engine/director/director.h"
 
 #include "engine/action/action_manager.h"
+#include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/node/scheduler.h"
 
@@ -59,13 +60,17 @@ void Director::finishTransition() {
     transition_.outgoing.reset();
 }
 
+// Heard at the end of the frame: timers and actions of the scene let go of it during the frame.
+void Director::sceneGone() { sceneGone_ = true; }
+
 void Director::applyPending() {
     if (!pending_) return;
     Ptr<Scene> next = std::move(pending_);
     pending_.reset();
     float fade = pendingFade_;
     pendingFade_ = -1;
-    if (transition_.active) finishTransition();
+    bool cutShort = transition_.active;
+    if (cutShort) finishTransition();
     Ptr<Scene> old = running_;
     retire(old);
     running_ = next;
@@ -75,6 +80,11 @@ void Director::applyPending() {
         transition_.outgoing = old;
         transition_.duration = fade;
         transition_.elapsed = 0;
+        old.reset();
+        if (cutShort) sceneGone();
+    } else if (old || cutShort) {
+        old.reset();
+        sceneGone();
     }
 }
 
@@ -102,6 +112,7 @@ void Director::endNow() {
     ended_ = true;
     releaseAll();
     log("director ended");
+    Journal::get().flush();
 }
 
 bool Director::mainLoop(float dt) {
@@ -126,7 +137,10 @@ bool Director::mainLoop(float dt) {
     applyPending();
     if (transition_.active) {
         transition_.elapsed += dt;
-        if (transition_.elapsed + 1e-4f >= transition_.duration) finishTransition();
+        if (transition_.elapsed + 1e-4f >= transition_.duration) {
+            finishTransition();
+            sceneGone();
+        }
     }
 
     if (inputStage_) inputStage_(transition_.active);
@@ -139,8 +153,13 @@ bool Director::mainLoop(float dt) {
     for (auto& fn : tasks) fn();
 
     AutoreleasePool::drain();
+    if (sceneGone_) {
+        sceneGone_ = false;
+        for (auto& fn : sceneGoneListeners_) fn();
+    }
     ++frames_;
     time_ += dt;
+    Journal::get().flush();
     return true;
 }
 
@@ -151,6 +170,7 @@ void Director::reset() {
         queue_.clear();
     }
     postDraw_.clear();
+    sceneGone_ = false;
     endRequested_ = false;
     ended_ = false;
     animating_ = true;

@@ -68,6 +68,9 @@ public:
     void setDrawStage(std::function<void()> stage) { drawStage_ = std::move(stage); }
     // Called whenever a scene leaves the screen for good (the audio layer stops its loops here).
     void addSceneExitListener(std::function<void(Scene*)> fn) { sceneExitListeners_.push_back(std::move(fn)); }
+    // Called at the end of the frame in which the director let a scene that left go: the frame of
+    // a plain replacement, the fade's last for a faded one (what only that scene used can go here).
+    void addSceneGoneListener(std::function<void()> fn) { sceneGoneListeners_.push_back(std::move(fn)); }
 
     // Releases every scene, timer, action and pooled object and restores the defaults.
     // Tests call it through the driver between cases.
@@ -105,6 +108,9 @@ private:
     std::function<void(bool)> inputStage_;
     std::function<void()> drawStage_;
     std::vector<std::function<void(Scene*)>> sceneExitListeners_;
+    std::vector<std::function<void()>> sceneGoneListeners_;
+    void sceneGone();
+    bool sceneGone_ = false;
 };
 
 }  // namespace eng

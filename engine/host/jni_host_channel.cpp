@@ -94,6 +94,31 @@ std::string toModifiedUtf8(const std::string& in) {
 
 JniHostChannel::JniHostChannel(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {}
 
+JniHostChannel::~JniHostChannel() {
+    if (!class_) return;
+    if (JNIEnv* e = env()) e->DeleteGlobalRef(class_);
+}
+
+jclass JniHostChannel::hostClass(JNIEnv* e) {
+    std::lock_guard<std::mutex> lock(lookupMutex_);
+    if (class_) return class_;
+    jclass local = e->FindClass(classPath_.c_str());
+    if (!local) return clearPending(e), nullptr;
+    class_ = static_cast<jclass>(e->NewGlobalRef(local));
+    e->DeleteLocalRef(local);
+    return class_;
+}
+
+jmethodID JniHostChannel::methodId(JNIEnv* e, jclass cls, const std::string& method, const std::string& signature) {
+    std::lock_guard<std::mutex> lock(lookupMutex_);
+    std::string key = method + signature;
+    if (auto it = methods_.find(key); it != methods_.end()) return it->second;
+    jmethodID m = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
+    if (!m) return clearPending(e), nullptr;
+    methods_.emplace(std::move(key), m);
+    return m;
+}
+
 JNIEnv* JniHostChannel::env() {
     if (!vm_) return nullptr;
     JNIEnv* env = nullptr;
@@ -115,12 +140,8 @@ bool JniHostChannel::hasMethod(const std::string& method, const std::string& sig
     if (!parseHostSignature(signature)) return false;
     JNIEnv* e = env();
     if (!e) return false;
-    LocalRefs refs(e);
-    jclass cls = refs.keep(e->FindClass(classPath_.c_str()));
-    if (!cls) return clearPending(e), false;
-    jmethodID m = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-    if (!m) return clearPending(e), false;
-    return true;
+    jclass cls = hostClass(e);
+    return cls && methodId(e, cls, method, signature);
 }
 
 HostAnswer JniHostChannel::call(const std::string& method, const std::string& signature,
@@ -131,11 +152,10 @@ HostAnswer JniHostChannel::call(const std::string& method, const std::string& si
     if (!e) return {};
     LocalRefs refs(e);
 
-    // 1. the class and the method, both looked up now
-    jclass cls = refs.keep(e->FindClass(classPath_.c_str()));
-    if (!cls) return clearPending(e), HostAnswer{};
-    jmethodID m = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-    if (!m) return clearPending(e), HostAnswer{};
+    // 1. the class and the method, found on the first call
+    jclass cls = hostClass(e);
+    jmethodID m = cls ? methodId(e, cls, method, signature) : nullptr;
+    if (!m) return {};
 
     // 2. the arguments as Java strings
     std::vector<jvalue> values(args.size());

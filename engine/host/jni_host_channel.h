@@ -1,15 +1,18 @@
 #pragma once
 // The host channel over JNI: calls static methods of the host activity class in a Java VM.
 //
-// Each call looks the class and the method up afresh (the host may be replaced under us, and a
-// lookup is cheap next to what the host does), converts the string arguments to Java strings and
-// releases every local reference it made before returning, so calls from a native loop that
-// never returns to Java do not fill the local reference table. A failed lookup clears the
+// The class is found once and held by a global reference, and each method's ID once, as the JNI
+// rules advise (a lookup costs several times the call, and the banner strip calls every frame; a
+// class found from a thread the VM did not start may not be found at all). Each call converts the
+// string arguments to Java strings and releases every local reference it made before returning,
+// so calls from a native loop that never returns to Java do not fill the local reference table. A failed lookup clears the
 // pending exception and answers "missing"; an exception thrown by the host method is logged and
 // cleared. A calling thread the VM does not know is attached on first use and detached when it
 // ends.
 #include <jni.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/host/host_channel.h"
@@ -36,9 +39,18 @@ public:
     // The calling thread's environment, attaching the thread when needed; null without a VM.
     JNIEnv* env();
 
+    ~JniHostChannel() override;
+
 private:
+    // Null after a failed lookup (its exception cleared); a failure is not kept, so it is retried.
+    jclass hostClass(JNIEnv* e);
+    jmethodID methodId(JNIEnv* e, jclass cls, const std::string& method, const std::string& signature);
+
     JavaVM* vm_;
     std::string classPath_;
+    std::mutex lookupMutex_;
+    jclass class_ = nullptr;  // a global reference
+    std::map<std::string, jmethodID> methods_;  // by method and signature
 };
 
 // Java's "modified UTF-8" (what NewStringUTF expects): NUL as two bytes, characters beyond the

@@ -7,33 +7,33 @@
 #include "engine/node/node.h"
 
 namespace eng {
-namespace {
 
-// A node's place in the draw order as a path of positions from the scene down: at each level, the
-// position of the next node in its parent's draw sequence (children with negative z, the parent
-// itself, the other children), and last the node's own position in its own sequence. Comparing
-// paths lexicographically compares draw order without walking the whole scene. Empty when the
-// node is not in `scene`.
-std::vector<int> drawPath(const Node* n, const Scene* scene) {
-    std::vector<int> path;
-    int negatives = 0;
-    for (const Node* c : n->getChildren()) {
-        if (c->getLocalZOrder() >= 0) break;  // children are sorted by z
-        ++negatives;
-    }
-    path.push_back(negatives);
+// A node's place in the draw order as a path of steps from the scene down: at each level, where
+// the next node stands in its parent's draw sequence (children with negative z, the parent itself,
+// the other children), and last the node's own place in its own sequence. A child's place is told
+// by what its parent sorts it by (z, then order of adding), so no sibling list is searched and a
+// path costs only the node's depth. Comparing paths compares draw order without walking the
+// scene.
+struct EventDispatcher::Step {
+    int tier;           // 0: drawn before its parent, 1: the parent itself, 2: drawn after it
+    int z;
+    unsigned arrival;
+    auto operator<=>(const Step&) const = default;
+};
+
+bool EventDispatcher::drawPath(const Node* n, const Scene* scene, std::vector<Step>& out) {
+    const std::size_t start = out.size();
+    out.push_back({1, 0, 0});
     for (const Node* c = n; c != scene; c = c->getParent()) {
-        const Node* p = c->getParent();
-        if (!p) return {};
-        const std::vector<Node*>& kids = p->getChildren();
-        int i = static_cast<int>(std::find(kids.begin(), kids.end(), c) - kids.begin());
-        path.push_back(c->getLocalZOrder() < 0 ? i : i + 1);
+        if (!c->getParent()) {
+            out.resize(start);
+            return false;
+        }
+        out.push_back({c->localZ_ < 0 ? 0 : 2, c->localZ_, c->arrival_});
     }
-    std::reverse(path.begin(), path.end());
-    return path;
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+    return true;
 }
-
-}  // namespace
 
 EventDispatcher& EventDispatcher::get() {
     // Never destroyed: nodes may still unregister from static destructors at exit.
@@ -81,20 +81,25 @@ std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kin
     std::vector<Ptr<EventListener>> out;
     Scene* scene = Director::get().getRunningScene();
     if (!scene) return out;
+    // Every path in one buffer: a tap on a big scene makes no allocation per listener.
     struct Entry {
         Ptr<EventListener> listener;
-        std::vector<int> path;
+        std::size_t at, length;
     };
+    std::vector<Step> steps;
     std::vector<Entry> entries;
     for (auto& l : listeners_) {
         if (l->kind_ != kind || !l->node_->isRunning()) continue;
-        std::vector<int> path = drawPath(l->node_, scene);
-        if (!path.empty()) entries.push_back({l, std::move(path)});  // elsewhere: paused
+        const std::size_t at = steps.size();
+        if (drawPath(l->node_, scene, steps)) entries.push_back({l, at, steps.size() - at});  // elsewhere: paused
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [&steps](const Entry& a, const Entry& b) {
         float za = a.listener->node_->getGlobalZOrder(), zb = b.listener->node_->getGlobalZOrder();
         if (za != zb) return za > zb;
-        if (a.path != b.path) return a.path > b.path;
+        const Step* pa = steps.data() + a.at;
+        const Step* pb = steps.data() + b.at;
+        auto order = std::lexicographical_compare_three_way(pa, pa + a.length, pb, pb + b.length);
+        if (order != 0) return order > 0;
         return a.listener->serial_ < b.listener->serial_;
     });
     out.reserve(entries.size());

@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class Scene;
+
 class Node;
 
 struct TouchPoint {
@@ -65,6 +67,9 @@ private:
     };
     enum class Phase { Moved, Ended, Cancelled };
     std::vector<Ptr<EventListener>> ordered(EventListener::Kind kind) const;
+    struct Step;
+    // Appends the node's path to `out`; false (nothing appended) when it is not in `scene`.
+    static bool drawPath(const Node* n, const Scene* scene, std::vector<Step>& out);
     static bool canReceive(const EventListener* l);
     void continueTouches(const std::vector<TouchPoint>& points, Phase phase);
     void keyEvent(KeyCode key, bool released);

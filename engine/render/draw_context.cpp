@@ -29,6 +29,7 @@ void DrawContext::addSprite(Texture* tex, const Rect& r, Size size, const Affine
     q.color = color;
     q.globalZ = globalZ;
     q.clip = clip;
+    noteZ();
 }
 
 void DrawContext::addRect(const Rect& r, Color4B color) {
@@ -71,9 +72,10 @@ void DrawContext::visit(Node* node, const Affine& parentWorld) {
 }
 
 void DrawContext::finish() {
-    bool layered = std::any_of(quads.begin(), quads.end(), [](const Quad& q) { return q.globalZ != 0; });
-    if (layered)
+    if (outOfOrder_)
         std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.globalZ < b.globalZ; });
+    outOfOrder_ = false;
+    topZ_ = quads.empty() ? -std::numeric_limits<float>::infinity() : quads.back().globalZ;
 }
 
 void DrawContext::clear() {
@@ -81,6 +83,8 @@ void DrawContext::clear() {
     clips.clear();
     globalZ = 0;
     clip = -1;
+    topZ_ = -std::numeric_limits<float>::infinity();
+    outOfOrder_ = false;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 // What a frame draws: textured quads in world space, gathered by walking the scene tree.
+#include <limits>
 #include <vector>
 
 #include "engine/math/geometry.h"
@@ -30,6 +31,7 @@ public:
         quads.push_back(q);
         quads.back().globalZ = globalZ;
         quads.back().clip = clip;
+        noteZ();
     }
     // Emits a texture sub-rect (in the texture's pixels, y down) as a quad of `size` in the node's
     // space under the world transform.
@@ -49,6 +51,16 @@ public:
     std::vector<Rect> clips;  // world-space clip rects (scroll views)
     float globalZ = 0;        // set by the traversal for the node being drawn
     int clip = -1;
+
+private:
+    // Quads mostly arrive already in global-z order (a layer drawn over everything is drawn last):
+    // the sort runs only when one arrives below the highest z so far.
+    void noteZ() {
+        if (globalZ < topZ_) outOfOrder_ = true;
+        else topZ_ = globalZ;
+    }
+    float topZ_ = -std::numeric_limits<float>::infinity();
+    bool outOfOrder_ = false;
 };
 
 }  // namespace eng

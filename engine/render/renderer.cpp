@@ -11,11 +11,13 @@
 #include "engine/base/log.h"
 #include "engine/base/safe_write.h"
 #include "engine/director/director.h"
+#include "engine/render/texture.h"
 
 namespace eng {
 namespace {
 Renderer* g_current = nullptr;
 constexpr Color4B kBackdrop{0, 0, 0, 255};
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;  // a full-screen picture and a few props
 
 SDL_Surface* newRgbaSurface(int w, int h) {
     return SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
@@ -96,6 +98,9 @@ void Renderer::drawFrame() {
         pixels_ = {float(w), float(h)};
         rasterise();
         SDL_RenderPresent(raster_.sdl());
+        // Pictures a new screen has cached go to the GPU a few a frame (the fade's first half
+        // still shows the old screen), not all in the frame that first shows them.
+        TextureCache::get().uploadSome(raster_.sdl(), kUploadBytesPerFrame);
     } else if (everyFrame_) {
         rasterise();
     }

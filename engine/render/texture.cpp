@@ -3,12 +3,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/reset.h"
+#include "engine/render/image_preloader.h"
 
 namespace eng {
 namespace {
@@ -19,7 +25,8 @@ std::unordered_set<Texture*>& liveTextures() {
 }
 }  // namespace
 
-Texture::Texture(SDL_Surface* surface, std::string key) : surface_(surface), key_(std::move(key)) {
+Texture::Texture(SDL_Surface* surface, std::string key, std::string source)
+    : surface_(surface), key_(std::move(key)), source_(std::move(source)) {
     liveTextures().insert(this);
     if (surface_ && surface_->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
@@ -35,16 +42,30 @@ Texture::~Texture() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+SDL_Surface* Texture::getSurface() const {
+    if (!surface_ && !source_.empty() && width_ > 0) {
+        std::string why;
+        surface_ = decodeImageFile(source_, &why);
+        if (!surface_) logError("cannot read image %s again: %s", source_.c_str(), why.c_str());
+    }
+    return surface_;
+}
+
+std::size_t Texture::pixelBytes() const {
+    return surface_ ? std::size_t(surface_->pitch) * std::size_t(surface_->h) : 0;
+}
+
 SDL_Texture* Texture::bindingFor(SDL_Renderer* renderer) {
-    if (!surface_ || !renderer) return nullptr;
+    if (!renderer || width_ <= 0) return nullptr;
     for (auto& b : bindings_) {
         if (b.renderer != renderer) continue;
-        if (b.version != version_) {
+        if (b.version != version_ && getSurface()) {
             SDL_UpdateTexture(b.texture, nullptr, surface_->pixels, surface_->pitch);
             b.version = version_;
         }
         return b.texture;
     }
+    if (!getSurface()) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
     if (!t) {
         logError("cannot make a renderer texture of %s (%dx%d): %s", key_.c_str(), width_, height_, SDL_GetError());
@@ -55,9 +76,12 @@ SDL_Texture* Texture::bindingFor(SDL_Renderer* renderer) {
     // A window's renderer filters turned and scaled art; software renderers (headless frames,
     // canvases, captures) keep nearest pixels, so pictures come out the same on every machine.
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    const bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!software) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     bindings_.push_back({renderer, t, version_});
+    // A software renderer draws from these very pixels; a window's has its own copy now, and a
+    // picture from a file can be read again if anything else ever asks.
+    if (!software && !source_.empty()) SDL_FreeSurface(surface_), surface_ = nullptr;
     return t;
 }
 
@@ -68,6 +92,13 @@ void Texture::forgetRenderer(SDL_Renderer* renderer) {
 
 TextureCache& TextureCache::get() {
     static TextureCache* c = [] {
+#ifdef __GLIBC__
+        // Pictures are large blocks: each is mapped and unmapped on its own, so a purged screen's
+        // memory goes back to the system at once instead of staying in a heap (the decoding
+        // worker's among them) that the next screen may never reuse.
+        constexpr int kOwnMappingBytes = 256 << 10;  // a 256 x 256 picture and up
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
         auto* t = new TextureCache;
         addResetHook([t] { t->removeAllTextures(); });
         return t;
@@ -76,61 +107,15 @@ TextureCache& TextureCache::get() {
 }
 
 namespace {
-
-// The size a PNG or JPEG says it has, from its header, without decoding it; false for anything
-// else (which is then judged once decoded).
-bool headerSize(const std::string& path, long& w, long& h) {
-    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    if (!in) return false;
-    unsigned char b[24];
-    bool known = false;
-    auto be16 = [](const unsigned char* p) { return long(p[0]) << 8 | p[1]; };
-    if (SDL_RWread(in, b, 1, 24) == 24) {
-        if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
-            w = be16(b + 16) << 16 | be16(b + 18);
-            h = be16(b + 20) << 16 | be16(b + 22);
-            known = true;
-        } else if (b[0] == 0xff && b[1] == 0xd8) {
-            // Walk the segments to the first frame header (SOF0..SOF15 but DHT, JPG and DAC).
-            Sint64 at = 2;
-            unsigned char seg[9];
-            while (!known && SDL_RWseek(in, at, RW_SEEK_SET) == at && SDL_RWread(in, seg, 1, 9) == 9 && seg[0] == 0xff) {
-                const unsigned char m = seg[1];
-                if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) {
-                    h = be16(seg + 5), w = be16(seg + 7), known = true;
-                } else {
-                    at += 2 + be16(seg + 2);
-                }
-            }
-        }
-    }
-    SDL_RWclose(in);
-    return known;
-}
-
-// Past this the software rasteriser has crashed drawing it full screen, and decoding costs more
-// memory than a phone gives a game.
-bool tooLarge(long w, long h) { return w > Texture::kMaxSide || h > Texture::kMaxSide || w * h > Texture::kMaxPixels; }
-
-Texture* load(const std::string& path, const std::string& key) {
-    long w = 0, h = 0;
-    if (headerSize(path, w, h) && tooLarge(w, h)) {
-        logError("image %s is too large: %ldx%ld (at most %dx%d and %d pixels)", path.c_str(), w, h,
-                 Texture::kMaxSide, Texture::kMaxSide, Texture::kMaxPixels);
-        return nullptr;
-    }
-    SDL_Surface* s = IMG_Load(path.c_str());
+// `reloadable`: the file stays as it is, so the pixels may be let go and read again.
+Texture* load(const std::string& path, const std::string& key, bool reloadable, SDL_Surface* decoded = nullptr) {
+    std::string why;
+    SDL_Surface* s = decoded ? decoded : decodeImageFile(path, &why);
     if (!s) {
-        logError("cannot read image %s: %s", path.c_str(), IMG_GetError());
+        logError("cannot read image %s: %s", path.c_str(), why.c_str());
         return nullptr;
     }
-    if (tooLarge(s->w, s->h)) {
-        logError("image %s is too large: %dx%d (at most %dx%d and %d pixels)", path.c_str(), s->w, s->h,
-                 Texture::kMaxSide, Texture::kMaxSide, Texture::kMaxPixels);
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return new Texture(s, key);
+    return new Texture(s, key, reloadable ? path : std::string());
 }
 }  // namespace
 
@@ -141,17 +126,20 @@ Texture* TextureCache::addImage(const std::string& file) {
         FileUtils::get().reportMissingAsset(file);
         return nullptr;
     }
-    Texture* t = load(path, file);
+    SDL_Surface* ahead = ImagePreloader::get().take(file);
+    if (!ahead) ++decodedOnTheSpot_;
+    Texture* t = load(path, file, true, ahead);
     if (!t) {
         FileUtils::get().reportMissingAsset(file);
         return nullptr;
     }
     cache_[file] = t;  // the cache keeps the birth reference
+    unbound_.push_back(file);
     return t;
 }
 
 Texture* TextureCache::addImageFromPath(const std::string& path) {
-    Texture* t = load(path, path);
+    Texture* t = load(path, path, false);  // the writable folder's pictures change under their names
     if (t) AutoreleasePool::add(t);
     return t;
 }
@@ -162,6 +150,7 @@ Texture* TextureCache::getTextureForKey(const std::string& file) const {
 }
 
 void TextureCache::removeUnusedTextures() {
+    for (auto& hook : purgeHooks_) hook();
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second->referenceCount() == 1) {
             it->second->release();
@@ -170,11 +159,43 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+    std::erase_if(unbound_, [this](const std::string& f) { return !cache_.count(f); });
 }
 
 void TextureCache::removeAllTextures() {
     for (auto& [k, t] : cache_) t->release();
     cache_.clear();
+    unbound_.clear();
+}
+
+std::vector<std::string> TextureCache::keys() const {
+    std::vector<std::string> out;
+    for (auto& [k, t] : cache_) out.push_back(k);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::size_t TextureCache::pixelBytes() const {
+    std::size_t n = 0;
+    for (auto& [k, t] : cache_) n += t->pixelBytes();
+    return n;
+}
+
+std::size_t TextureCache::rendererBytes() const {
+    std::size_t n = 0;
+    for (auto& [k, t] : cache_) n += t->rendererBytes();
+    return n;
+}
+
+void TextureCache::uploadSome(SDL_Renderer* renderer, std::size_t budget) {
+    std::size_t spent = 0, i = 0;
+    for (; i < unbound_.size() && (i == 0 || spent < budget); ++i) {
+        auto it = cache_.find(unbound_[i]);
+        if (it == cache_.end()) continue;  // purged before it was drawn
+        Texture* t = it->second;
+        if (t->bindingFor(renderer)) spent += std::size_t(t->getPixelsWide()) * std::size_t(t->getPixelsHigh()) * 4;
+    }
+    unbound_.erase(unbound_.begin(), unbound_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 }  // namespace eng

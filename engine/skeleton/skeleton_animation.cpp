@@ -73,7 +73,18 @@ void SkeletonAnimation::setBonesToSetupPose() {
 }
 
 void SkeletonAnimation::setSlotsToSetupPose() {
-    for (std::size_t i = 0; i < slotAttachments_.size(); ++i) slotAttachments_[i] = data_->slots[i].attachment;
+    for (std::size_t i = 0; i < slotAttachments_.size(); ++i) show(i, data_->slots[i].attachment);
+}
+
+void SkeletonAnimation::show(std::size_t slot, const std::string& name) {
+    Shown& s = slotAttachments_[slot];
+    if (s.name == &name) return;
+    const bool same = s.name && *s.name == name;
+    s.name = &name;
+    if (same) return;
+    const auto& all = data_->slots[slot].attachments;
+    auto it = all.find(name);
+    s.attachment = it == all.end() ? nullptr : &it->second;
 }
 
 void SkeletonAnimation::updateWorld() {
@@ -193,7 +204,7 @@ void SkeletonAnimation::applyAnimation(const AnimationData& a, float time) {
         if (time < tl.keys.front().time) continue;  // the slot keeps its attachment until its first key
         auto next = std::upper_bound(tl.keys.begin(), tl.keys.end(), time,
                                      [](float t, const SlotKey& k) { return t < k.time; });
-        slotAttachments_[static_cast<std::size_t>(tl.slot)] = (next - 1)->attachment;
+        show(static_cast<std::size_t>(tl.slot), (next - 1)->attachment);
     }
 }
 
@@ -222,9 +233,8 @@ Rect SkeletonAnimation::getPoseBounds() const {
     bool any = false;
     for (std::size_t i = 0; i < data_->slots.size(); ++i) {
         const SlotData& slot = data_->slots[i];
-        auto it = slot.attachments.find(slotAttachments_[i]);
-        if (it == slot.attachments.end()) continue;
-        const AttachmentData& a = it->second;
+        if (!slotAttachments_[i].attachment) continue;
+        const AttachmentData& a = *slotAttachments_[i].attachment;
         Affine m = bones_[static_cast<std::size_t>(slot.bone)].world *
                    localTransform(a.x, a.y, a.rotation, 1, 1);
         Rect box = m.apply(Rect(-a.width / 2, -a.height / 2, a.width, a.height));
@@ -251,7 +261,8 @@ float SkeletonAnimation::getBoneRotation(const std::string& bone) const {
 
 std::string SkeletonAnimation::getSlotAttachment(const std::string& slot) const {
     int i = data_->findSlot(slot);
-    return i < 0 ? "" : slotAttachments_[static_cast<std::size_t>(i)];
+    const std::string* name = i < 0 ? nullptr : slotAttachments_[static_cast<std::size_t>(i)].name;
+    return name ? *name : "";
 }
 
 void SkeletonAnimation::draw(DrawContext& ctx, const Affine& world) {
@@ -259,9 +270,9 @@ void SkeletonAnimation::draw(DrawContext& ctx, const Affine& world) {
     Color3B tint = getDisplayedColor();
     for (std::size_t i = 0; i < data_->slots.size(); ++i) {
         const SlotData& slot = data_->slots[i];
-        auto it = slot.attachments.find(slotAttachments_[i]);
-        if (it == slot.attachments.end() || !it->second.regionRect) continue;
-        const AttachmentData& a = it->second;
+        const AttachmentData* shown = slotAttachments_[i].attachment;
+        if (!shown || !shown->regionRect) continue;
+        const AttachmentData& a = *shown;
         Affine m = world * bones_[static_cast<std::size_t>(slot.bone)].world * localTransform(a.x, a.y, a.rotation, 1, 1) *
                    Affine{1, 0, 0, 1, -a.width / 2, -a.height / 2};
         Color4B c{static_cast<uint8_t>(slot.color.r * tint.r / 255), static_cast<uint8_t>(slot.color.g * tint.g / 255),

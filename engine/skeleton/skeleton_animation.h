@@ -90,7 +90,14 @@ private:
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
-    std::vector<std::string> slotAttachments_;
+    // What each slot shows: the name (a string of the data, kept as long as the data) and its
+    // attachment, looked up only when the name changes, never in a draw.
+    struct Shown {
+        const std::string* name = nullptr;
+        const AttachmentData* attachment = nullptr;
+    };
+    void show(std::size_t slot, const std::string& name);
+    std::vector<Shown> slotAttachments_;
     std::vector<Track> tracks_;
     float timeScale_ = 1;
 };

@@ -195,6 +195,8 @@ std::vector<CacheEntry>& cache() {
     static auto* c = [] {
         auto* v = new std::vector<CacheEntry>;
         addResetHook([] { SkeletonData::clearCache(); });
+        // Data no skeleton uses any more goes with the texture purge, and its page with it.
+        TextureCache::get().addPurgeHook([] { SkeletonData::removeUnused(); });
         return v;
     }();
     return *c;
@@ -326,6 +328,22 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     cache().push_back({key, d});
     return d;
+}
+
+void SkeletonData::removeUnused() {
+    std::vector<CacheEntry> gone;  // released outside the lock
+    {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        auto& c = cache();
+        for (auto it = c.begin(); it != c.end();) {
+            if (it->data.use_count() == 1) {
+                gone.push_back(std::move(*it));
+                it = c.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 void SkeletonData::clearCache() {

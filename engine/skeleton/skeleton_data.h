@@ -136,6 +136,8 @@ struct SkeletonData {
     static std::shared_ptr<SkeletonData> parse(const std::string& json, const Atlas& atlas, float scale,
                                                const std::string& name);
     static void clearCache();
+    // Drops cached data no skeleton holds (run before every texture purge).
+    static void removeUnused();
     ~SkeletonData();
 };
 

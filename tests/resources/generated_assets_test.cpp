@@ -100,3 +100,43 @@ TEST(GeneratedAssets, EveryManifestLineIsARealFileOfItsFormatAndSize) {
     }
     EXPECT_GT(checked, 800);
 }
+
+namespace {
+SDL_Surface* loadRgba(const std::string& file) {
+    SDL_Surface* img = IMG_Load(eng::FileUtils::get().fullPathForFilename(file).c_str());
+    if (!img) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(img);
+    return rgba;
+}
+}  // namespace
+
+// A container drawn as a back and a front at the same place (what is dropped in goes between them):
+// the front is its front face only, so the back's opening shows above it, while the lower part
+// still hides what fell in.
+TEST(GeneratedAssets, ContainerFrontsLetTheirBackShowAboveWhatFellIn) {
+    const struct {
+        const char *front, *back;
+    } kPairs[] = {
+        {"bath_tub1.png", "bath_tub.png"},            // the twins sit in it
+        {"dust_bin1.png", "dust_bin.png"},            // old diapers, rubbish
+        {"basket_front.png", "basket_back.png"},      // the dirty tops
+        {"Toy_Box_3.png", "Toy_Box_1.png"},           // the sorted toys
+        {"play_chair_front.png", "play_chair1.png"},  // the seated twins
+    };
+    for (const auto& p : kPairs) {
+        SCOPED_TRACE(p.front);
+        SDL_Surface* front = loadRgba(p.front);
+        SDL_Surface* back = loadRgba(p.back);
+        ASSERT_NE(front, nullptr);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(front->w, back->w);
+        EXPECT_EQ(front->h, back->h);
+        const int mx = front->w / 2, nearTop = front->h - 10;  // y up
+        EXPECT_EQ(pictures::pixel(front, mx, nearTop).a, 0) << "the front hides the back's opening";
+        EXPECT_EQ(pictures::pixel(back, mx, nearTop).a, 255);
+        EXPECT_EQ(pictures::pixel(front, mx, front->h / 4).a, 255) << "the front shows what fell in";
+        SDL_FreeSurface(front);
+        SDL_FreeSurface(back);
+    }
+}

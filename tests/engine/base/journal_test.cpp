@@ -56,3 +56,24 @@ TEST_F(Journals, AJournalThatCannotBeOpenedIsLoggedAndRecordsNothing) {
     EXPECT_TRUE(log.contains("cannot open the journal"));
     EXPECT_FALSE(Journal::get().isActive());
 }
+
+// A frame's lines are one write at its end, not one each; a frame that ends finds them on disk.
+TEST_F(Journals, AFramesLinesReachTheFileWhenTheFrameEnds) {
+    std::string path = writableDir + "/frames.jsonl";
+    ASSERT_TRUE(Journal::get().openFile(path));
+    auto lines = [&] {
+        std::ifstream in(path);
+        int n = 0;
+        for (std::string l; std::getline(in, l);) ++n;
+        return n;
+    };
+    Director::get().performInFrameThread([&] {
+        for (int i = 0; i < 3; ++i) Journal::get().record("host", {{"i", i}});
+        EXPECT_EQ(lines(), 0) << "written during the frame";
+    });
+    driver->step();
+    EXPECT_EQ(lines(), 3);
+    Journal::get().record("after");
+    Journal::get().close();
+    EXPECT_EQ(lines(), 4);
+}

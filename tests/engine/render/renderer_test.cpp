@@ -80,6 +80,31 @@ TEST_F(Rendering, OrderIsGlobalZThenTreeOrderWithNegativeLocalZBeforeTheParent) 
     EXPECT_EQ(drawOrder(), (std::vector<int>{5, 3, 1, 2, 6, 4}));
 }
 
+// One context drawn frame after frame, as the renderer's is: raised z sorts the frame that needs
+// it and no later frame inherits that (in order, or out of order again after a change).
+TEST_F(Rendering, GlobalZOrdersEveryFrameOfAReusedContext) {
+    Scene* scene = runScene();
+    Marker* first = Marker::create(1);
+    scene->addChild(first);
+    Marker* second = Marker::create(2);
+    second->setGlobalZOrder(3);  // over the sibling drawn after it
+    scene->addChild(second);
+    scene->addChild(Marker::create(4));
+    DrawContext ctx;
+    auto frame = [&] {
+        Renderer::collectScreen(ctx);
+        std::vector<int> ids;
+        for (const Quad& q : ctx.quads) ids.push_back(q.color.r);
+        return ids;
+    };
+    EXPECT_EQ(frame(), (std::vector<int>{1, 4, 2}));
+    second->setGlobalZOrder(0);
+    EXPECT_EQ(frame(), (std::vector<int>{1, 2, 4}));
+    first->setGlobalZOrder(-1);
+    second->setGlobalZOrder(-2);
+    EXPECT_EQ(frame(), (std::vector<int>{2, 1, 4}));
+}
+
 TEST_F(Rendering, TheTraversalRunsEveryFrameWhileHeadlessFramesAreNotRasterised) {
     Marker* m = Marker::create(1);
     runScene()->addChild(m);

@@ -1,0 +1,172 @@
+// Every switch a player makes, tapped through headless at 1024 x 768: the title's Play, each of
+// the menu's eight bubbles and the way back to the menu (the launch itself is not a frame). Frames
+// are paced at 60 a second of real time, as a player's are, so what is decoded ahead has the time
+// the game gives it. Reports the frame thread's CPU time of the longest frame and the 99th
+// percentile over the run (wall time too), and, once, the texture bytes (decoded ahead included)
+// and the process's resident memory on every screen; a second run switches menu <-> bath 100
+// times and reports the resident memory at the start and the end. SWITCH_SLOWEST=1 prints the
+// eight slowest frames with the pictures each decoded on the spot.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/frame/ScreenManager.h"
+#include "app/frame/globals.h"
+#include "engine/base/log.h"
+#include "engine/input/input_queue.h"
+#include "engine/render/image_preloader.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/testing/driver.h"
+#include "engine/testing/script.h"
+
+using namespace eng;
+
+namespace {
+double nowMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double rssMb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double textureMb() {
+    return double(TextureCache::get().pixelBytes() + TextureCache::get().rendererBytes() +
+                  ImagePreloader::get().readyBytes()) / (1 << 20);
+}
+
+class Tour {
+public:
+    explicit Tour(bool paced) : driver_({1024, 768}), paced_(paced) { setLogEcho(false); }
+    std::vector<double> cpu, wall;
+    std::vector<long> decodes;  // pictures decoded on the frame thread, by frame
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            next_ += std::chrono::microseconds(16667);
+            if (paced_) std::this_thread::sleep_until(next_);
+            double c0 = nowMs(CLOCK_THREAD_CPUTIME_ID), w0 = nowMs(CLOCK_MONOTONIC);
+            long d0 = TextureCache::get().decodedOnTheSpot();
+            driver_.step();
+            decodes.push_back(TextureCache::get().decodedOnTheSpot() - d0);
+            cpu.push_back(nowMs(CLOCK_THREAD_CPUTIME_ID) - c0);
+            wall.push_back(nowMs(CLOCK_MONOTONIC) - w0);
+        }
+    }
+    void seconds(float s) { frames(int(s * 60 + 0.5f)); }
+    // Down and up on the picture made from `file`, each in a timed frame.
+    bool tap(const std::string& file) {
+        Node* n = driver_.findIf([&](Node* node) {
+            auto* s = dynamic_cast<Sprite*>(node);
+            return s && s->getFileName() == file;
+        });
+        if (!n) return false;
+        Vec2 p = Driver::worldCenter(n);
+        InputQueue::get().touchDown(0, p);
+        frames(1);
+        InputQueue::get().touchUp(0, p);
+        frames(1);
+        return true;
+    }
+    // A switch the game makes inside a frame (the drawer's home button), timed as that frame.
+    void inFrame(void (*fn)()) {
+        Director::get().performInFrameThread(fn);
+        frames(1);
+    }
+    std::string screen() const { return sceneClassName(driver_.scene()); }
+
+private:
+    Driver driver_;
+    bool paced_;
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+void BM_Switches_Tour(benchmark::State& state) {
+    bool printed = false;
+    for (auto _ : state) {
+        Tour t(true);
+        std::vector<std::pair<std::string, double>> bytes, rss;
+        auto note = [&] { bytes.push_back({t.screen(), textureMb()}), rss.push_back({t.screen(), rssMb()}); };
+        resetGlobals();
+        ScreenManager::onSplash();
+        t.seconds(3);
+        note();
+        if (!t.tap("play_btn.png")) state.SkipWithError("no Play on the title");
+        t.seconds(3);
+        note();
+        for (int k = 1; k <= 8; ++k) {
+            if (!t.tap("BT_Level_Select_" + std::to_string(k) + ".png")) state.SkipWithError("a bubble is missing");
+            t.seconds(4);
+            if (t.screen() == "LevelSelect") std::printf("bubble %d did not open its activity\n", k);
+            note();
+            t.inFrame(ScreenManager::onLevelSelect);
+            t.seconds(2);
+            note();
+        }
+        state.counters["max_cpu_ms"] = *std::max_element(t.cpu.begin(), t.cpu.end());
+        const long longest = long(std::max_element(t.cpu.begin(), t.cpu.end()) - t.cpu.begin());
+        state.counters["decodes_in_longest"] = double(t.decodes[std::size_t(longest)]);
+        if (std::getenv("SWITCH_SLOWEST")) {
+            std::vector<std::size_t> order(t.cpu.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](auto a, auto b) { return t.cpu[a] > t.cpu[b]; });
+            for (std::size_t i = 0; i < 8 && i < order.size(); ++i)
+                std::printf("frame %zu: %.2f ms, %ld decoded on the spot\n", order[i], t.cpu[order[i]], t.decodes[order[i]]);
+        }
+        state.counters["p99_cpu_ms"] = percentile(t.cpu, 0.99);
+        state.counters["max_wall_ms"] = *std::max_element(t.wall.begin(), t.wall.end());
+        state.counters["p99_wall_ms"] = percentile(t.wall, 0.99);
+        if (!printed) {
+            printed = true;
+            std::printf("screen            texture MB   RSS MB\n");
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                std::printf("  %-16s %9.1f %8.1f\n", bytes[i].first.c_str(), bytes[i].second, rss[i].second);
+        }
+    }
+}
+
+void BM_Switches_MenuBath100(benchmark::State& state) {
+    for (auto _ : state) {
+        Tour t(false);  // memory only: no need to wait
+        resetGlobals();
+        ScreenManager::onLevelSelect();
+        t.seconds(1);
+        double start = 0;
+        for (int i = 0; i < 100; ++i) {
+            t.inFrame(ScreenManager::onBath);
+            t.seconds(0.5f);
+            t.inFrame(ScreenManager::onLevelSelect);
+            t.seconds(0.5f);
+            if (i == 0) start = rssMb();
+        }
+        state.counters["rss_first_mb"] = start;
+        state.counters["rss_last_mb"] = rssMb();
+        state.counters["texture_mb"] = textureMb();
+    }
+}
+}  // namespace
+
+BENCHMARK(BM_Switches_Tour)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Switches_MenuBath100)->Unit(benchmark::kMillisecond)->Iterations(1);
