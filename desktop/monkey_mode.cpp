@@ -19,6 +19,7 @@ int runMonkeyMode(const RunOptions& opt) {
     Monkey::Options mo;
     mo.seed = opt.seed.value_or(1);
     mo.events = opt.monkey;
+    mo.brokenAssets = opt.brokenAssets;
     mo.progressEvery = opt.monkey >= 100000 ? opt.monkey / 20 : 0;
     Monkey::Report report = Monkey(mo).run();
     std::fputs(report.summary().c_str(), report.ok ? stdout : stderr);

@@ -26,6 +26,7 @@ const char* usageText() {
            "  --mute             no sound, even in a window\n"
            "  --open-urls        open the web addresses the game asks for (else only logged)\n"
            "  --monkey N         play N seeded random events headless and check the game (--seed S)\n"
+           "  --broken-assets    with --monkey: each launch breaks some assets (empty, cut short, garbage)\n"
            "Script commands: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
            "  back | screenshot FILE | host CALLBACK [ARG...] | online | offline | globals\n"
            "  (points in the 1024x768 design space, y up; # starts a comment)\n"
@@ -58,6 +59,8 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             out.mute = true;
         } else if (a == "--open-urls") {
             out.openUrls = true;
+        } else if (a == "--broken-assets") {
+            out.brokenAssets = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
@@ -107,6 +110,10 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (out.brokenAssets && out.monkey <= 0) {
+        error = "--broken-assets goes with --monkey N";
+        return false;
     }
     return true;
 }

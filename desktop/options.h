@@ -19,6 +19,7 @@ struct RunOptions {
     bool openUrls = false;      // web addresses the game opens really open (else only logged)
     bool help = false;
     long monkey = 0;  // > 0: a monkey run of this many events instead of the game
+    bool brokenAssets = false;  // the monkey breaks some of the assets at each launch
 };
 
 // Fills `out` or says what is wrong with the arguments.

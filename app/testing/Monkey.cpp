@@ -24,6 +24,7 @@
 #include "app/frame/globals.h"
 #include "app/host/DesktopHost.h"
 #include "app/host/HostCallbacks.h"
+#include "app/testing/BrokenAssets.h"
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
@@ -91,14 +92,18 @@ const Entry kTour[] = {
     {"Splash", ScreenManager::onSplash},
 };
 
-// Screens reached only at the end of another's play, which random events seldom finish: every
-// kRouteEvery events a route goes straight to the next of them, so they get random events too. It
-// draws nothing from the random stream, so a seed plays the same events around it.
-constexpr long kRouteEvery = 400;
-const Entry kRoutes[] = {
-    {"Sleeping_care", [] { eng::Director::get().replaceSceneWithFade(Sleeping_care::createScene(), 0.01f); }},
-    {"RoomDecore", [] { eng::Director::get().replaceScene(RoomDecore::createScene()); }},
-};
+// Screens reached only at the end of another's play, which random events seldom finish, and the
+// activities a short run's taps may miss: every kRouteEvery events a route goes straight to the
+// one of them that has had the fewest random events so far, so each gets its share. It draws
+// nothing from the random stream, so a seed plays the same events around it.
+constexpr long kRouteEvery = 200;
+const char* const kRoutes[] = {"Alphabet_Puzzle", "Certificate", "RoomDecore", "Painting", "Sleeping_care",
+                               "Trampoline",      "Bath",        "feeding",    "Sleeping", "Dressup",
+                               "BabyPlay",        "RoomSorting", "Garden",     "Doctor"};
+
+const Entry& tourEntry(const std::string& name) {
+    return *std::find_if(std::begin(kTour), std::end(kTour), [&](const Entry& e) { return e.name == name; });
+}
 
 long residentKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -146,6 +151,9 @@ struct Monkey::Impl {
     bool online = true;
     int closeRequestsAtLaunch = 0;
     const eng::Scene* lastScene = nullptr;
+    std::string lastSceneName;
+    std::unique_ptr<BrokenAssets> broken;
+    std::set<std::string> refusedThisLaunch;  // broken assets the game found unreadable
     std::set<std::string> granted;  // rewarded-video keys that must stay true for good
 
     explicit Impl(Options o) : opt(std::move(o)), rng(opt.seed) {
@@ -190,6 +198,7 @@ struct Monkey::Impl {
         AppDelegate::destroy();
         driver.reset();
         lastScene = nullptr;
+        lastSceneName.clear();
         fingersDown.clear();
         inBackground = false;
         if (long left = eng::Node::liveNodes(); left != 0)
@@ -204,6 +213,12 @@ struct Monkey::Impl {
         // The game's own random stream is seeded too, differently at each launch.
         screen = opt.screenSizes ? kScreens[uniform(0, int(std::size(kScreens)) - 1)] : kScreens[0];
         driver = std::make_unique<eng::Driver>(screen, opt.seed * 7919 + static_cast<uint64_t>(rep.launches));
+        refusedThisLaunch.clear();
+        if (broken && !eng::FileUtils::get().getSearchPaths().empty()) {
+            broken->breakShare(eng::FileUtils::get().getSearchPaths().front(),
+                               opt.seed * 104729 + static_cast<uint64_t>(rep.launches), opt.brokenShare);
+            rep.brokenFiles += static_cast<long>(broken->broken().size());
+        }
         eng::FileUtils::get().setWritablePath(dataDir);
         eng::SettingsStore::get().reload();
         resetGlobals();
@@ -240,6 +255,7 @@ struct Monkey::Impl {
         if (!now || now == lastScene) return true;
         lastScene = now;
         std::string name = eng::sceneClassName(now);
+        lastSceneName = name;
         const auto& names = screenNames();
         if (std::find(names.begin(), names.end(), name) == names.end())
             return fail("the running scene is " + name + ", which is not one of the game's screens");
@@ -513,7 +529,10 @@ struct Monkey::Impl {
     }
 
     bool route() {
-        const Entry& e = kRoutes[std::size_t(event / kRouteEvery) % std::size(kRoutes)];
+        const char* to = *std::min_element(std::begin(kRoutes), std::end(kRoutes), [&](const char* a, const char* b) {
+            return rep.screenEvents[a] < rep.screenEvents[b];
+        });
+        const Entry& e = tourEntry(to);
         note(std::string("route ") + e.name);
         liftFingers();
         if (inBackground) foreground();
@@ -522,9 +541,18 @@ struct Monkey::Impl {
     }
 
     // --- checks after every event -------------------------------------------------------------------
+    // Every asset asked for is there and readable, but for those broken on purpose and those a
+    // broken file names in its damage.
+    bool checkAssets() {
+        for (const std::string& file : eng::FileUtils::get().missingAssets()) {
+            if (!broken || !(broken->isBroken(file) || broken->namedByBroken(file))) return fail("missing asset " + file);
+            if (refusedThisLaunch.insert(file).second) ++rep.refusedAssets;
+        }
+        return true;
+    }
+
     bool checkAfterEvent() {
-        auto& files = eng::FileUtils::get();
-        if (!files.missingAssets().empty()) return fail("missing asset " + files.missingAssets().front());
+        if (!checkAssets()) return false;
         if (eng::Director::get().hasEnded()) return true;
         if (!checkScene()) return false;
         long nodes = static_cast<long>(driver->nodeCount());
@@ -580,7 +608,7 @@ struct Monkey::Impl {
         for (const Entry& e : kTour) {
             if (eng::Director::get().hasEnded() && !launch()) return false;
             e.go();
-            if (!frames(kTourFramesPerScreen)) return false;
+            if (!frames(kTourFramesPerScreen) || !checkAssets()) return false;
         }
         if (!frames(kTourSettleFrames)) return false;
         eng::AutoreleasePool::drain();
@@ -591,6 +619,22 @@ struct Monkey::Impl {
         return true;
     }
 
+    // A screen the random events never get to is one the soak never tested. The share scales with
+    // the run, which must be long enough to route to every screen once (2,800 events): a short CI
+    // run of 3,000 asks 6 of each, a long one of 50,000 asks 100. Broken assets may leave a button
+    // with nothing to tap, so then the screens behind it owe no share.
+    bool checkEveryScreenPlayed() {
+        if (opt.eventsPerScreenEvery <= 0 || opt.brokenAssets || rep.events < kRouteEvery * long(std::size(kRoutes)))
+            return true;
+        long least = rep.events / opt.eventsPerScreenEvery;
+        std::string shortOf;
+        for (const std::string& name : screenNames())
+            if (rep.screenEvents[name] < least)
+                shortOf += (shortOf.empty() ? "" : ", ") + name + " got " + std::to_string(rep.screenEvents[name]);
+        if (shortOf.empty()) return true;
+        return fail(shortOf + " of " + std::to_string(rep.events) + " random events, fewer than " + std::to_string(least));
+    }
+
     // --- the whole run ----------------------------------------------------------------------------------
     void run() {
         dataDir = opt.dataDir;
@@ -599,6 +643,7 @@ struct Monkey::Impl {
             if (mkdtemp(pattern.data())) dataDir = pattern, ownDataDir = true;
         }
         if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
+        if (opt.brokenAssets) broken = std::make_unique<BrokenAssets>(dataDir + "broken-assets");
         // Host callbacks log from their own threads.
         logSink = eng::addLogSink([this](bool error, const std::string& line) {
             std::lock_guard<std::mutex> lock(errorMutex);
@@ -621,6 +666,7 @@ struct Monkey::Impl {
         eng::removeLogSink(logSink);
         rep.frames = framesBeforeLaunch;
         rep.peakResidentKb = residentKb("VmHWM:");
+        broken.reset();
         if (ownDataDir) {
             std::error_code ec;
             fs::remove_all(dataDir, ec);
@@ -634,6 +680,8 @@ struct Monkey::Impl {
                 note("relaunch");
                 if (!launch()) return;
             }
+            if (!checkScene()) return;
+            if (!lastSceneName.empty()) ++rep.screenEvents[lastSceneName];
             bool ok = (opt.quietEvery > 0 && event > 0 && event % opt.quietEvery == 0) ? quietPeriod()
                       : event % kRouteEvery == kRouteEvery - 1                               ? route()
                                                                                              : play();
@@ -645,7 +693,7 @@ struct Monkey::Impl {
                              static_cast<unsigned long long>(opt.seed), event + 1,
                              framesBeforeLaunch + eng::Director::get().getFrameCount());
         }
-        if (!opt.tourRounds) return;
+        if (!checkEveryScreenPlayed() || !opt.tourRounds) return;
         if (eng::Director::get().hasEnded() && !launch()) return;
         for (int round = 0; round <= 2 && rep.ok; ++round)
             if (!tour(round)) return;
@@ -673,9 +721,14 @@ std::string Monkey::Report::summary() const {
     o << "  tour rounds: nodes " << tourNodes[0] << " / " << tourNodes[1] << ", objects " << tourObjects[0] << " / "
       << tourObjects[1] << "\n  screens:";
     for (auto& [name, n] : sceneVisits) o << " " << name << "=" << n;
+    o << "\n  random events per screen:";
+    for (auto& [name, n] : screenEvents) o << " " << name << "=" << n;
     o << "\n  events:";
     for (auto& [name, n] : eventCounts) o << " " << name << "=" << n;
     o << "\n";
+    if (brokenFiles > 0)
+        o << "  broken assets: " << brokenFiles << " files replaced over " << launches << " launches, " << refusedAssets
+          << " of them refused when asked for\n";
     if (!errorLines.empty()) {
         o << "  logged errors (" << errorLines.size() << " distinct):\n";
         for (auto& l : errorLines) o << "    " << l << "\n";

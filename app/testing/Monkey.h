@@ -40,6 +40,14 @@ public:
         bool screenSizes = true;
         // Progress lines every so many events (0: none).
         long progressEvery = 0;
+        // Every screen must get at least one random event in each this many (100 in a run of
+        // 50,000), in a run long enough to route to each screen once (2,800); 0: not checked.
+        long eventsPerScreenEvery = 500;
+        // At each launch this share of the build's assets is replaced by broken versions (empty,
+        // cut short, garbage; particle files also by ones that end by themselves). An asset may
+        // then be unreadable, but only one that was broken; screens then owe no share of events.
+        bool brokenAssets = false;
+        double brokenShare = 0.1;
     };
 
     struct Report {
@@ -52,10 +60,13 @@ public:
         long events = 0, frames = 0, launches = 0, quietChecks = 0;
         long maxSceneNodes = 0;
         std::map<std::string, long> sceneVisits;   // arrivals per screen class
+        std::map<std::string, long> screenEvents;  // random events each screen got
         std::map<std::string, long> eventCounts;   // per kind of event
         std::set<std::string> errorLines;          // distinct logged errors (findings to read)
         long tourNodes[2] = {0, 0}, tourObjects[2] = {0, 0};
         long peakResidentKb = 0;
+        long brokenFiles = 0;    // assets replaced by broken versions, over all launches
+        long refusedAssets = 0;  // of those, ones the game asked for and could not use
         std::string summary() const;
     };
 

@@ -105,7 +105,11 @@ ImagePreloader::~ImagePreloader() {
 }
 
 void ImagePreloader::startLocked() {
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    // SDL keeps a failed decode's error text per thread and frees it only for threads it made.
+    if (!worker_.joinable()) worker_ = std::thread([this] {
+        run();
+        SDL_TLSCleanup();
+    });
 }
 
 void ImagePreloader::dropLocked(const std::vector<std::string>& keep, const std::vector<std::string>& alsoKeep) {

@@ -1,5 +1,6 @@
 #include "engine/render/rasteriser.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_context.h"
@@ -27,6 +28,46 @@ float onTexel(float u, float size) {
     const float t = u * size, k = std::nearbyint(t);
     if (k <= 0 || k >= size || std::fabs(t - k) > 1e-3f) return u;
     return (k + 1.0f / 256) / size;
+}
+
+// SDL's software triangles interpolate texture coordinates in 32-bit fixed point: a turned
+// picture both big on screen and big in texels overflows it, and the texel read lands outside the
+// picture (a tilted 1920 x 1080 photo drawn across the screen faulted). A turned quad is drawn in
+// pieces small enough that twice a piece's area in pixels times its span in texels stays under
+// this, some twenty times below where the overflow begins; art of ordinary size is one piece.
+constexpr double kMostAreaTimesTexels = double(1 << 25);
+
+bool alongAxes(const SDL_Vertex v[4]) {
+    const SDL_FPoint &a = v[0].position, &b = v[1].position, &c = v[2].position, &d = v[3].position;
+    return (a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x) || (a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y);
+}
+
+// How many pieces a side of the quad v (corners bottom-left, bottom-right, top-left, top-right) is
+// cut into, for a picture of w x h texels.
+int piecesPerSide(const SDL_Vertex v[4], int w, int h) {
+    if (alongAxes(v)) return 1;  // drawn as a copy of texels, not as triangles
+    auto sub = [](SDL_FPoint p, SDL_FPoint q) { return SDL_FPoint{p.x - q.x, p.y - q.y}; };
+    SDL_FPoint e1 = sub(v[1].position, v[0].position), e2 = sub(v[2].position, v[0].position);
+    double area2 = std::abs(double(e1.x) * e2.y - double(e1.y) * e2.x);
+    double span = std::max({std::abs(v[1].tex_coord.x - v[0].tex_coord.x) * double(w),
+                            std::abs(v[2].tex_coord.y - v[0].tex_coord.y) * double(h),
+                            std::abs(v[2].tex_coord.x - v[0].tex_coord.x) * double(w),
+                            std::abs(v[1].tex_coord.y - v[0].tex_coord.y) * double(h)});
+    double load = area2 * span / kMostAreaTimesTexels;
+    if (!(load > 1)) return 1;
+    // Both the area and the span shrink with the pieces.
+    return static_cast<int>(std::min(std::ceil(std::cbrt(load)), 64.0));
+}
+
+// The point at (s, t) across the quad, position and texture coordinate alike.
+SDL_Vertex across(const SDL_Vertex v[4], float s, float t) {
+    auto mix = [&](float a, float b, float c) { return a + (b - a) * s + (c - a) * t; };
+    SDL_Vertex out = v[0];
+    out.position = {mix(v[0].position.x, v[1].position.x, v[2].position.x),
+                    mix(v[0].position.y, v[1].position.y, v[2].position.y)};
+    out.tex_coord = {mix(v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x),
+                     mix(v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y)};
+    return out;
 }
 
 // Sutherland-Hodgman against one edge of the band: keeps the side where inside(v) holds, with the
@@ -95,6 +136,19 @@ void Rasteriser::clear(Color4B c) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+std::size_t Rasteriser::addQuad(const SDL_Vertex v[4], bool inBand, const SDL_FRect& band) {
+    if (inBand) {
+        vertices_.insert(vertices_.end(), v, v + 4);
+        return 1;
+    }
+    // The cut polygon goes as a fan of triangles, each a quad whose last two corners are one, so it
+    // rides in the same batch and index pattern as every other quad.
+    SDL_Vertex poly[8];
+    std::size_t n = clipToBand(v, band, poly);
+    for (std::size_t k = 1; k + 1 < n; ++k) vertices_.insert(vertices_.end(), {poly[0], poly[k], poly[k + 1], poly[k + 1]});
+    return n >= 3 ? n - 2 : 0;
+}
+
 void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Texture* skip) {
     batches_ = 0;
     if (!renderer_) return;
@@ -141,19 +195,25 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
             drawable = drawable && finite(v[k].position);
         }
         if (!drawable) continue;  // a corner at infinity or not a number lies nowhere
-        if (inside) {
-            vertices_.insert(vertices_.end(), v, v + 4);
-            ++inBatch;
-        } else {
-            // The cut polygon goes as a fan of triangles, each a quad whose last two corners are one,
-            // so it rides in the same batch and index pattern as every other quad.
-            SDL_Vertex poly[8];
-            std::size_t n = clipToBand(v, band, poly);
-            for (std::size_t k = 1; k + 1 < n; ++k) {
-                vertices_.insert(vertices_.end(), {poly[0], poly[k], poly[k + 1], poly[k + 1]});
-                ++inBatch;
+        // Quads are parallelograms, so a piece's corners lie where the whole's map puts them.
+        const int pieces = q.texture ? piecesPerSide(v, q.texture->getPixelsWide(), q.texture->getPixelsHigh()) : 1;
+        const float overlapS = 0.75f / std::max(1.0f, std::hypot(v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y));
+        const float overlapT = 0.75f / std::max(1.0f, std::hypot(v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y));
+        for (int i = 0; i < pieces; ++i)
+            for (int j = 0; j < pieces; ++j) {
+                SDL_Vertex piece[4];
+                if (pieces == 1) {
+                    std::copy(v, v + 4, piece);
+                } else {
+                    // Inner edges overlap by a pixel: SDL's triangles leave gaps along shared ones.
+                    float s0 = std::max(0.0f, float(i) / pieces - overlapS), s1 = std::min(1.0f, float(i + 1) / pieces + overlapS);
+                    float t0 = std::max(0.0f, float(j) / pieces - overlapT), t1 = std::min(1.0f, float(j + 1) / pieces + overlapT);
+                    piece[0] = across(v, s0, t0), piece[1] = across(v, s1, t0);
+                    piece[2] = across(v, s0, t1), piece[3] = across(v, s1, t1);
+                }
+                bool pieceInside = inside || std::all_of(piece, piece + 4, [&](const SDL_Vertex& p) { return inBand(p.position); });
+                inBatch += addQuad(piece, pieceInside, band);
             }
-        }
     }
     if (inBatch) flush(batch, ctx, toPixels, batchStart, inBatch);
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -37,6 +37,8 @@ private:
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         bool operator==(const Batch&) const = default;
     };
+    // Adds the quad (cut to the band unless it lies within it); how many quads that made.
+    std::size_t addQuad(const SDL_Vertex v[4], bool inBand, const SDL_FRect& band);
     void flush(const Batch& b, const DrawContext& ctx, const Affine& toPixels, std::size_t first, std::size_t count);
 
     SDL_Renderer* renderer_;

@@ -12,6 +12,13 @@ foreach(_seed 1 2 3)
     set_tests_properties(Monkey.ShortRunSeed${_seed} PROPERTIES
         ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 280)
 endforeach()
+# The same with a tenth of the assets broken afresh at each launch: the game logs, plays on and
+# leaks nothing (under ASan, this is where a freed emitter or a bad decode shows).
+foreach(_seed 4 5)
+    add_test(NAME Monkey.BrokenAssetsSeed${_seed} COMMAND monkey --events 2000 --seeds ${_seed} --broken-assets)
+    set_tests_properties(Monkey.BrokenAssetsSeed${_seed} PROPERTIES
+        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 280)
+endforeach()
 if(TARGET assets)
     add_dependencies(monkey assets)
 endif()
@@ -21,3 +28,10 @@ add_test(NAME Runner.MonkeyModeRunsAndReportsItsSeed COMMAND twins --monkey 400 
 set_tests_properties(Runner.MonkeyModeRunsAndReportsItsSeed PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data"
     PASS_REGULAR_EXPRESSION "monkey seed 7: ok, 400 events" TIMEOUT 120)
+
+# The same with broken assets, as a soak over a damaged install runs it.
+add_test(NAME Runner.MonkeyModeWithBrokenAssetsPlaysOn COMMAND twins --monkey 400 --seed 5 --broken-assets)
+set_tests_properties(Runner.MonkeyModeWithBrokenAssetsPlaysOn PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data"
+    PASS_REGULAR_EXPRESSION "monkey seed 5: ok, 400 events.*broken assets: [1-9][0-9]* files replaced" TIMEOUT 120)
+runner_refuses(BrokenAssetsWithoutAMonkey "--headless --broken-assets" "--broken-assets goes with --monkey")

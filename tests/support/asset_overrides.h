@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/testing/BrokenAssets.h"
 #include "engine/base/files.h"
 
 inline void overrideAsset(const std::string& dir, const std::string& file,
@@ -24,10 +25,4 @@ inline void overrideAsset(const std::string& dir, const std::string& file,
 }
 
 // A particle file that ends by itself after `seconds`, as a valid file may.
-inline std::string withDuration(std::string plist, float seconds) {
-    const std::string key = "<key>duration</key><real>";
-    auto at = plist.find(key);
-    if (at == std::string::npos) return plist;
-    at += key.size();
-    return plist.replace(at, plist.find('<', at) - at, std::to_string(seconds));
-}
+inline std::string withDuration(std::string plist, float seconds) { return withParticleDuration(std::move(plist), seconds); }

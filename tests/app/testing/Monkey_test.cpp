@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app/frame/ScreenManager.h"
 #include "engine/base/files.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/node/node.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/driver.h"
+#include "engine/testing/script.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/menu.h"
 
@@ -167,4 +170,53 @@ TEST(Monkey, AnythingTheGameLeavesAliveWhenItEndsIsCaught) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("1 nodes still alive after the game ended"), std::string::npos) << r.failure;
     EXPECT_EQ(Node::liveNodes(), 0);
+}
+
+TEST(Monkey, AScreenThatGetsTooFewOfTheRandomEventsFailsTheRun) {
+    // The garden sends every child straight back to the menu: in a run of 3,000 events, which
+    // asks 6 of each screen, it gets fewer. (The CI runs of the same length show the game as it is
+    // passes.)
+    Monkey::Options o = shortRun(2);
+    o.events = 3000;
+    Monkey m(o);
+    m.afterEvent = [](long) {
+        if (sceneClassName(Director::get().getRunningScene()) != "Garden") return;
+        ScreenManager::onLevelSelect();
+        Director::get().mainLoop(Driver::kFrame);
+    };
+    Monkey::Report r = m.run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedEvent, o.events);
+    EXPECT_NE(r.failure.find("Garden got 0"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find(" of 3000 random events, fewer than 6"), std::string::npos) << r.failure;
+    EXPECT_NE(r.summary().find("random events per screen: Alphabet_Puzzle="), std::string::npos) << r.summary();
+}
+
+TEST(Monkey, BrokenAssetsAreForgivenAsUnreadableButNoOtherMissingFileIs) {
+    Monkey::Options o = shortRun(4);
+    o.brokenAssets = true;
+    o.brokenShare = 0.3;
+    Monkey::Report r = Monkey(o).run();
+    EXPECT_TRUE(r.ok) << r.summary();
+    EXPECT_GT(r.brokenFiles, 0);
+    EXPECT_GT(r.refusedAssets, 0) << "the game asked for none of the files broken";
+    EXPECT_EQ(Node::liveNodes(), 0);
+
+    // A picture broken on purpose may be asked for; one that is nowhere still fails the run.
+    Monkey m(o);
+    std::string brokenPicture;
+    m.afterEvent = [&](long event) {
+        if (event == 5) {
+            for (auto& entry : std::filesystem::directory_iterator(FileUtils::get().getSearchPaths().front()))
+                if (entry.path().extension() == ".png" && brokenPicture.empty()) brokenPicture = entry.path().filename();
+            Director::get().getRunningScene()->addChild(Sprite::create(brokenPicture));
+        }
+        if (event == 30) Director::get().getRunningScene()->addChild(Sprite::create("no_such_art.png"));
+    };
+    r = m.run();
+    ASSERT_FALSE(brokenPicture.empty());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedEvent, 30) << r.failure;
+    EXPECT_EQ(r.failure, "missing asset no_such_art.png");
+    FileUtils::get().clearMissingAssets();
 }
