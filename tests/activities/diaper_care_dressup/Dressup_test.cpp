@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/host/HostCallbacks.h"
 #include "engine/input/input_queue.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
 #include "engine/particles/particle_system.h"

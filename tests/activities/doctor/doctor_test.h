@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "activities/doctor/Doctor.h"
 #include "activities/doctor/DoctorAlertBoy.h"
 #include "activities/doctor/DoctorAlertGirl.h"

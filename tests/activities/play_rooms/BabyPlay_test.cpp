@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/files.h"

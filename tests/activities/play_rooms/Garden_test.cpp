@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/journal.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"

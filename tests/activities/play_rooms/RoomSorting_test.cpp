@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "activities/activity_test.h"
+#include "support/activity_test.h"
 #include "support/matchers.h"
 #include "activities/play_rooms/RoomDecore.h"
 #include "app/frame/ScreenManager.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to support/activity_test.h; kept while scenes written against the old path merge.
-#include "support/activity_test.h"

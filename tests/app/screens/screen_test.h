@@ -1,3 +1,0 @@
-#pragma once
-// Moved to support/screen_test.h; kept while tests written against the old path merge.
-#include "support/screen_test.h"
