@@ -8,8 +8,7 @@
 #include "engine/director/director.h"
 #include "engine/settings/settings_store.h"
 
-namespace {
-}
+namespace {}
 
 std::unique_ptr<AppDelegate>& AppDelegate::owner() {
     static std::unique_ptr<AppDelegate> app;

@@ -1,16 +1,15 @@
 // Engine core against the floor: the same work on flat arrays with no engine around it; the
 // actions also against a peer library doing the same tweens.
 #include <benchmark/benchmark.h>
-
 #include <tweeny/tweeny.h>
 
 #include <vector>
 
 #include "engine/action/action.h"
+#include "engine/action/action_manager.h"
 #include "engine/base/reset.h"
 #include "engine/director/director.h"
 #include "engine/node/scheduler.h"
-#include "engine/action/action_manager.h"
 
 using namespace eng;
 
@@ -25,8 +24,8 @@ void BM_Actions_Engine(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         Node* node = Node::create();
         scene->addChild(node);
-        node->runAction(RepeatForever::create(
-            Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0}))));
+        node->runAction(
+            RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0}))));
     }
     AutoreleasePool::drain();
     for (auto _ : state) ActionManager::get().update(kDt);
@@ -70,7 +69,10 @@ void BM_Actions_Tweeny(benchmark::State& state) {
 // The floor: the same two-leg tweens over flat arrays.
 void BM_Actions_Floor(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    struct Tween { float x, from, elapsed; int leg; };
+    struct Tween {
+        float x, from, elapsed;
+        int leg;
+    };
     std::vector<Tween> tw(static_cast<std::size_t>(n), Tween{0, 0, 0, 0});
     for (auto _ : state) {
         for (auto& t : tw) {
@@ -96,7 +98,8 @@ void BM_Timers_Engine(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         Node* node = Node::create();
         scene->addChild(node);
-        node->schedule("t", [&fired](float) { ++fired; }, 0.1f * static_cast<float>(1 + i % 10));
+        node->schedule(
+            "t", [&fired](float) { ++fired; }, 0.1f * static_cast<float>(1 + i % 10));
     }
     AutoreleasePool::drain();
     for (auto _ : state) Scheduler::get().update(kDt);
@@ -107,7 +110,10 @@ void BM_Timers_Engine(benchmark::State& state) {
 
 void BM_Timers_Floor(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    struct T { double elapsed; float interval; };
+    struct T {
+        double elapsed;
+        float interval;
+    };
     std::vector<T> ts;
     for (int i = 0; i < n; ++i) ts.push_back({0, 0.1f * static_cast<float>(1 + i % 10)});
     long fired = 0;

@@ -1,7 +1,7 @@
 // Runs every benchmark, then prints how far each engine path is from its floor (and from a peer
-// library, where there is one): for every pair BM_X_Engine/args and BM_X_Floor/args (BM_X_Tweeny), the engine's time divided by the floor's, by CPU time (the
-// work done on the benchmark's thread, which a busy machine disturbs least) and by wall time (which
-// also counts work on other threads, such as a GPU driver's).
+// library, where there is one): for every pair BM_X_Engine/args and BM_X_Floor/args (BM_X_Tweeny), the engine's time
+// divided by the floor's, by CPU time (the work done on the benchmark's thread, which a busy machine disturbs least)
+// and by wall time (which also counts work on other threads, such as a GPU driver's).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

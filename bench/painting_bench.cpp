@@ -69,7 +69,8 @@ void BM_PaintStroke_Engine(benchmark::State& state) {
         brush->setColor(kColour);
         int stamps = 0;
         for (auto _ : state)
-            stamps = forEachMove(pts, [&](Vec2 p, Vec2 q) { return Painting::drawStroke(canvas.get(), brush.get(), p, q); });
+            stamps =
+                forEachMove(pts, [&](Vec2 p, Vec2 q) { return Painting::drawStroke(canvas.get(), brush.get(), p, q); });
         state.counters["stamps"] = stamps;
         state.SetItemsProcessed(state.iterations() * stamps);
     }
@@ -151,5 +152,8 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 BENCHMARK(BM_PaintStroke_Engine)->Repetitions(5)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintStroke_Floor)->Repetitions(5)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintStrokeSpritePerStamp)->Repetitions(5)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintStrokeSpritePerStamp)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMillisecond);
 }  // namespace

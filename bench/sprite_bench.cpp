@@ -139,11 +139,16 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 // Repeated and interleaved (run with --benchmark_enable_random_interleaving=true on a busy
 // machine); the ratios use the fastest repetition of each. Arguments: sprites, pixels, target.
-#define SPRITE_BENCH(fn)                                                                                 \
-    BENCHMARK(fn)                                                                                        \
-        ->Args({1000, 32, kHeadless})->Args({10000, 32, kHeadless})                                     \
-        ->Args({1000, 1, kHeadless})->Args({10000, 1, kHeadless})->Args({200, 64, kWindow})             \
-        ->Repetitions(5)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond)
+#define SPRITE_BENCH(fn)                    \
+    BENCHMARK(fn)                           \
+        ->Args({1000, 32, kHeadless})       \
+        ->Args({10000, 32, kHeadless})      \
+        ->Args({1000, 1, kHeadless})        \
+        ->Args({10000, 1, kHeadless})       \
+        ->Args({200, 64, kWindow})          \
+        ->Repetitions(5)                    \
+        ->ComputeStatistics("min", fastest) \
+        ->Unit(benchmark::kMillisecond)
 SPRITE_BENCH(BM_Sprites_Engine);
 SPRITE_BENCH(BM_Sprites_Floor);
 }  // namespace

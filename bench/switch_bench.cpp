@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frame/ScreenManager.h"
@@ -48,7 +48,8 @@ double rssMb() {
 
 double textureMb() {
     return double(TextureCache::get().pixelBytes() + TextureCache::get().rendererBytes() +
-                  ImagePreloader::get().readyBytes()) / (1 << 20);
+                  ImagePreloader::get().readyBytes()) /
+           (1 << 20);
 }
 
 class Tour {
@@ -133,7 +134,8 @@ void BM_Switches_Tour(benchmark::State& state) {
             for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
             std::sort(order.begin(), order.end(), [&](auto a, auto b) { return t.cpu[a] > t.cpu[b]; });
             for (std::size_t i = 0; i < 8 && i < order.size(); ++i)
-                std::printf("frame %zu: %.2f ms, %ld decoded on the spot\n", order[i], t.cpu[order[i]], t.decodes[order[i]]);
+                std::printf("frame %zu: %.2f ms, %ld decoded on the spot\n", order[i], t.cpu[order[i]],
+                            t.decodes[order[i]]);
         }
         state.counters["p99_cpu_ms"] = percentile(t.cpu, 0.99);
         state.counters["max_wall_ms"] = *std::max_element(t.wall.begin(), t.wall.end());

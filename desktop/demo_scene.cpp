@@ -35,11 +35,19 @@ Scene* createDemoScene() {
         s->setPosition((180 + 165 * i) * sx, 620 * sy);
         scene->addChild(s);
         switch (i) {
-            case 0: s->runAction(RepeatForever::create(RotateBy::create(4, 360))); break;
-            case 1: s->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.3f), ScaleTo::create(0.6f, 0.8f)))); break;
-            case 2: s->setSkewX(25); break;
-            case 3: s->runAction(RepeatForever::create(Sequence::create(TintTo::create(1, 255, 80, 80), TintTo::create(1, 255, 255, 255)))); break;
-            case 4: s->runAction(RepeatForever::create(Sequence::create(FadeTo::create(1, 60), FadeTo::create(1, 255)))); break;
+        case 0: s->runAction(RepeatForever::create(RotateBy::create(4, 360))); break;
+        case 1:
+            s->runAction(
+                RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.3f), ScaleTo::create(0.6f, 0.8f))));
+            break;
+        case 2: s->setSkewX(25); break;
+        case 3:
+            s->runAction(RepeatForever::create(
+                Sequence::create(TintTo::create(1, 255, 80, 80), TintTo::create(1, 255, 255, 255))));
+            break;
+        case 4:
+            s->runAction(RepeatForever::create(Sequence::create(FadeTo::create(1, 60), FadeTo::create(1, 255))));
+            break;
         }
     }
 
@@ -59,7 +67,8 @@ Scene* createDemoScene() {
     // Frame animation and a canvas with stamps drawn into it once.
     Sprite* face = Sprite::create("splash_boyl_expression1.png");
     face->setPosition(760 * sx, 330 * sy);
-    face->runAction(RepeatForever::create(Animate::create(Animation::createFromPattern("splash_boyl_expression%d.png", 1, 5, 0.5f))));
+    face->runAction(RepeatForever::create(
+        Animate::create(Animation::createFromPattern("splash_boyl_expression%d.png", 1, 5, 0.5f))));
     scene->addChild(face);
     RenderTexture* canvas = RenderTexture::create(220, 140);
     for (int i = 0; i < 6; ++i) {

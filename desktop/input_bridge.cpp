@@ -7,9 +7,9 @@
 namespace {
 const char* phaseName(eng::TouchPhase p) {
     switch (p) {
-        case eng::TouchPhase::Began: return "began";
-        case eng::TouchPhase::Moved: return "moved";
-        case eng::TouchPhase::Ended: return "ended";
+    case eng::TouchPhase::Began: return "began";
+    case eng::TouchPhase::Moved: return "moved";
+    case eng::TouchPhase::Ended: return "ended";
     }
     return "?";
 }
@@ -21,9 +21,9 @@ void deliverTouch(eng::TouchPhase phase, eng::Vec2 world) {
     if (phase != eng::TouchPhase::Moved) eng::log("touch %s at (%.1f, %.1f)", phaseName(phase), world.x, world.y);
     auto& q = eng::InputQueue::get();
     switch (phase) {
-        case eng::TouchPhase::Began: q.touchDown(0, world); break;
-        case eng::TouchPhase::Moved: q.touchMove(0, world); break;
-        case eng::TouchPhase::Ended: q.touchUp(0, world); break;
+    case eng::TouchPhase::Began: q.touchDown(0, world); break;
+    case eng::TouchPhase::Moved: q.touchMove(0, world); break;
+    case eng::TouchPhase::Ended: q.touchUp(0, world); break;
     }
 }
 

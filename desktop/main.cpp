@@ -49,34 +49,34 @@ struct Window {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: quit = true; break;
-                case SDL_WINDOWEVENT:
-                    // Minimising stands for the phone's app going to the background.
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && AppDelegate::instance())
-                        AppDelegate::instance()->applicationDidEnterBackground();
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED && AppDelegate::instance())
-                        AppDelegate::instance()->applicationWillEnterForeground();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
-                        fingerDown = true;
-                        deliverTouch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (fingerDown) deliverTouch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && fingerDown) {
-                        fingerDown = false;
-                        deliverTouch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
-                        deliverBackKey();
-                    break;
-                default: break;
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                // Minimising stands for the phone's app going to the background.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && AppDelegate::instance())
+                    AppDelegate::instance()->applicationDidEnterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED && AppDelegate::instance())
+                    AppDelegate::instance()->applicationWillEnterForeground();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
+                    fingerDown = true;
+                    deliverTouch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (fingerDown) deliverTouch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && fingerDown) {
+                    fingerDown = false;
+                    deliverTouch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
+                    deliverBackKey();
+                break;
+            default: break;
             }
         }
     }
@@ -165,8 +165,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opt.headless && !windowCanShow()) {
-        std::fprintf(stderr, "twins: no display to show a window on (video driver `%s`); run with --headless, "
-                             "or under a virtual display: xvfb-run ./play\n", SDL_GetCurrentVideoDriver());
+        std::fprintf(stderr,
+                     "twins: no display to show a window on (video driver `%s`); run with --headless, "
+                     "or under a virtual display: xvfb-run ./play\n",
+                     SDL_GetCurrentVideoDriver());
         SDL_Quit();
         return 1;
     }
@@ -195,8 +197,11 @@ int main(int argc, char** argv) {
         scenes.check();
         services.poll();
     });
-    eng::Journal::get().record("run", {{"width", opt.size.width}, {"height", opt.size.height},
-                                       {"headless", opt.headless}, {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
+    eng::Journal::get().record("run",
+                               {{"width", opt.size.width},
+                                {"height", opt.size.height},
+                                {"headless", opt.headless},
+                                {"seed", opt.seed ? eng::Json(static_cast<long long>(*opt.seed)) : eng::Json()}});
 
     DesktopHost& host = DesktopHost::install(eng::FileUtils::get().getWritablePath() + "pictures");
     host.setOnline(!opt.offline);

@@ -1,11 +1,11 @@
 #include "desktop/options.h"
 
-#include "engine/testing/script.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/testing/script.h"
 
 namespace {
 constexpr long kMaxMonkeyEvents = 1'000'000'000;  // a few days of soak; more is a typo
@@ -86,7 +86,8 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             char* end = nullptr;
             float s = std::strtof(v.c_str(), &end);
             if (v.empty() || *end || !std::isfinite(s) || s < 0 || s > eng::kMaxScriptSeconds) {
-                error = "--seconds wants a time from 0 to " + std::to_string(long(eng::kMaxScriptSeconds)) + ", got " + v;
+                error =
+                    "--seconds wants a time from 0 to " + std::to_string(long(eng::kMaxScriptSeconds)) + ", got " + v;
                 return false;
             }
             out.seconds = s;
@@ -96,7 +97,8 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             errno = 0;
             long n = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end || n <= 0 || errno == ERANGE || n > kMaxMonkeyEvents) {
-                error = "--monkey wants a number of events from 1 to " + std::to_string(kMaxMonkeyEvents) + ", got " + v;
+                error =
+                    "--monkey wants a number of events from 1 to " + std::to_string(kMaxMonkeyEvents) + ", got " + v;
                 return false;
             }
             out.monkey = n;

@@ -11,14 +11,14 @@ struct RunOptions {
     bool headless = false;
     std::optional<uint64_t> seed;
     std::string script, journal, screenshot;
-    float seconds = -1;  // < 0: until the window closes (headless: a default)
-    bool demo = false;   // the engine's test scene instead of the game
-    bool offline = false;  // the host reports no connectivity
+    float seconds = -1;         // < 0: until the window closes (headless: a default)
+    bool demo = false;          // the engine's test scene instead of the game
+    bool offline = false;       // the host reports no connectivity
     bool platformDemo = false;  // the platform layer's test scene (skeletons, particles, sound)
     bool mute = false;          // no sound device even in a window
     bool openUrls = false;      // web addresses the game opens really open (else only logged)
     bool help = false;
-    long monkey = 0;  // > 0: a monkey run of this many events instead of the game
+    long monkey = 0;            // > 0: a monkey run of this many events instead of the game
     bool brokenAssets = false;  // the monkey breaks some of the assets at each launch
 };
 

@@ -40,7 +40,8 @@ public:
 
         AudioEngine::get().playBackgroundMusic("bensound-buddy_bg.mp3", true);
         AudioEngine::get().setBackgroundMusicVolume(0.45f);
-        schedule("cycle", [this](float) { cycle(); }, 3.0f, kRepeatForever, 0.5f);
+        schedule(
+            "cycle", [this](float) { cycle(); }, 3.0f, kRepeatForever, 0.5f);
         return true;
     }
 

@@ -83,14 +83,16 @@ JNIEXPORT void JNICALL ENGINE_JNI(nativeTouch)(JNIEnv*, jclass, jint phase, jint
     const eng::Vec2 world{x, eng::Director::get().getVisibleSize().height - y};
     auto& q = eng::InputQueue::get();
     switch (phase) {
-        case 0: q.touchDown(id, world); break;
-        case 1: q.touchMove(id, world); break;
-        case 2: q.touchUp(id, world); break;
-        case 3: q.touchCancel(id, world); break;
-        default: eng::logError("entry: touch phase %d is not one of down, moved, up, cancelled", static_cast<int>(phase));
+    case 0: q.touchDown(id, world); break;
+    case 1: q.touchMove(id, world); break;
+    case 2: q.touchUp(id, world); break;
+    case 3: q.touchCancel(id, world); break;
+    default: eng::logError("entry: touch phase %d is not one of down, moved, up, cancelled", static_cast<int>(phase));
     }
 }
 
-JNIEXPORT void JNICALL ENGINE_JNI(nativeBackKey)(JNIEnv*, jclass) { eng::InputQueue::get().keyReleased(eng::KeyCode::Back); }
+JNIEXPORT void JNICALL ENGINE_JNI(nativeBackKey)(JNIEnv*, jclass) {
+    eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+}
 
 }  // extern "C"

@@ -68,10 +68,26 @@ struct BabyRow {
     int droppedTag;  // a top in the basket
 };
 constexpr BabyRow kBabies[2] = {
-    {"boy", "Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas", {146, 169}, 0.7972972973f, 0.7966101695f,
-     {241, 459}, {221, 283}, "baby_boy_dirt_top.png", 11},
-    {"girl", "Girl_Standing_Animation.json", "Girl_Standing_Animation.atlas", {510, 169}, 0.7972972973f,
-     0.7973856209f, {241, 457}, {220, 283}, "baby_girl_dirt_top.png", 22},
+    {"boy",
+     "Boy_Standing_Animation.json",
+     "Boy_Standing_Animation.atlas",
+     {146, 169},
+     0.7972972973f,
+     0.7966101695f,
+     {241, 459},
+     {221, 283},
+     "baby_boy_dirt_top.png",
+     11},
+    {"girl",
+     "Girl_Standing_Animation.json",
+     "Girl_Standing_Animation.atlas",
+     {510, 169},
+     0.7972972973f,
+     0.7973856209f,
+     {241, 457},
+     {220, 283},
+     "baby_girl_dirt_top.png",
+     22},
 };
 constexpr DesignPoint kCryLeft{156, 453}, kCryRight{293, 453};
 constexpr float kTopScale = 1 + 0.2027027027f;
@@ -81,8 +97,8 @@ constexpr DesignPoint kTopHint[2] = {{280, 460}, {648, 460}};   // over the dirt
 constexpr DesignPoint kHeadHint[2] = {{280, 650}, {648, 670}};  // over the babies' heads
 
 constexpr int kStoryCard = 1;
-constexpr int kCameraTag = 1;  // `moreItem` takes photos
-constexpr float kDressedX = 330;       // full placement: where the baby being dressed stands
+constexpr int kCameraTag = 1;     // `moreItem` takes photos
+constexpr float kDressedX = 330;  // full placement: where the baby being dressed stands
 constexpr float kGirlAway = 1500, kBoyAway = -500;
 constexpr float kSmileEvery = 3.3333333f;
 constexpr float kPanelSlideDelay = 2, kPanelSlide = 0.5f;
@@ -289,8 +305,9 @@ void Dressup::dropTop() {
     if (who == kBoy) unschedule(&Dressup::repeatBoySpine);
     else unschedule(&Dressup::repeatGirlSpine);
     repeatSeatSpine(who);
-    schedule(who == kBoy ? "boySmile" : "girlSmile", [this, who](float) { repeatSeatSpine(who); }, kSmileEvery,
-             kRepeatForever, kSmileEvery);
+    schedule(
+        who == kBoy ? "boySmile" : "girlSmile", [this, who](float) { repeatSeatSpine(who); }, kSmileEvery,
+        kRepeatForever, kSmileEvery);
 }
 
 // A top let go outside the basket (or taken from the finger) goes back on its baby at once.
@@ -320,8 +337,8 @@ bool Dressup::chooseBaby(Vec2 touch) {
     leaving->runAction(Sequence::create(
         MoveTo::create(1.5f, {(other == kGirl ? kGirlAway : kBoyAway) * sx, leaving->getPositionY()}), Hide::create()));
     SkeletonAnimation* chosen = baby(who);
-    chosen->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(1, {kDressedX * sx, chosen->getPositionY()}),
-                                       then([this, who] {
+    chosen->runAction(Sequence::create(DelayTime::create(1),
+                                       MoveTo::create(1, {kDressedX * sx, chosen->getPositionY()}), then([this, who] {
                                            if (who == kBoy) TouchStatus(true);
                                        })));
 
@@ -391,8 +408,11 @@ void Dressup::buildWardrobe() {
     }
     // 2. The category buttons of this baby, the locked ones badged.
     for (int k = 1; k <= kCategories; ++k) {
-        Sprite* b = prop({"", format(("BT_" + babyName + "_%d.png").c_str(), k).c_str(), At::Local,
-                          {74, 510 - 88.f * (k - 1)}, By::One},
+        Sprite* b = prop({"",
+                          format(("BT_" + babyName + "_%d.png").c_str(), k).c_str(),
+                          At::Local,
+                          {74, 510 - 88.f * (k - 1)},
+                          By::One},
                          leftPanel);
         b->setName(format("category%d", k));
         b->setTag(k);
@@ -465,12 +485,12 @@ void Dressup::switchBaby() {
     switchButton->runAction(Sequence::create(ScaleTo::create(0.35f, 0.95f * s), ScaleTo::create(0.35f, 1.05f * s),
                                              ScaleTo::create(0.35f, s)));
     SkeletonAnimation* away = baby(leaving);
-    away->runAction(Sequence::create(
-        MoveTo::create(1.5f, {(leaving == kGirl ? kGirlAway : kBoyAway) * sx, away->getPositionY()}), Hide::create(),
-        then([this, leaving] {
-            Next_Wait(leaving == kGirl ? kUndressGirl : kUndressBoy);
-            Next_Wait(kWornSprites);
-        })));
+    away->runAction(
+        Sequence::create(MoveTo::create(1.5f, {(leaving == kGirl ? kGirlAway : kBoyAway) * sx, away->getPositionY()}),
+                         Hide::create(), then([this, leaving] {
+                             Next_Wait(leaving == kGirl ? kUndressGirl : kUndressBoy);
+                             Next_Wait(kWornSprites);
+                         })));
     SkeletonAnimation* in = baby(coming);
     runStep(in, Sequence::create(DelayTime::create(1), Show::create(),
                                  MoveTo::create(1, {kDressedX * sx, in->getPositionY()})));
@@ -505,8 +525,8 @@ void Dressup::praise() {
     moreItem->setTag(kCameraTag);
     moreItem->setNormalImage("BT_Camera.png");
     moreItem->setSelectedImage("BT_Camera.png");
-    moreItem->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.3f, 1.05f * s), ScaleTo::create(0.3f, 0.95f * s))));
+    moreItem->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.05f * s), ScaleTo::create(0.3f, 0.95f * s))));
 }
 
 // === frame hooks ======================================================================================
@@ -544,8 +564,8 @@ void Dressup::DelayTask(int step) {
     dressPhase = kChoose;
     DelayParticle(1, basketFront, centreOf(basketFront));
     const Vec2 away{500 * sx, 0};
-    basketBack->runAction(Sequence::create(DelayTime::create(0.5f), then([this] { DelaySound(2); }),
-                                           MoveBy::create(1, away)));
+    basketBack->runAction(
+        Sequence::create(DelayTime::create(0.5f), then([this] { DelaySound(2); }), MoveBy::create(1, away)));
     for (Node* n : std::initializer_list<Node*>{basketFront, top[kBoy]})
         n->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1, away)));
     top[kGirl]->runAction(Sequence::create(DelayTime::create(0.5f), MoveBy::create(1, away), then([this] {
@@ -637,11 +657,12 @@ void Dressup::GenerateImage() {
     canvas->end();
     // The file is replaced only by a complete save; the certificate is told when it was not.
     savePending = true;
-    canvas->saveToFile(kPhotoFile, RenderTexture::Format::JPEG, [self = Ptr<Dressup>(this)](bool ok, const std::string& path) {
-        self->savePending = false;
-        photoSaveFailed = !ok;
-        if (!ok) logError("dress-up: the photo could not be saved to %s", path.c_str());
-    });
+    canvas->saveToFile(kPhotoFile, RenderTexture::Format::JPEG,
+                       [self = Ptr<Dressup>(this)](bool ok, const std::string& path) {
+                           self->savePending = false;
+                           photoSaveFailed = !ok;
+                           if (!ok) logError("dress-up: the photo could not be saved to %s", path.c_str());
+                       });
     for (std::size_t i = 0; i < std::size(hidden); ++i) hidden[i]->setVisible(wasShown[i]);
 }
 

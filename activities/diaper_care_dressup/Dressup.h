@@ -103,7 +103,7 @@ private:
     eng::Sprite* hand[2] = {};  // A serves the boy, B the girl
     eng::Sprite* dropZone = nullptr;
     eng::Sprite* fingerDetector = nullptr;
-    eng::Sprite* top[2] = {};   // each dirty top: on its baby, under the finger, or in the basket
+    eng::Sprite* top[2] = {};  // each dirty top: on its baby, under the finger, or in the basket
     eng::Sprite* basketBack = nullptr;
     eng::Sprite* basketFront = nullptr;
     eng::Sprite* switchButton = nullptr;
@@ -113,5 +113,5 @@ private:
     eng::Sprite* categoryButton[kCategories] = {};
     eng::Button* item[kCategories][kItems] = {};
     eng::Sprite* worn[2][kCategories] = {};  // by baby and category; null while that baby is not dressed
-    eng::Ptr<eng::Node> crying[2][3];  // each baby's two crying particles and its tear
+    eng::Ptr<eng::Node> crying[2][3];        // each baby's two crying particles and its tear
 };

@@ -27,14 +27,38 @@ struct TabTap {
 constexpr TabTap kCuts[] = {
     {Sleeping::kCutBoyLeft, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_1.png", {400, 414}, {350, 415}, 0},
     {Sleeping::kCutBoyRight, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_2.png", {710, 407}, {660, 407}, 0},
-    {Sleeping::kCutGirlLeft, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper2_1.png", {815, 403}, {765, 403}, 0},
-    {Sleeping::kCutGirlRight, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper2_2.png", {370, 500}, {370, 450}, 220},  // to the boy's diaper
+    {Sleeping::kCutGirlLeft,
+     Sleeping::kGirlLeft,
+     ActivityScene::kGirl,
+     "Care_Daiper2_1.png",
+     {815, 403},
+     {765, 403},
+     0},
+    {Sleeping::kCutGirlRight,
+     Sleeping::kGirlRight,
+     ActivityScene::kGirl,
+     "Care_Daiper2_2.png",
+     {370, 500},
+     {370, 450},
+     220},  // to the boy's diaper
 };
 // Closing the new diapers; the girl's uses the boy's pictures. The last close hands over.
 constexpr TabTap kCloses[] = {
-    {Sleeping::kCloseBoyRight, Sleeping::kBoyRight, ActivityScene::kBoy, "Care_Daiper1_1.png", {250, 415}, {300, 415}, 0},
+    {Sleeping::kCloseBoyRight,
+     Sleeping::kBoyRight,
+     ActivityScene::kBoy,
+     "Care_Daiper1_1.png",
+     {250, 415},
+     {300, 415},
+     0},
     {Sleeping::kCloseBoyLeft, Sleeping::kBoyLeft, ActivityScene::kBoy, "Care_Daiper1_3.png", {815, 403}, {765, 403}, 0},
-    {Sleeping::kCloseGirlRight, Sleeping::kGirlRight, ActivityScene::kGirl, "Care_Daiper1_1.png", {710, 407}, {660, 407}, 0},
+    {Sleeping::kCloseGirlRight,
+     Sleeping::kGirlRight,
+     ActivityScene::kGirl,
+     "Care_Daiper1_1.png",
+     {710, 407},
+     {660, 407},
+     0},
     {Sleeping::kCloseGirlLeft, Sleeping::kGirlLeft, ActivityScene::kGirl, "Care_Daiper1_3.png", {0, 0}, {0, 0}, 0},
 };
 
@@ -54,14 +78,13 @@ constexpr const char* kFaces[2][3] = {
     {"Girl_Exp3.png", "Girl_Exp1.png", "Girl_Exp2.png"},
 };
 
-constexpr int kStoryCard = 1;   // `LevelNumber` of the diaper change's story card
-constexpr int kDirty = 0;       // a dirt patch's tag until its bottom is clean
+constexpr int kStoryCard = 1;  // `LevelNumber` of the diaper change's story card
+constexpr int kDirty = 0;      // a dirt patch's tag until its bottom is clean
 constexpr int kWiped = 1;
 constexpr int kRubStep = 2;     // opacity a rub takes off a dirt patch
 constexpr float kFaceTime = 1;  // seconds each face shows
 constexpr float kHandScale = 0.7f, kHandFirstAngle = 130, kHandToBottoms = 220;
 constexpr float kGlide = 0.5f, kReturn = 0.2f;
-
 
 }  // namespace
 
@@ -216,7 +239,8 @@ void Sleeping::cutTab(int row) {
         binFront->runAction(MoveTo::create(kGlide, P(kBinSpot)));
     } else if (diaperStep == kCloseGirlRight) {
         after("BoySmileing_Animatiom", 1, [this] { BoySmileing_Animatiom(); });
-        after("SetBoyAnimation", 1.15f, [this] { SetBoyAnimation(); });  // the lying boy goes once the standing one is up
+        after("SetBoyAnimation", 1.15f,
+              [this] { SetBoyAnimation(); });  // the lying boy goes once the standing one is up
     }
 }
 
@@ -270,9 +294,9 @@ void Sleeping::dropDiaper(Baby whose) {
     d->setLocalZOrder(2);
     binFront->setLocalZOrder(3);
     d->runAction(MoveTo::create(kGlide, P(kAboveBin)));
-    d->runAction(Sequence::create(DelayTime::create(kGlide), Spawn::create(MoveTo::create(kGlide, P(kBinSpot)),
-                                                                          RotateBy::create(kGlide, 360),
-                                                                          ScaleTo::create(kGlide, 0.5f))));
+    d->runAction(Sequence::create(DelayTime::create(kGlide),
+                                  Spawn::create(MoveTo::create(kGlide, P(kBinSpot)), RotateBy::create(kGlide, 360),
+                                                ScaleTo::create(kGlide, 0.5f))));
     diaperDirt[whose]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.2f, 0)));
     if (whose == kBoy) {
         after("ShowIndication1", 1, [this] { ShowIndication1(); });
@@ -370,7 +394,8 @@ void Sleeping::handOver() {
 // frame's smile and blinking run on it.
 void Sleeping::BoySmileing_Animatiom() {
     if (!standingBoy) {
-        standingBoy = SkeletonAnimation::createWithFile("Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas", 1);
+        standingBoy =
+            SkeletonAnimation::createWithFile("Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas", 1);
         standingBoy->setName("standingBoy");
         standingBoy->setScale(0.68f * s, 0.68f * s);
         standingBoy->setPosition(P(221, 252));

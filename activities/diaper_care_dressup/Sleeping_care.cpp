@@ -19,8 +19,8 @@ using Care = Sleeping_care;
 struct Pick {
     int step;
     Care::Thing touched, held;
-    bool fresh;       // only while `held` is unused (tag 0)
-    int target;       // the baby whose target moves to `targetAt` for this drop; -1: none moves
+    bool fresh;  // only while `held` is unused (tag 0)
+    int target;  // the baby whose target moves to `targetAt` for this drop; -1: none moves
     DesignPoint targetAt;
 };
 constexpr Pick kPicks[] = {
@@ -49,12 +49,12 @@ struct Home {
     int z;
 };
 constexpr Home kHomes[] = {
-    {Care::kBoyPacifier, {300, 160}, 0.2f, 0},  {Care::kGirlPacifier, {795, 160}, 0.2f, 0},
-    {Care::kGirlsMilk, {721, 195}, 0.5f, 5},    {Care::kBoysToy, {593, 197}, 0.5f, 5},
-    {Care::kWipeGirl, {437, 209}, 0.2f, 0},     {Care::kBoysCookie, {208, 190}, 0.2f, 5},
-    {Care::kGirlsToy, {938, 190}, 0.2f, 5},     {Care::kGirlsCookie, {265, 190}, 0.2f, 5},
-    {Care::kBoysMilk, {810, 195}, 0.5f, 5},     {Care::kWipeBoy, {437, 209}, 0.2f, 0},
-    {Care::kBoyToSleep, {593, 160}, 0.2f, 5},   {Care::kGirlToSleep, {938, 160}, 0.2f, 5},
+    {Care::kBoyPacifier, {300, 160}, 0.2f, 0}, {Care::kGirlPacifier, {795, 160}, 0.2f, 0},
+    {Care::kGirlsMilk, {721, 195}, 0.5f, 5},   {Care::kBoysToy, {593, 197}, 0.5f, 5},
+    {Care::kWipeGirl, {437, 209}, 0.2f, 0},    {Care::kBoysCookie, {208, 190}, 0.2f, 5},
+    {Care::kGirlsToy, {938, 190}, 0.2f, 5},    {Care::kGirlsCookie, {265, 190}, 0.2f, 5},
+    {Care::kBoysMilk, {810, 195}, 0.5f, 5},    {Care::kWipeBoy, {437, 209}, 0.2f, 0},
+    {Care::kBoyToSleep, {593, 160}, 0.2f, 5},  {Care::kGirlToSleep, {938, 160}, 0.2f, 5},
 };
 constexpr float kGlassBelow = 50;  // the milk's bottom edge under its bottle's centre
 
@@ -64,34 +64,61 @@ struct Landing {
     DesignPoint at;
 };
 constexpr Landing kTablePlaces[] = {
-    {Care::kGlass1, {721, 145}}, {Care::kGlass2, {810, 145}},  {Care::kBottle1, {721, 195}}, {Care::kBottle2, {810, 195}},
-    {Care::kBowl, {240, 175}},   {Care::kCookie1, {208, 190}}, {Care::kCookie2, {265, 190}}, {Care::kTissueBox, {440, 175}},
-    {Care::kToy3, {593, 197}},   {Care::kToy2, {938, 190}},
+    {Care::kGlass1, {721, 145}},  {Care::kGlass2, {810, 145}},    {Care::kBottle1, {721, 195}},
+    {Care::kBottle2, {810, 195}}, {Care::kBowl, {240, 175}},      {Care::kCookie1, {208, 190}},
+    {Care::kCookie2, {265, 190}}, {Care::kTissueBox, {440, 175}}, {Care::kToy3, {593, 197}},
+    {Care::kToy2, {938, 190}},
 };
 
 // Each baby's things and places: the boy drinks bottle 2 and eats cookie 1 and gets toy 3; the
 // girl has bottle 1, cookie 2 and toy 2.
 struct Places {
     Care::Thing pacifier, bottle, glass, cookie, toy;
-    DesignPoint figure;         // the standing and the eating skeleton
-    DesignPoint pacifierHome;   // on the table at the start
-    DesignPoint inMouth;        // where a pacifier is put in
-    DesignPoint pacifierBack;   // where it comes back for sleeping
+    DesignPoint figure;        // the standing and the eating skeleton
+    DesignPoint pacifierHome;  // on the table at the start
+    DesignPoint inMouth;       // where a pacifier is put in
+    DesignPoint pacifierBack;  // where it comes back for sleeping
     DesignPoint bottleAtMouth, glassAtMouth, bottleHome, cookieAtMouth, toySpot;
-    DesignPoint awayTo;         // where the pacifier goes once the designs are chosen
+    DesignPoint awayTo;  // where the pacifier goes once the designs are chosen
 };
 constexpr Places kAt[2] = {
-    {Care::kPacifierB, Care::kBottle2, Care::kGlass2, Care::kCookie1, Care::kToy3, {221, 252}, {300, 160},
-     {372, 525}, {593, 160}, {372, 475}, {372, 425}, {810, 195}, {375, 530}, {463, 442}, {-500, 325}},
-    {Care::kPacifierG, Care::kBottle1, Care::kGlass1, Care::kCookie2, Care::kToy2, {631, 240}, {795, 160},
-     {785, 512}, {938, 160}, {782, 460}, {782, 410}, {721, 195}, {785, 518}, {880, 430}, {1500, 325}},
+    {Care::kPacifierB,
+     Care::kBottle2,
+     Care::kGlass2,
+     Care::kCookie1,
+     Care::kToy3,
+     {221, 252},
+     {300, 160},
+     {372, 525},
+     {593, 160},
+     {372, 475},
+     {372, 425},
+     {810, 195},
+     {375, 530},
+     {463, 442},
+     {-500, 325}},
+    {Care::kPacifierG,
+     Care::kBottle1,
+     Care::kGlass1,
+     Care::kCookie2,
+     Care::kToy2,
+     {631, 240},
+     {795, 160},
+     {785, 512},
+     {938, 160},
+     {782, 460},
+     {782, 410},
+     {721, 195},
+     {785, 518},
+     {880, 430},
+     {1500, 325}},
 };
 
-constexpr float kBelow = -500;  // the y of things that wait below the screen
+constexpr float kBelow = -500;                                     // the y of things that wait below the screen
 constexpr DesignPoint kPanelHome{-500, 425}, kPanelOpen{80, 425};  // full placement
 constexpr DesignPoint kTissueHome{437, 209};
-constexpr int kFresh = 0, kUsed = 1;  // tags of the pacifiers, bottles, cookies and milk marks
-constexpr int kCaring = 101;  // `LevelNumber` from the set-up to the end: not the completion card's
+constexpr int kFresh = 0, kUsed = 1;          // tags of the pacifiers, bottles, cookies and milk marks
+constexpr int kCaring = 101;                  // `LevelNumber` from the set-up to the end: not the completion card's
 constexpr int kWipeFloor = 31, kRubStep = 2;  // a rub takes 2 off a moustache; below 31 it is wiped
 constexpr float kHandAngle = 130;
 constexpr float kFigureScale = 0.68f;
@@ -161,8 +188,11 @@ bool Sleeping_care::init() {
 void Sleeping_care::addPanel() {
     panel = prop({"panel", "grid_caring.png", At::F, kPanelHome, By::S, 1, 5});
     for (int n = 1; n <= 6; ++n) {
-        thumbs[n - 1] = prop({format("thumb%d", n).c_str(), format("baby_pacifier%d.png", n).c_str(), At::Local,
-                              {64, 390 - 65.f * (n - 1)}, By::One},
+        thumbs[n - 1] = prop({format("thumb%d", n).c_str(),
+                              format("baby_pacifier%d.png", n).c_str(),
+                              At::Local,
+                              {64, 390 - 65.f * (n - 1)},
+                              By::One},
                              panel);
         thumbs[n - 1]->setTag(n);
     }
@@ -215,7 +245,8 @@ void Sleeping_care::addBabies() {
     twinStyle.standingAnim = twinStyle.chairCryAnim = "Boy__Cry_Animation1";
     twinStyle.blinkAnim = "Boy_Eye_Closed_Standing";
     twinStyle.smallTears = true;
-    for (Baby who : {kBoy, kGirl}) twins[who] = {baby[who].standing, baby[who].standing, baby[who].tear, baby[who].tear};
+    for (Baby who : {kBoy, kGirl})
+        twins[who] = {baby[who].standing, baby[who].standing, baby[who].tear, baby[who].tear};
 }
 
 // The food, the toys and the tissue wait below the screen until the pacifiers have gone; the
@@ -330,18 +361,38 @@ void Sleeping_care::onTouchMoved(Touch* touch) {
 // Whether the dragged item has reached where it goes.
 void Sleeping_care::dropRules() {
     switch (dragItem) {
-    case kBoyPacifier: if (meets(kPacifierB, kBoy)) pacifierIn(kBoy); break;
-    case kGirlPacifier: if (meets(kPacifierG, kGirl)) pacifierIn(kGirl); break;
-    case kGirlsMilk: if (meets(kBottle1, kGirl)) drink(kGirl); break;
-    case kBoysToy: if (meets(kToy3, kGirl)) toyGiven(kBoy); break;  // the girl's target marks the boy's toy spot
+    case kBoyPacifier:
+        if (meets(kPacifierB, kBoy)) pacifierIn(kBoy);
+        break;
+    case kGirlPacifier:
+        if (meets(kPacifierG, kGirl)) pacifierIn(kGirl);
+        break;
+    case kGirlsMilk:
+        if (meets(kBottle1, kGirl)) drink(kGirl);
+        break;
+    case kBoysToy:
+        if (meets(kToy3, kGirl)) toyGiven(kBoy);
+        break;  // the girl's target marks the boy's toy spot
     case kWipeGirl: rub(kGirl); break;
-    case kBoysCookie: if (thing(kCookie1)->getTag() == kFresh && meets(kCookie1, kBoy)) cookie(kBoy); break;
-    case kGirlsToy: if (meets(kToy2, kGirl)) toyGiven(kGirl); break;
-    case kGirlsCookie: if (thing(kCookie2)->getTag() == kFresh && meets(kCookie2, kGirl)) cookie(kGirl); break;
-    case kBoysMilk: if (meets(kBottle2, kBoy)) drink(kBoy); break;
+    case kBoysCookie:
+        if (thing(kCookie1)->getTag() == kFresh && meets(kCookie1, kBoy)) cookie(kBoy);
+        break;
+    case kGirlsToy:
+        if (meets(kToy2, kGirl)) toyGiven(kGirl);
+        break;
+    case kGirlsCookie:
+        if (thing(kCookie2)->getTag() == kFresh && meets(kCookie2, kGirl)) cookie(kGirl);
+        break;
+    case kBoysMilk:
+        if (meets(kBottle2, kBoy)) drink(kBoy);
+        break;
     case kWipeBoy: rub(kBoy); break;
-    case kBoyToSleep: if (meets(kPacifierB, kBoy)) pacifierBack(kBoy); break;
-    case kGirlToSleep: if (meets(kPacifierG, kGirl)) pacifierBack(kGirl); break;
+    case kBoyToSleep:
+        if (meets(kPacifierB, kBoy)) pacifierBack(kBoy);
+        break;
+    case kGirlToSleep:
+        if (meets(kPacifierG, kGirl)) pacifierBack(kGirl);
+        break;
     default: break;
     }
 }

@@ -22,13 +22,13 @@ public:
         kHerDesign = 2,      // her pacifier's design; the panel's close sends both pacifiers away
         kGirlsMilk = 3,
         kBoysToy = 4,
-        kWipeGirl = 5,       // (toy 3's design from the panel)
+        kWipeGirl = 5,  // (toy 3's design from the panel)
         kBoysCookie = 6,
         kGirlsToy = 7,
-        kGirlsCookie = 8,    // (toy 2's design)
+        kGirlsCookie = 8,  // (toy 2's design)
         kBoysMilk = 9,
         kWipeBoy = 10,
-        kBoyToSleep = 11,    // the pacifiers come back
+        kBoyToSleep = 11,  // the pacifiers come back
         kGirlToSleep = 12,
         kBothAsleep = 13,
     };
@@ -37,8 +37,20 @@ public:
 
     // The things the finger picks up, moves or touches, for the scene's tables.
     enum Thing {
-        kPacifierB, kPacifierG, kBottle1, kBottle2, kGlass1, kGlass2, kBowl, kCookie1, kCookie2,
-        kTissueBox, kTissue, kToy3, kToy2, kThings,
+        kPacifierB,
+        kPacifierG,
+        kBottle1,
+        kBottle2,
+        kGlass1,
+        kGlass2,
+        kBowl,
+        kCookie1,
+        kCookie2,
+        kTissueBox,
+        kTissue,
+        kToy3,
+        kToy2,
+        kThings,
     };
     // Each baby's three figures at one place; one shows at a time.
     enum Figure { kStanding, kEating, kAsleep };

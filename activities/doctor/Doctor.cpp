@@ -44,14 +44,14 @@ constexpr Prop kBodyDetector = {"bodyDetector", "detect1.png", At::P, {200, 250}
 constexpr Prop kHand = {"hand", "Indication_Hand.png", At::P, {155, 620}, By::Screen, 1, 20};
 
 // Homes and stops (R placement).
-constexpr DesignPoint kOff{-500, 455};       // where trays and tools leave to
-constexpr DesignPoint kTrayAt{236, 455};     // both trays
+constexpr DesignPoint kOff{-500, 455};    // where trays and tools leave to
+constexpr DesignPoint kTrayAt{236, 455};  // both trays
 constexpr DesignPoint kSwabHome{229, 452};
 constexpr DesignPoint kCleanerHome{245, 455};
 constexpr DesignPoint kBottleHome{240, 495};
 constexpr DesignPoint kBottleOff{-500, 495};
-constexpr DesignPoint kToolHome{240, 465};   // laser, spoon, magnifier
-constexpr DesignPoint kSpoonIn{536, 200};    // the spoon slides in from here
+constexpr DesignPoint kToolHome{240, 465};  // laser, spoon, magnifier
+constexpr DesignPoint kSpoonIn{536, 200};   // the spoon slides in from here
 constexpr DesignPoint kMagnifierIn{236, 455};
 
 // The babies and the body targets (B placement).
@@ -62,7 +62,7 @@ constexpr DesignPoint kSpoonAtMouth{498, 476};
 constexpr DesignPoint kLeavingUp{335, 80}, kLeftOut{-700, 80};
 constexpr float kDetectorShrink = 0.85f;  // the detector once the ear is done, of (sx, sy)
 
-constexpr DesignPoint kTearAt{241, 458};               // in a skeleton's own space
+constexpr DesignPoint kTearAt{241, 458};  // in a skeleton's own space
 constexpr DesignPoint kCryAt[2] = {{150, 450}, {295, 450}};
 constexpr const char* kCryPlists[2] = {"cryingLeft.plist", "cryingRight.plist"};
 constexpr float kBabyScale = 0.85f;
@@ -218,20 +218,20 @@ void Doctor::treatmentHandBack() {
     DoctorIndex = 0;
     TouchStatus(true);
     switch (DoctorTask) {
-        case kBoyEar: return earClosedEarly();
-        case kBoyEarDone: return earCleaned();
-        case kBoyTongue: return cleanerHome();
-        case kBoyTongueDone: return boyBottleTapped ? bottleBack() : tongueCleaned();
-        case kBoyMedicineReady: return medicineReady(kBoy);
-        case kBoyBellyDone:
-        case kGirlBellyDone: return hint(kAtTray, 0, "SprIndication 15");
-        case kGirlSeated:
-        case kGirlNose: return laserClosedEarly();
-        case kGirlNoseDone: return noseCleaned();
-        case kGirlScraping: return magnifierClosedEarly();
-        case kGirlScraped: return girlBottleTapped ? bottleBack() : tongueScraped();
-        case kGirlMedicineReady: return medicineReady(kGirl);
-        default: return;  // 6 and 14: no pop-up is open at those steps
+    case kBoyEar: return earClosedEarly();
+    case kBoyEarDone: return earCleaned();
+    case kBoyTongue: return cleanerHome();
+    case kBoyTongueDone: return boyBottleTapped ? bottleBack() : tongueCleaned();
+    case kBoyMedicineReady: return medicineReady(kBoy);
+    case kBoyBellyDone:
+    case kGirlBellyDone: return hint(kAtTray, 0, "SprIndication 15");
+    case kGirlSeated:
+    case kGirlNose: return laserClosedEarly();
+    case kGirlNoseDone: return noseCleaned();
+    case kGirlScraping: return magnifierClosedEarly();
+    case kGirlScraped: return girlBottleTapped ? bottleBack() : tongueScraped();
+    case kGirlMedicineReady: return medicineReady(kGirl);
+    default: return;  // 6 and 14: no pop-up is open at those steps
     }
 }
 
@@ -247,8 +247,7 @@ void Doctor::earCleaned() {
     swab->setLocalZOrder(0);
     seatedCryingOff(kBoy);
     after("BoySmileing_Animatiom", 0.5f, [this] { BoySmileing_Animatiom(); });
-    for (Node* n : {static_cast<Node*>(tray1), static_cast<Node*>(swab)})
-        n->runAction(slide(1, F(kOff)));
+    for (Node* n : {static_cast<Node*>(tray1), static_cast<Node*>(swab)}) n->runAction(slide(1, F(kOff)));
     tray2->runAction(slide(1.5f, F(kTrayAt)));
     cleaner->runAction(slide(1.5f, F(kCleanerHome)));
     scheduleOnce(&Doctor::Tongue_CleanerIndication, 2);
@@ -263,8 +262,7 @@ void Doctor::cleanerHome() {
 // The tongue is clean: the cleaner's tray leaves and comes back with the bottle.
 void Doctor::tongueCleaned() {
     cleanerHome();
-    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(cleaner)})
-        n->runAction(slide(0.25f, F(kOff)));
+    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(cleaner)}) n->runAction(slide(0.25f, F(kOff)));
     tray2->runAction(slide(1, F(kTrayAt)));
     bottle->runAction(slide(1, F(kBottleHome)));
     scheduleOnce(&Doctor::MedicineIndication, 1.5f);
@@ -306,8 +304,7 @@ void Doctor::laserClosedEarly() {
 void Doctor::noseCleaned() {
     laser->setRotation(0);
     laser->setPosition(F(kToolHome));
-    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(laser)})
-        n->runAction(slide(0.25f, F(kOff)));
+    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(laser)}) n->runAction(slide(0.25f, F(kOff)));
     seatedCryingOff(kGirl);
     after("GirlSmileing_Animatiom", 0.5f, [this] { GirlSmileing_Animatiom(); });
     tray2->runAction(slide(1, F(kTrayAt)));
@@ -327,8 +324,7 @@ void Doctor::magnifierClosedEarly() {
 void Doctor::tongueScraped() {
     magnifier->setRotation(0);
     magnifier->setPosition(F(kToolHome));
-    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(magnifier)})
-        n->runAction(slide(0.25f, F(kOff)));
+    for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(magnifier)}) n->runAction(slide(0.25f, F(kOff)));
     tray2->runAction(slide(1, F(kTrayAt)));
     bottle->runAction(slide(1, F(kBottleHome)));
     scheduleOnce(&Doctor::MedicineIndication, 1.5f);
@@ -443,45 +439,45 @@ void Doctor::onTouchMoved(Touch* touch) {
 
 void Doctor::follow(Vec2 p) {
     switch (dragItem) {
-        case kBoyHeld:
-        case kGirlHeld: {
-            const Baby who = dragItem == kBoyHeld ? kBoy : kGirl;
-            twins[who].standing->setPosition(p - Vec2(180 * sx, 250 * sy));
-            bodyDetector->setPosition(p);
-            if (overlap(bodyDetector, seatDetector)) seat(who);
-            return;
-        }
-        case kSwab:
-        case kCleaner: {
-            Sprite* tool = dragItem == kSwab ? swab : cleaner;
-            tool->setPosition(p);
-            swabTip->setPosition(p + Vec2(-30 * sx, 35 * sy));
-            if (!overlap(swabTip, bodyDetector)) return;
-            const bool ear = dragItem == kSwab;
-            dragItem = kNone;
-            endDrag();  // the tool stays where it was dropped
-            if (!ear) DoctorTask = kBoyTongue;
-            return openBoyPopup(ear ? kEarMaze : kTongueBacteria);
-        }
-        case kSpoon:
-            spoon->setPosition(p);
-            if (overlap(spoon, bodyDetector) && (DoctorTask == kBoyBellyDone || DoctorTask == kGirlBellyDone))
-                takeMedicine();
-            return;
-        case kLaser:
-        case kMagnifier: {
-            const bool nose = dragItem == kLaser;
-            Sprite* tool = nose ? laser : magnifier;
-            tool->setPosition(p);
-            if (nose) laserTip->setPosition(p);
-            if (!overlap(nose ? laserTip : magnifier, bodyDetector)) return;
-            dragItem = kNothing;
-            endDrag();
-            scheduleParticalEffect();
-            DoctorTask = nose ? kGirlNose : kGirlScraping;
-            return openGirlPopup(nose ? kNoseLaser : kTongueScraping);
-        }
-        default: return;
+    case kBoyHeld:
+    case kGirlHeld: {
+        const Baby who = dragItem == kBoyHeld ? kBoy : kGirl;
+        twins[who].standing->setPosition(p - Vec2(180 * sx, 250 * sy));
+        bodyDetector->setPosition(p);
+        if (overlap(bodyDetector, seatDetector)) seat(who);
+        return;
+    }
+    case kSwab:
+    case kCleaner: {
+        Sprite* tool = dragItem == kSwab ? swab : cleaner;
+        tool->setPosition(p);
+        swabTip->setPosition(p + Vec2(-30 * sx, 35 * sy));
+        if (!overlap(swabTip, bodyDetector)) return;
+        const bool ear = dragItem == kSwab;
+        dragItem = kNone;
+        endDrag();  // the tool stays where it was dropped
+        if (!ear) DoctorTask = kBoyTongue;
+        return openBoyPopup(ear ? kEarMaze : kTongueBacteria);
+    }
+    case kSpoon:
+        spoon->setPosition(p);
+        if (overlap(spoon, bodyDetector) && (DoctorTask == kBoyBellyDone || DoctorTask == kGirlBellyDone))
+            takeMedicine();
+        return;
+    case kLaser:
+    case kMagnifier: {
+        const bool nose = dragItem == kLaser;
+        Sprite* tool = nose ? laser : magnifier;
+        tool->setPosition(p);
+        if (nose) laserTip->setPosition(p);
+        if (!overlap(nose ? laserTip : magnifier, bodyDetector)) return;
+        dragItem = kNothing;
+        endDrag();
+        scheduleParticalEffect();
+        DoctorTask = nose ? kGirlNose : kGirlScraping;
+        return openGirlPopup(nose ? kNoseLaser : kTongueScraping);
+    }
+    default: return;
     }
 }
 
@@ -562,30 +558,30 @@ void Doctor::onTouchEnded(Touch* touch) {
 // A held thing let go anywhere but its target goes home (also when a page takes the screen mid-drag).
 void Doctor::release() {
     switch (dragItem) {
-        case kBoyHeld:
-        case kGirlHeld: {
-            const Baby who = dragItem == kBoyHeld ? kBoy : kGirl;
-            twins[who].standing->runAction(MoveTo::create(0.5f, P(who == kBoy ? kBoyWaits : kGirlWaits)));
-            hint(kToChair, kKeep, who == kBoy ? "SprIndication 9" : "SprIndication 12");
-            break;
-        }
-        case kSwab:
-            swabHome();
-            hint(kAtTray, 0, "SprIndication 10");
-            break;
-        case kCleaner:
-            cleanerHome();
-            hint(kAtTray, 0, "SprIndication 11");
-            break;
-        case kSpoon: spoon->runAction(MoveTo::create(0.3f, F(kToolHome))); break;
-        case kLaser:
-        case kMagnifier: {
-            Sprite* tool = dragItem == kLaser ? laser : magnifier;
-            tool->setRotation(0);
-            tool->runAction(MoveTo::create(0.3f, F(kToolHome)));
-            break;
-        }
-        default: break;
+    case kBoyHeld:
+    case kGirlHeld: {
+        const Baby who = dragItem == kBoyHeld ? kBoy : kGirl;
+        twins[who].standing->runAction(MoveTo::create(0.5f, P(who == kBoy ? kBoyWaits : kGirlWaits)));
+        hint(kToChair, kKeep, who == kBoy ? "SprIndication 9" : "SprIndication 12");
+        break;
+    }
+    case kSwab:
+        swabHome();
+        hint(kAtTray, 0, "SprIndication 10");
+        break;
+    case kCleaner:
+        cleanerHome();
+        hint(kAtTray, 0, "SprIndication 11");
+        break;
+    case kSpoon: spoon->runAction(MoveTo::create(0.3f, F(kToolHome))); break;
+    case kLaser:
+    case kMagnifier: {
+        Sprite* tool = dragItem == kLaser ? laser : magnifier;
+        tool->setRotation(0);
+        tool->runAction(MoveTo::create(0.3f, F(kToolHome)));
+        break;
+    }
+    default: break;
     }
     dragItem = kNothing;
     endDrag();
@@ -652,8 +648,7 @@ void Doctor::next(float) {
     twins[kBoy].seated->runAction(FadeTo::create(0.2f, 0));
     boyLeaving->runAction(FadeTo::create(0.2f, 255));
     boyLeaving->runAction(Sequence::create(MoveTo::create(1, P(kLeavingUp)), MoveTo::create(0.5f, P(kLeftOut))));
-    twins[kGirl].standing->runAction(
-        slide(0.5f, P(kGirlWaits)));
+    twins[kGirl].standing->runAction(slide(0.5f, P(kGirlWaits)));
     schedule(&Doctor::repeat_Crying_girl, 3);
     scheduleOnce(&Doctor::next1, 1.2f);
 }
@@ -694,8 +689,8 @@ void Doctor::hint(const Glide& h, float rotation, const char* line) {
 // The swab on its tray hops now and then, to be noticed.
 void Doctor::swabJump() {
     swab->stopActionByTag(kSwabJumpTag);
-    auto* jump = RepeatForever::create(
-        Sequence::create(DelayTime::create(1.5f), JumpTo::create(1, F(kSwabHome), 15 * sy, 2)));
+    auto* jump =
+        RepeatForever::create(Sequence::create(DelayTime::create(1.5f), JumpTo::create(1, F(kSwabHome), 15 * sy, 2)));
     jump->setTag(kSwabJumpTag);
     swab->runAction(jump);
 }

@@ -21,20 +21,20 @@ constexpr int kTreatmentZ = 55;
 
 // `DoctorTask`: what the player has got to. A pop-up's success writes the "done" values.
 enum DoctorStep : int {
-    kBoyEar = 0,            // seat the boy, then the swab to his ear
-    kBoyEarDone = 1,        // the cleaner to his mouth
-    kBoyTongue = 2,         // the tongue pop-up is open or was closed early
-    kBoyTongueDone = 3,     // tap the bottle
-    kBoyMedicineReady = 4,  // tap his belly
-    kBoyBellyDone = 5,      // the spoon to his mouth
-    kBoyDone = 6,           // seat the girl
-    kGirlSeated = 7,        // the laser to her nose
-    kGirlNose = 8,          // the nose pop-up is open or was closed early
-    kGirlNoseDone = 9,      // the magnifier to her mouth
-    kGirlScraping = 10,     // the scraping pop-up is open or was closed early
-    kGirlScraped = 11,      // tap the bottle
+    kBoyEar = 0,              // seat the boy, then the swab to his ear
+    kBoyEarDone = 1,          // the cleaner to his mouth
+    kBoyTongue = 2,           // the tongue pop-up is open or was closed early
+    kBoyTongueDone = 3,       // tap the bottle
+    kBoyMedicineReady = 4,    // tap his belly
+    kBoyBellyDone = 5,        // the spoon to his mouth
+    kBoyDone = 6,             // seat the girl
+    kGirlSeated = 7,          // the laser to her nose
+    kGirlNose = 8,            // the nose pop-up is open or was closed early
+    kGirlNoseDone = 9,        // the magnifier to her mouth
+    kGirlScraping = 10,       // the scraping pop-up is open or was closed early
+    kGirlScraped = 11,        // tap the bottle
     kGirlMedicineReady = 12,  // tap her belly
-    kGirlBellyDone = 13,    // the spoon to her mouth
+    kGirlBellyDone = 13,      // the spoon to her mouth
     kVisitOver = 14,
 };
 enum BoyMode : int { kEarMaze = 1, kTongueBacteria = 2, kMedicineMixing = 3, kBellyTickle = 4 };

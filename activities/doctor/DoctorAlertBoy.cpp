@@ -49,7 +49,7 @@ constexpr Recipe kRecipes[6] = {
     {{2, 6, 8}, "medicine_jug_2.png"}, {{2, 7, 8}, "medicine_jug_2.png"}, {{2, 4, 6}, "medicine_jug_2.png"},
 };
 // Each spice's effect as it is shaken over the jug, by ingredient number (3 to 8).
-constexpr const char* kSpiceEffect[9] = {nullptr,       nullptr,       nullptr,        "garlic.plist", "harbs.plist",
+constexpr const char* kSpiceEffect[9] = {nullptr,       nullptr,       nullptr,          "garlic.plist", "harbs.plist",
                                          "lemon.plist", "onion.plist", "cinnamon.plist", "garlic.plist"};
 constexpr DesignPoint kIcons[3] = {{295, 540}, {405, 540}, {505, 540}};
 constexpr DesignPoint kTicks[3] = {{295, 510}, {405, 510}, {505, 510}};
@@ -60,7 +60,7 @@ constexpr DesignPoint kJugAt{665, 155};
 constexpr DesignPoint kStirrerRest{510, 184};
 constexpr DesignPoint kOffBoard{-500, 120};
 constexpr Rect kDragBounds{{70, 55}, {675, 465}};  // x 70..745, y 55..520
-constexpr int kStirred = 4;                         // `ingredientCount` once the stirrer is in
+constexpr int kStirred = 4;                        // `ingredientCount` once the stirrer is in
 
 // --- the belly tickle --------------------------------------------------------------------------------------
 constexpr DesignPoint kSpots[3] = {{211, 269}, {432, 360}, {652, 275}};
@@ -85,7 +85,8 @@ void TreatmentPopup::buildFrame(const char* boardImage, DesignPoint closeAt) {
     listener_ = l;
     // The touch that opened the pop-up (a tap on the belly) is the room's, not the first of the pop-up.
     l->setEnabled(false);
-    scheduleOnce("listen", [this](float) { listener_->setEnabled(true); }, 0);
+    scheduleOnce(
+        "listen", [this](float) { listener_->setEnabled(true); }, 0);
 
     Sprite* veil = makeProp(L, {"veil", "black_screen.png", At::F, {512, 384}, By::Screen}, this);
     veil->setOpacity(kVeilOpacity);
@@ -187,7 +188,8 @@ void DoctorAlertBoy::onTouchesEnded(Vec2 p) {
 void DoctorAlertBoy::buildEar() {
     buildFrame("ear_dirt_alert.png", kClose);
     for (int i = 0; i < 4; ++i) {
-        corridor.push_back(add(format("corridor%d", i + 1).c_str(), format("Ear_Part%d.png", i + 1).c_str(), kCorridor[i]));
+        corridor.push_back(
+            add(format("corridor%d", i + 1).c_str(), format("Ear_Part%d.png", i + 1).c_str(), kCorridor[i]));
         corridor.back()->setVisible(false);
     }
     dirt = add("dirt", "ear_green_dirt.png", {80, 360});
@@ -198,7 +200,8 @@ void DoctorAlertBoy::buildEar() {
     ghost = add("ghost", "cotton_bud.png", kBudStart);
     ghost->setOpacity(kGhostOpacity);
     for (int i = 0; i < 11; ++i) {
-        walls.emplace_back(add(format("wall%d", i + 1).c_str(), format("black_image_%d.png", i + 1).c_str(), kWalls[i]));
+        walls.emplace_back(
+            add(format("wall%d", i + 1).c_str(), format("black_image_%d.png", i + 1).c_str(), kWalls[i]));
         walls.back()->setVisible(false);
     }
     ghostWalk();
@@ -291,8 +294,9 @@ void DoctorAlertBoy::buildGerms() {
     }
     auto jump = [](DesignPoint to) { return JumpTo::create(1, V(to), 15, 3); };
     auto forever = [](std::initializer_list<Action*> steps) { return RepeatForever::create(Sequence::create(steps)); };
-    germs[0]->runAction(forever({jump({426, 303}), jump({765, 510}), MoveTo::create(0.5f, {459, 180}),
-                                 FadeTo::create(0.2f, 0), MoveTo::create(0.5f, {143, 449}), FadeTo::create(0.01f, 255)}));
+    germs[0]->runAction(
+        forever({jump({426, 303}), jump({765, 510}), MoveTo::create(0.5f, {459, 180}), FadeTo::create(0.2f, 0),
+                 MoveTo::create(0.5f, {143, 449}), FadeTo::create(0.01f, 255)}));
     germs[0]->runAction(forever({ScaleTo::create(0.5f, 0.5f, 1), ScaleTo::create(0.5f, 1, 1)}));
     germs[1]->runAction(forever({jump({182, 165}), jump({165, 249}), MoveTo::create(0.5f, {165, 250}),
                                  FadeTo::create(0.5f, 0), FadeTo::create(0.5f, 255)}));
@@ -320,9 +324,10 @@ void DoctorAlertBoy::kill(int g) {
     killed[g] = true;
     Sprite* germ = germs[g];
     germ->stopAllActions();
-    germ->runAction(Sequence::create(
-        Spawn::create(RotateBy::create(0.5f, 360), Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 0))),
-        then([this] { TouchStatus(true); })));
+    germ->runAction(
+        Sequence::create(Spawn::create(RotateBy::create(0.5f, 360),
+                                       Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 0))),
+                         then([this] { TouchStatus(true); })));
     ++killCount;
 }
 
@@ -342,7 +347,8 @@ void DoctorAlertBoy::buildMedicine() {
     recipe = int(random32() % 6) + 1;
     const Recipe& r = kRecipes[recipe - 1];
     for (int n = 1; n <= 8; ++n) {
-        Sprite* ing = add(format("medicine%d", n).c_str(), format("medicine%d.png", n).c_str(), kShelf[layout - 1][n - 1], 10);
+        Sprite* ing =
+            add(format("medicine%d", n).c_str(), format("medicine%d.png", n).c_str(), kShelf[layout - 1][n - 1], 10);
         ing->setTag(n);
         ingredients.emplace_back(ing);
     }
@@ -350,7 +356,8 @@ void DoctorAlertBoy::buildMedicine() {
     mixHand->setRotation(180);
     mixHand->setOpacity(0);
     for (int i = 0; i < 3; ++i) {
-        add(format("icon%d", i + 1).c_str(), format("medicine%d.png", r.ingredients[i]).c_str(), kIcons[i], 10)->setScale(0.7f);
+        add(format("icon%d", i + 1).c_str(), format("medicine%d.png", r.ingredients[i]).c_str(), kIcons[i], 10)
+            ->setScale(0.7f);
         ticks[i] = add(format("tick%d", i + 1).c_str(), "right_icon.png", kTicks[i], 10);
         ticks[i]->setScale(0.85f);
         ticks[i]->setOpacity(0);
@@ -451,7 +458,8 @@ void DoctorAlertBoy::pour(Sprite* ing) {
         ing->runAction(Sequence::create(RotateTo::create(0.5f, -110), DelayTime::create(1), RotateTo::create(0.3f, 0)));
         ing->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.5f, place)));
         later(0.5f, [this] { waterdrop(); });
-        baseLiquid->runAction(Sequence::create(DelayTime::create(0.5f), FadeTo::create(1, 255), then([this] { TouchStatus(true); })));
+        baseLiquid->runAction(
+            Sequence::create(DelayTime::create(0.5f), FadeTo::create(1, 255), then([this] { TouchStatus(true); })));
     } else {
         playEffect("peel_carrot2.mp3");
         ing->setPosition(665, 335);
@@ -459,10 +467,11 @@ void DoctorAlertBoy::pour(Sprite* ing) {
         ing->runAction(Sequence::create(MoveTo::create(0.3f, {665, 340}), MoveTo::create(0.3f, {665, 335}),
                                         MoveTo::create(0.3f, {665, 340}), MoveTo::create(0.3f, last),
                                         MoveTo::create(0.5f, place)));
-        ing->runAction(Sequence::create(RotateTo::create(0.3f, -3), RotateTo::create(0.3f, 3), RotateTo::create(0.3f, -3),
-                                        RotateTo::create(0.3f, 3)));
+        ing->runAction(Sequence::create(RotateTo::create(0.3f, -3), RotateTo::create(0.3f, 3),
+                                        RotateTo::create(0.3f, -3), RotateTo::create(0.3f, 3)));
         burst(kSpiceEffect[n], {665, 325}, 15);
-        spicePieces[slot - 1]->runAction(Sequence::create(FadeTo::create(1.2f, 255), then([this] { TouchStatus(true); })));
+        spicePieces[slot - 1]->runAction(
+            Sequence::create(FadeTo::create(1.2f, 255), then([this] { TouchStatus(true); })));
     }
     ticks[slot]->runAction(Sequence::create(DelayTime::create(1.2f), FadeTo::create(0.25f, 255)));
     ++ingredientCount;
@@ -482,8 +491,9 @@ void DoctorAlertBoy::MedicineIndication() {
     mixHand->setRotation(0);
     mixHand->setOpacity(255);
     mixHand->setPosition(580, 120);
-    mixHand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(1, {690, 210}), FadeTo::create(0.1f, 0),
-                                                              MoveTo::create(0.1f, {580, 120}), FadeTo::create(0.1f, 255))));
+    mixHand->runAction(
+        RepeatForever::create(Sequence::create(MoveTo::create(1, {690, 210}), FadeTo::create(0.1f, 0),
+                                               MoveTo::create(0.1f, {580, 120}), FadeTo::create(0.1f, 255))));
 }
 
 // The stirrer in the jug: stir, pour the medicine into the bottle and from the bottle onto the spoon.
@@ -522,9 +532,11 @@ void DoctorAlertBoy::finish() {
         bottle_sound();
     });
     later(3.5f, [this] {
-        jug->runAction(Sequence::create(MoveTo::create(0.25f, {620, 270}), RotateTo::create(0.5f, -90), DelayTime::create(3),
-                                        RotateTo::create(0.5f, 0), MoveTo::create(0.2f, V(kJugAt))));
-        mixed->runAction(Sequence::create(MoveTo::create(0.25f, {620, 270}), RotateTo::create(0.5f, -90), FadeTo::create(2, 0)));
+        jug->runAction(Sequence::create(MoveTo::create(0.25f, {620, 270}), RotateTo::create(0.5f, -90),
+                                        DelayTime::create(3), RotateTo::create(0.5f, 0),
+                                        MoveTo::create(0.2f, V(kJugAt))));
+        mixed->runAction(
+            Sequence::create(MoveTo::create(0.25f, {620, 270}), RotateTo::create(0.5f, -90), FadeTo::create(2, 0)));
     });
     later(4.25f, [this] { StartPlist(); });
     later(7.75f, [this] { Stopplist(); });
@@ -558,11 +570,12 @@ void DoctorAlertBoy::Stopplist() {
     cap->runAction(MoveTo::create(0.5f, {-500, 80}));
     mixSpoon->runAction(MoveTo::create(0.5f, {430, 130}));
     for (Sprite* b : {bottleBack, bottleFront})
-        b->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.25f, {500, 230}), RotateTo::create(0.25f, -120),
-                                      DelayTime::create(3), RotateTo::create(0.25f, 0), MoveTo::create(0.25f, {505, 120})));
+        b->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.25f, {500, 230}),
+                                      RotateTo::create(0.25f, -120), DelayTime::create(3), RotateTo::create(0.25f, 0),
+                                      MoveTo::create(0.25f, {505, 120})));
     for (Sprite* f : fills)
-        f->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.25f, {500, 230}), RotateTo::create(0.25f, -120),
-                                      DelayTime::create(3), FadeTo::create(0.25f, 0)));
+        f->runAction(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.25f, {500, 230}),
+                                      RotateTo::create(0.25f, -120), DelayTime::create(3), FadeTo::create(0.25f, 0)));
 }
 
 // The second stream, from the bottle onto the spoon.
@@ -648,14 +661,14 @@ void DoctorAlertBoy::tickle(int i) {
     spot->setOpacity(255);
     bar->setPercentage(bar->getPercentage() + kTicklePercent);
     switch (++tickleCounts[i]) {
-        case 1: spot->setOpacity(255); break;
-        case 2: spot->setOpacity(150); break;
-        default: {
-            spot->setOpacity(0);
-            spot->setTag(1);
-            burst("success.plist", {59, 61}, 0, spot)->setScale(0.3f);
-            break;
-        }
+    case 1: spot->setOpacity(255); break;
+    case 2: spot->setOpacity(150); break;
+    default: {
+        spot->setOpacity(0);
+        spot->setTag(1);
+        burst("success.plist", {59, 61}, 0, spot)->setScale(0.3f);
+        break;
+    }
     }
 }
 

@@ -30,9 +30,9 @@ DoctorAlertGirl* DoctorAlertGirl::create() { return createAndInit<DoctorAlertGir
 bool DoctorAlertGirl::init() {
     mode_ = DoctorAlertIndex1;
     switch (mode_) {
-        case kNoseLaser: buildNose(); return true;
-        case kTongueScraping: buildScraping(); return true;
-        default: logError("DoctorAlertGirl: no mode %d", mode_); return false;
+    case kNoseLaser: buildNose(); return true;
+    case kTongueScraping: buildScraping(); return true;
+    default: logError("DoctorAlertGirl: no mode %d", mode_); return false;
     }
 }
 
@@ -122,15 +122,14 @@ void DoctorAlertGirl::burn(Sprite* g) {
     g->setTag(1);
     ++burnCount;
     const Vec2 at = g->getPosition();
-    g->runAction(Sequence::create(
-        DelayTime::create(kBurnStep), then([g] { g->setTexture("nose_inside_foli2.png"); }),
-        DelayTime::create(kBurnStep), then([g] { g->setTexture("nose_inside_foli3.png"); }),
-        DelayTime::create(kBurnStep), then([this, at] {
-            AudioEngine::get().stopAllEffects();
-            burst("abcItemTouched.plist", {at.x, at.y});
-            playEffect("magic_wand_success.mp3");
-        }),
-        FadeTo::create(0.2f, 0)));
+    g->runAction(Sequence::create(DelayTime::create(kBurnStep), then([g] { g->setTexture("nose_inside_foli2.png"); }),
+                                  DelayTime::create(kBurnStep), then([g] { g->setTexture("nose_inside_foli3.png"); }),
+                                  DelayTime::create(kBurnStep), then([this, at] {
+                                      AudioEngine::get().stopAllEffects();
+                                      burst("abcItemTouched.plist", {at.x, at.y});
+                                      playEffect("magic_wand_success.mp3");
+                                  }),
+                                  FadeTo::create(0.2f, 0)));
 }
 
 // === mode 2, tongue scraping ================================================================================

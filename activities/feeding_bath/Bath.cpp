@@ -21,13 +21,13 @@ struct DetectorSpot {
 };
 constexpr DetectorSpot kDetectorFor[] = {
     {Bath::kSoapBottle, 490, 410},                                // over the tub
-    {Bath::kBoyIn, 369, 392},     {Bath::kGirlIn, 670, 381},      // their places in the tub
-    {Bath::kBoyOut, 364, 245},    {Bath::kBoyTowel, 364, 245},    // the boy's place on the floor
-    {Bath::kGirlOut, 711, 257},   {Bath::kGirlTowel, 711, 257},   // the girl's
+    {Bath::kBoyIn, 369, 392},      {Bath::kGirlIn, 670, 381},     // their places in the tub
+    {Bath::kBoyOut, 364, 245},     {Bath::kBoyTowel, 364, 245},   // the boy's place on the floor
+    {Bath::kGirlOut, 711, 257},    {Bath::kGirlTowel, 711, 257},  // the girl's
 };
 
 // Places that more than one step uses (offset placement).
-constexpr DesignPoint kBelowScreen{540, -100};   // the tray, the panel and the held items wait here
+constexpr DesignPoint kBelowScreen{540, -100};  // the tray, the panel and the held items wait here
 constexpr DesignPoint kTrayUp{540, 190};
 constexpr DesignPoint kBoyToTubHint{450, 515};
 constexpr DesignPoint kGirlToTubHint{770, 520};
@@ -42,8 +42,8 @@ struct ParticleType {
     const char* file;
 };
 constexpr ParticleType kParticleTypes[] = {
-    {1, "particle.mp3", "cloth_stars.plist"},     // stickers, toys, towels
-    {2, nullptr, "waterSpilling.plist"},          // water pouring into the tub
+    {1, "particle.mp3", "cloth_stars.plist"},  // stickers, toys, towels
+    {2, nullptr, "waterSpilling.plist"},       // water pouring into the tub
     {3, "particle.mp3", "successParticles.plist"},
     {4, nullptr, "backDustyParticles.plist"},     // dust over the background
     {5, "waterSplash.mp3", "waterSplash.plist"},  // a baby entering or leaving the water
@@ -68,7 +68,7 @@ struct ItemKind {
     const char* image;  // "%d": 1..6
     int firstTag;       // tag of item n is firstTag + n
     int keyOffset;
-    float spacing;      // between the buttons' centres in the scroll view
+    float spacing;  // between the buttons' centres in the scroll view
 };
 constexpr ItemKind kStickers{"bath_sticker%d.png", 100, 99, 150};
 constexpr ItemKind kToys{"bath_toy%d.png", 200, 195, 160};
@@ -76,13 +76,13 @@ constexpr int kItems = 6;
 constexpr int kFirstLocked = 3;
 // Stored key numbers: stickers 3..6 -> 4..7, toys 3..6 -> 8..11.
 
-constexpr int kDone = 99;     // a foam or head mark fully applied
-constexpr int kRinsed = 100;  // a foam (and its head mark) washed off
+constexpr int kDone = 99;      // a foam or head mark fully applied
+constexpr int kRinsed = 100;   // a foam (and its head mark) washed off
 constexpr int kStoryCard = 5;  // `LevelNumber` of the bath's story card
 constexpr int kSuccessPercent = 60;
 constexpr int kDropsPerHead = 3;
 constexpr float kBoyHintX = 135, kGirlHintX = 129;  // from each baby's origin to above its middle
-constexpr float kAtChest = 310, kAtHead = 510;       // and up to its chest or its head
+constexpr float kAtChest = 310, kAtHead = 510;      // and up to its chest or its head
 
 }  // namespace
 
@@ -178,7 +178,8 @@ void Bath::addBabies() {
     soapFoam[kBoy] = prop({"boySoapFoam", "bath_boy_shop_foam.png", At::Local, {231, 378}, By::One, k}, boy);
     soapFoam[kGirl] = prop({"girlSoapFoam", "bath_girl_soap_foam.png", At::Local, {238, 386}, By::One, k}, girl);
     shampooFoam[kBoy] = prop({"boyShampooFoam", "bath_boy_shampoo_foam.png", At::Local, {227, 548}, By::One, k}, boy);
-    shampooFoam[kGirl] = prop({"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, k}, girl);
+    shampooFoam[kGirl] =
+        prop({"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, k}, girl);
     for (Sprite* foam : {soapFoam[kBoy], soapFoam[kGirl], shampooFoam[kBoy], shampooFoam[kGirl]}) foam->setOpacity(0);
     babyProbe[kBoy] = prop({"boyProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, boy);
     babyProbe[kGirl] = prop({"girlProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, girl);
@@ -216,7 +217,8 @@ void Bath::addItemPanel() {
             const int key = b->getTag() - kind->keyOffset;
             Size c = b->getContentSize();
             const DesignPoint badgeAt{c.width * 0.5f, c.height / 3.5f};
-            addLockBadge(key, prop({format("badge%d", key).c_str(), "BT_Get_Free_Small.png", At::Local, badgeAt, By::One}, b));
+            addLockBadge(
+                key, prop({format("badge%d", key).c_str(), "BT_Get_Free_Small.png", At::Local, badgeAt, By::One}, b));
         }
     }
 }
@@ -632,10 +634,10 @@ void Bath::moveBaby(Baby who, Action* move, std::function<void()> landed, float 
 bool Bath::pourSoap() {
     if (!overlap(soapBottle, detector)) return false;
     mainHand->setVisible(false);
-    soapBottle->runAction(Sequence::create(
-        then([this] { DelaySound(1); }), MoveTo::create(2, P(353, 448)), MoveTo::create(2, P(795, 448)),
-        then([this] { DelaySound(99); }),
-        Spawn::create(RotateTo::create(0.25f, 0), MoveTo::create(0.25f, homePosition))));
+    soapBottle->runAction(
+        Sequence::create(then([this] { DelaySound(1); }), MoveTo::create(2, P(353, 448)),
+                         MoveTo::create(2, P(795, 448)), then([this] { DelaySound(99); }),
+                         Spawn::create(RotateTo::create(0.25f, 0), MoveTo::create(0.25f, homePosition))));
     pourParticle = ParticleSystem::create("smoothiePouring.plist");
     pourParticle->setPosition({33, 114});
     soapBottle->addChild(pourParticle.get());
@@ -659,7 +661,8 @@ bool Bath::boyIntoTub() {
 // The girl joins him, and the tray comes up.
 bool Bath::girlIntoTub() {
     if (!overlap(dragProbe, detector)) return false;
-    moveBaby(kGirl, MoveTo::create(0.25f, P(550, 216)), [this] { DelayTask(3); }, 0.5f);
+    moveBaby(
+        kGirl, MoveTo::create(0.25f, P(550, 216)), [this] { DelayTask(3); }, 0.5f);
     tray->setVisible(true);
     tray->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(0.75f, P(kTrayUp))),
                                      then([this] { hint(P(kSoapThumbHint)); })));
@@ -738,8 +741,8 @@ bool Bath::wrapGirl() {
     Sprite* wrapped = wrapIn(kGirl);
     TouchStatus(false);
     // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
-    wrapped->runAction(Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f),
-                                        then([this] { DelayTask(7); })));
+    wrapped->runAction(
+        Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f), then([this] { DelayTask(7); })));
     onFeedBackSound();
     DelayParticle(1, wrapped, {173, 244});
     auto* stars = ParticleSystem::create("successParticles.plist");
@@ -1021,7 +1024,13 @@ void Bath::DelaySound(int code) {
 // One drop a second from the shampoo bottle; after the third the bottle goes back.
 void Bath::dropCreate(float) {
     ++dropCount;
-    Sprite* drop = prop({"drop", "drop.png", At::Local, {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s}, By::S, 1, 3});
+    Sprite* drop = prop({"drop",
+                         "drop.png",
+                         At::Local,
+                         {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s},
+                         By::S,
+                         1,
+                         3});
     drop->runAction(Sequence::create(MoveBy::create(1, {0, -30 * sy}), RemoveSelf::create()));
     if (dropCount < kDropsPerHead) return (void)playEffect("Water_drop.mp3");
 
@@ -1029,12 +1038,12 @@ void Bath::dropCreate(float) {
     dropCount = 0;
     const bool bothHeads = shampooMark[kBoy]->getTag() == kDone && shampooMark[kGirl]->getTag() == kDone;
     if (bothHeads) phase = kRinseShampoo;
-    runStep(shampoo,
-            Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)),
-                             Hide::create()),
-            [this, bothHeads] {
-                if (bothHeads) hint(showerHint(), 0);
-                else hint(P(kShampooThumbHint));
-            });
+    runStep(
+        shampoo,
+        Sequence::create(Spawn::create(RotateTo::create(0.5f, 0), MoveTo::create(0.5f, homePosition)), Hide::create()),
+        [this, bothHeads] {
+            if (bothHeads) hint(showerHint(), 0);
+            else hint(P(kShampooThumbHint));
+        });
     shampooThumb->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
 }

@@ -26,10 +26,10 @@ struct SliceMove {
     float x;
 };
 constexpr SliceMove kSliceMoves[] = {
-    {0, 0, 325},     {0.25f, 0, 305}, {0.25f, 1, 350}, {0.5f, 2, 400},  {0.75f, 3, 474}, {0.75f, 4, 529},
-    {0.75f, 5, 590}, {0.75f, 6, 639}, {0.75f, 7, 685}, {1, 4, 544},     {1, 5, 605},     {1, 6, 654},
-    {1, 7, 700},     {1.25f, 5, 620}, {1.25f, 6, 669}, {1.25f, 7, 715}, {1.5f, 6, 684},  {1.5f, 7, 730},
-    {1.75f, 7, 745},
+    {0, 0, 325},     {0.25f, 0, 305}, {0.25f, 1, 350}, {0.5f, 2, 400},  {0.75f, 3, 474},
+    {0.75f, 4, 529}, {0.75f, 5, 590}, {0.75f, 6, 639}, {0.75f, 7, 685}, {1, 4, 544},
+    {1, 5, 605},     {1, 6, 654},     {1, 7, 700},     {1.25f, 5, 620}, {1.25f, 6, 669},
+    {1.25f, 7, 715}, {1.5f, 6, 684},  {1.5f, 7, 730},  {1.75f, 7, 745},
 };
 constexpr DesignPoint kCuttingPlaces[5] = {{513, 391}, {519, 341}, {527, 295}, {522, 232}, {529, 189}};
 
@@ -52,8 +52,22 @@ struct Turn {
     const char* secondLog;
 };
 constexpr Turn kTurns[2] = {
-    {feeding::kGirlJuice, 1, "feeding_spoon1.png", "feeding_glass_yellow1.png", {650, 400}, {765, 545}, "spoon 1", "spoon 4"},
-    {feeding::kBoyJuice, 0, "feeding_spoon3.png", "feeding_glass_green1.png", {450, 400}, {365, 545}, "spoon 2", "spoon 5"},
+    {feeding::kGirlJuice,
+     1,
+     "feeding_spoon1.png",
+     "feeding_glass_yellow1.png",
+     {650, 400},
+     {765, 545},
+     "spoon 1",
+     "spoon 4"},
+    {feeding::kBoyJuice,
+     0,
+     "feeding_spoon3.png",
+     "feeding_glass_green1.png",
+     {450, 400},
+     {365, 545},
+     "spoon 2",
+     "spoon 5"},
 };
 
 // Drag values.
@@ -110,7 +124,8 @@ bool feeding::init() {
 
     initLayout();
     prop({"background", "feeding_bg.png", At::F, {512, 384}, By::Screen});
-    const char* chairNames[2][3] = {{"boyChair", "boyChairFront", "boySeat"}, {"girlChair", "girlChairFront", "girlSeat"}};
+    const char* chairNames[2][3] = {{"boyChair", "boyChairFront", "boySeat"},
+                                    {"girlChair", "girlChairFront", "girlSeat"}};
     for (int who : {kBoy, kGirl}) {
         const float x = who == kBoy ? 340 : 730;
         chair[who] = prop({chairNames[who][0], "feeding_chair.png", At::P, {x, 355}});
@@ -157,7 +172,8 @@ void feeding::Standing_baby_Sprites() {
         playOnce(sk, forBaby("Boy__Cry_Animation1", b));
         sk->runAction(MoveTo::create(1.5f, P(who == kBoy ? 30 : 640, 70)));  // from beside the screen to its place
         twins[who].standing = sk;
-        Sprite* tear = prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
+        Sprite* tear =
+            prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
         tear->setAnchorPoint({0.5f, 1});
         tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
         twins[who].tear = tear;
@@ -186,7 +202,9 @@ void feeding::sitting_baby_Sprites() {
         playOnce(sk, forBaby("Boy_Eating_Cry_Animation", b));
         sk->setOpacity(0);
         twins[who].seated = sk;
-        Sprite* tear = prop({who == kBoy ? "boySeatedTear" : "girlSeatedTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
+        Sprite* tear = prop(
+            {who == kBoy ? "boySeatedTear" : "girlSeatedTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500},
+            sk);
         tear->setAnchorPoint({0.5f, 1});
         tear->setOpacity(0);
         tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
@@ -207,12 +225,16 @@ void feeding::Potato_juice() {
     peelGuide->setScaleX(1.5f * sx);
     peelGuide->setVisible(false);
     for (int n = 1; n <= 8; ++n) {
-        slice[n - 1] = prop({format("slice%d", n).c_str(), format("potato_slice%d.png", n).c_str(), At::Local, kSlicePlaces[n - 1], By::One, 1, 10}, slicesBoard);
+        slice[n - 1] = prop({format("slice%d", n).c_str(), format("potato_slice%d.png", n).c_str(), At::Local,
+                             kSlicePlaces[n - 1], By::One, 1, 10},
+                            slicesBoard);
         slice[n - 1]->setOpacity(0);
         heldSlices.emplace_back(slice[n - 1]);
     }
     for (int n = 1; n <= 5; ++n) {
-        cutting[n - 1] = prop({format("cutting%d", n).c_str(), format("cutting_potato%d.png", n).c_str(), At::Local, kCuttingPlaces[n - 1], By::One, 1, 11}, slicesBoard);
+        cutting[n - 1] = prop({format("cutting%d", n).c_str(), format("cutting_potato%d.png", n).c_str(), At::Local,
+                               kCuttingPlaces[n - 1], By::One, 1, 11},
+                              slicesBoard);
         cutting[n - 1]->setOpacity(0);
     }
     knife = prop({"knife", "potato_knife.png", At::F, {1500, 266}, By::S, 1, 11});
@@ -277,9 +299,7 @@ void feeding::AddSprite() {
         n->setTag(kUntouched);
 }
 
-void feeding::CallAlert() {
-    openStoryCard(kStoryCard);
-}
+void feeding::CallAlert() { openStoryCard(kStoryCard); }
 
 // === the poll ===========================================================================================
 
@@ -437,45 +457,43 @@ void feeding::sendHeldHome() { release(); }
 // Letting go anywhere else: the held object goes home.
 void feeding::release() {
     switch (dragItem) {
-        case kStandingBoy:
-        case kStandingGirl: {
-            const Baby who = dragItem == kStandingBoy ? kBoy : kGirl;
-            runStep(twins[who].standing, MoveTo::create(0.3f, P(who == kBoy ? 30 : 640, 70)));
-            bobHandAtChair(who);
-            break;
-        }
-        case kBottle1:
-        case kBottle2: {
-            const int who = dragItem == kBottle1 ? kBoy : kGirl;
-            playEffect(sounds::kBackToPlace);
-            bottle[who]->setLocalZOrder(5);
-            milk[who]->setLocalZOrder(5);
-            const DesignPoint home = who == kBoy ? DesignPoint{700, 275} : DesignPoint{790, 280};
-            runStep(bottle[who], MoveTo::create(0.5f, P(home)));
-            milk[who]->runAction(MoveTo::create(0.5f, P(home.x, home.y - 60)));
-            break;
-        }
-        case kTissue:
-            playEffect(sounds::kBackToPlace);
-            runStep(tissue, MoveTo::create(0.2f, P(577, 314)));
-            tissue->runAction(FadeTo::create(0.2f, 0));
-            break;
-        case kCookie1:
-        case kCookie2: {
-            const int who = dragItem == kCookie1 ? kBoy : kGirl;
-            playEffect(sounds::kBackToPlace);
-            runStep(cookie[who], MoveTo::create(0.2f, who == kBoy ? P(395, 250) : P(435, 245)));
-            cookie[who]->setLocalZOrder(5);
-            break;
-        }
-        case kTableSpoon:
-            playEffect(sounds::kBackToPlace);
-            runStep(tableSpoon, MoveTo::create(0.2f, P(603, 222)));
-            tableSpoon->setLocalZOrder(5);
-            break;
-        default:
-            releasePotatoItems();
-            break;
+    case kStandingBoy:
+    case kStandingGirl: {
+        const Baby who = dragItem == kStandingBoy ? kBoy : kGirl;
+        runStep(twins[who].standing, MoveTo::create(0.3f, P(who == kBoy ? 30 : 640, 70)));
+        bobHandAtChair(who);
+        break;
+    }
+    case kBottle1:
+    case kBottle2: {
+        const int who = dragItem == kBottle1 ? kBoy : kGirl;
+        playEffect(sounds::kBackToPlace);
+        bottle[who]->setLocalZOrder(5);
+        milk[who]->setLocalZOrder(5);
+        const DesignPoint home = who == kBoy ? DesignPoint{700, 275} : DesignPoint{790, 280};
+        runStep(bottle[who], MoveTo::create(0.5f, P(home)));
+        milk[who]->runAction(MoveTo::create(0.5f, P(home.x, home.y - 60)));
+        break;
+    }
+    case kTissue:
+        playEffect(sounds::kBackToPlace);
+        runStep(tissue, MoveTo::create(0.2f, P(577, 314)));
+        tissue->runAction(FadeTo::create(0.2f, 0));
+        break;
+    case kCookie1:
+    case kCookie2: {
+        const int who = dragItem == kCookie1 ? kBoy : kGirl;
+        playEffect(sounds::kBackToPlace);
+        runStep(cookie[who], MoveTo::create(0.2f, who == kBoy ? P(395, 250) : P(435, 245)));
+        cookie[who]->setLocalZOrder(5);
+        break;
+    }
+    case kTableSpoon:
+        playEffect(sounds::kBackToPlace);
+        runStep(tableSpoon, MoveTo::create(0.2f, P(603, 222)));
+        tableSpoon->setLocalZOrder(5);
+        break;
+    default: releasePotatoItems(); break;
     }
     dragItem = kNone;
     endDrag();
@@ -682,18 +700,18 @@ void feeding::feed(int turn) {
     endDrag();
     tableSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     switch (spoonfulCount) {
-        case 0: after("showIndication", 1.9f, [this] { showIndication(); }); break;
-        case 1:
-            overlay[kGirl]->setVisible(false);
-            CompletedTask = kGirlCookie;
-            spoonState = 0;
-            break;
-        case 2: after("ShowIndication1", 1.9f, [this] { ShowIndication1(); }); break;
-        case 3:
-            overlay[kBoy]->setVisible(false);
-            CompletedTask = kBoyPeel;
-            break;
-        default: break;
+    case 0: after("showIndication", 1.9f, [this] { showIndication(); }); break;
+    case 1:
+        overlay[kGirl]->setVisible(false);
+        CompletedTask = kGirlCookie;
+        spoonState = 0;
+        break;
+    case 2: after("ShowIndication1", 1.9f, [this] { ShowIndication1(); }); break;
+    case 3:
+        overlay[kBoy]->setVisible(false);
+        CompletedTask = kBoyPeel;
+        break;
+    default: break;
     }
     ++spoonfulCount;
 }
@@ -815,8 +833,8 @@ void feeding::pickPotatoItems(Vec2 t) {
         playEffect(sounds::kPickUp);
         hold(kKnifeFirst, knife);
         Sprite* ghost = ghostKnife(423, 11, 150);
-        ghost->runAction(Sequence::create(MoveTo::create(1, P(983, 266)), MoveTo::create(1, P(423, 266)),
-                                          RemoveSelf::create()));
+        ghost->runAction(
+            Sequence::create(MoveTo::create(1, P(983, 266)), MoveTo::create(1, P(423, 266)), RemoveSelf::create()));
         ghost->runAction(rock(-25, 0));
         seatDetector[kBoy]->setPosition(P(500, 400));
         seatDetector[kBoy]->setLocalZOrder(11);
@@ -825,8 +843,8 @@ void feeding::pickPotatoItems(Vec2 t) {
         playEffect(sounds::kPickUp);
         hold(kKnifeSecond, knife);
         Sprite* ghost = ghostKnife(730, 10, 175);
-        ghost->runAction(Sequence::create(MoveTo::create(1, P(730, 516)), MoveTo::create(1, P(730, 266)),
-                                          RemoveSelf::create()));
+        ghost->runAction(
+            Sequence::create(MoveTo::create(1, P(730, 516)), MoveTo::create(1, P(730, 266)), RemoveSelf::create()));
         ghost->runAction(rock(-65, -50));
     }
     if (hit(crusher, t) && (CompletedTask == kBoyMash || CompletedTask == kGirlMash)) {
@@ -854,58 +872,58 @@ Sprite* feeding::ghostKnife(float x, int z, int opacity) {
 
 void feeding::movePotatoItems(Vec2 t) {
     switch (dragItem) {
-        case kPeeler:
-            peeler->setPosition({t.x - 50 * sx, t.y});
-            mouthDetector[kBoy]->setPosition({t.x, t.y + 265 * sy});
-            if (overlap(peeler, peelGuide) && peelStrokes <= 3) peel();
-            break;
-        case kKnifeFirst:
-        case kKnifeSecond:
-            knife->setPosition(t);
-            mouthDetector[kBoy]->setPosition({t.x - 90, t.y + 175});
-            if (overlap(mouthDetector[kBoy], seatDetector[kBoy])) {
-                if (dragItem == kKnifeFirst && knife->getTag() == 0) firstCut();
-                else if (dragItem == kKnifeSecond && knife->getTag() == 1) secondCut();
-            }
-            break;
-        case kCrusher:
-            crusher->setPosition(t);
-            mouthDetector[kBoy]->setPosition(t);
-            if (bowlTarget && overlap(mouthDetector[kBoy], bowlTarget)) mash();
-            break;
-        case kPanelSpoon:
-            panelSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
-            spoonTip->setPosition({t.x - 65 * sx, t.y});
-            potatoSpoonRules();
-            break;
-        default: break;
+    case kPeeler:
+        peeler->setPosition({t.x - 50 * sx, t.y});
+        mouthDetector[kBoy]->setPosition({t.x, t.y + 265 * sy});
+        if (overlap(peeler, peelGuide) && peelStrokes <= 3) peel();
+        break;
+    case kKnifeFirst:
+    case kKnifeSecond:
+        knife->setPosition(t);
+        mouthDetector[kBoy]->setPosition({t.x - 90, t.y + 175});
+        if (overlap(mouthDetector[kBoy], seatDetector[kBoy])) {
+            if (dragItem == kKnifeFirst && knife->getTag() == 0) firstCut();
+            else if (dragItem == kKnifeSecond && knife->getTag() == 1) secondCut();
+        }
+        break;
+    case kCrusher:
+        crusher->setPosition(t);
+        mouthDetector[kBoy]->setPosition(t);
+        if (bowlTarget && overlap(mouthDetector[kBoy], bowlTarget)) mash();
+        break;
+    case kPanelSpoon:
+        panelSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
+        spoonTip->setPosition({t.x - 65 * sx, t.y});
+        potatoSpoonRules();
+        break;
+    default: break;
     }
 }
 
 void feeding::releasePotatoItems() {
     switch (dragItem) {
-        case kPeeler:
-            playEffect(sounds::kBackToPlace);
-            peeler->runAction(RotateTo::create(0.01f, 0));
-            if (PotatoNo != 4) runStep(peeler, MoveTo::create(0.2f, P(833, 266)));
-            else TouchStatus(true);
-            break;
-        case kKnifeFirst:
-        case kKnifeSecond:
-            playEffect(sounds::kBackToPlace);
-            knife->runAction(RotateTo::create(0.01f, 0));
-            runStep(knife, MoveTo::create(0.2f, F(833, 266)));
-            break;
-        case kCrusher:
-            playEffect(sounds::kBackToPlace);
-            runStep(crusher, MoveTo::create(0.2f, F(764, 543)));
-            break;
-        case kPanelSpoon:
-            playEffect(sounds::kBackToPlace);
-            runStep(panelSpoon, MoveTo::create(0.2f, P(603, 222)));
-            panelSpoon->setLocalZOrder(5);
-            break;
-        default: break;
+    case kPeeler:
+        playEffect(sounds::kBackToPlace);
+        peeler->runAction(RotateTo::create(0.01f, 0));
+        if (PotatoNo != 4) runStep(peeler, MoveTo::create(0.2f, P(833, 266)));
+        else TouchStatus(true);
+        break;
+    case kKnifeFirst:
+    case kKnifeSecond:
+        playEffect(sounds::kBackToPlace);
+        knife->runAction(RotateTo::create(0.01f, 0));
+        runStep(knife, MoveTo::create(0.2f, F(833, 266)));
+        break;
+    case kCrusher:
+        playEffect(sounds::kBackToPlace);
+        runStep(crusher, MoveTo::create(0.2f, F(764, 543)));
+        break;
+    case kPanelSpoon:
+        playEffect(sounds::kBackToPlace);
+        runStep(panelSpoon, MoveTo::create(0.2f, P(603, 222)));
+        panelSpoon->setLocalZOrder(5);
+        break;
+    default: break;
     }
 }
 
@@ -919,8 +937,8 @@ void feeding::peel() {
     PotatoNo = k;
     const PeelStroke& st = kPeelStrokes[k - 1];
     peeler->setPosition(P(st.x, 330));
-    peeler->runAction(Sequence::create(MoveTo::create(0.7f, k == 4 ? F(st.x, 5) : P(st.x, 5)),
-                                       MoveTo::create(0.1f, P(833, 266))));
+    peeler->runAction(
+        Sequence::create(MoveTo::create(0.7f, k == 4 ? F(st.x, 5) : P(st.x, 5)), MoveTo::create(0.1f, P(833, 266))));
     peelParticle = particle("potato.plist", potato, {st.particle.x, st.particle.y});
     after("Change_Potato", 0.8f, [this] { Change_Potato(); });
 }
@@ -1108,7 +1126,8 @@ void feeding::potatoSpoonRules() {
         panelSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     };
 
-    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == kBoyFeedPotato) spoonful("spoon 6", 1);
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == kBoyFeedPotato)
+        spoonful("spoon 6", 1);
     if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == kBoyFeedPotato) {
         log("spoon 7");
         spoonTip->setTag(2);
@@ -1121,7 +1140,8 @@ void feeding::potatoSpoonRules() {
         potatoDish->runAction(Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.5f, P(263, 292))));
         after("Change_girl_thinking_food", 1, [this] { Change_girl_thinking_food(); });
     }
-    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == kGirlFeedPotato) spoonful("spoon 8", 3);
+    if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == kGirlFeedPotato)
+        spoonful("spoon 8", 3);
     if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == kGirlFeedPotato) {
         log("spoon 9");
         fed(kGirl);

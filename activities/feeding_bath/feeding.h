@@ -115,7 +115,6 @@ private:
     void BoyEye_Bliking_animation(float = 0) override;
     void GirlEye_Bliking_animation(float = 0) override;
 
-
     // --- state -------------------------------------------------------------------------------------
     Task CompletedTask = kSeatBabies;
     int dragItem = 0;

@@ -22,13 +22,13 @@ struct LetterSpot {
 };
 constexpr LetterSpot kLetterSpots[Alphabet_Puzzle::kLetters] = {
     {248.434128, 709.466736}, {354.260315, 709.466736}, {461.084869, 709.466736}, {566.911072, 708.468384},
-    {673.735657, 710.465027}, {780.56012, 708.468384},                                                    // A-F
+    {673.735657, 710.465027}, {780.56012, 708.468384},  // A-F
     {149.596481, 536.750366}, {255.422638, 536.750366}, {359.252106, 536.750366}, {464.079926, 536.750366},
     {567.909424, 536.750366}, {672.737244, 536.750366}, {776.566772, 536.750366}, {882.392883, 536.750366},  // G-N
     {207.501343, 359.042267}, {312.329193, 359.042267}, {417.157043, 359.042267}, {520.986511, 359.042267},
-    {626.812683, 359.042267}, {730.642151, 359.042267}, {835.469971, 358.043854},                          // O-U
+    {626.812683, 359.042267}, {730.642151, 359.042267}, {835.469971, 358.043854},  // O-U
     {297.35379, 209.288223},  {402.181641, 209.288223}, {507.00946, 210.28656},   {611.83728, 209.288223},
-    {715.666748, 209.288223},                                                                              // V-Z
+    {715.666748, 209.288223},  // V-Z
 };
 
 // The card's six cells, top row then bottom row, in the card's own space.
@@ -47,7 +47,7 @@ constexpr float kCardLetterScale = 0.6f;
 constexpr DesignPoint kBackAt{68, 705};
 constexpr DesignPoint kIntroIn{512, 384}, kIntroOut{512, 1100};
 
-constexpr int kDim = 145;            // opacity of the dimmed screen under a card
+constexpr int kDim = 145;             // opacity of the dimmed screen under a card
 constexpr float kObjectScale = 0.5f;  // a solved letter's object on the board, of (sx, sy)
 constexpr float kSparkleScale = 0.7f;
 constexpr int kWrongVoices = 3;
@@ -80,7 +80,8 @@ bool Alphabet_Puzzle::init() {
 
 // The quiz's menu is its back button alone.
 void Alphabet_Puzzle::addMenuItem() {
-    backItem = MenuItemImage::create("BT_Level_Back.png", "BT_Level_Back.png", [this](Node* sender) { onHome(sender); });
+    backItem =
+        MenuItemImage::create("BT_Level_Back.png", "BT_Level_Back.png", [this](Node* sender) { onHome(sender); });
     backItem->setName("backButton");
     backItem->setPosition(F(kBackAt));
     backItem->setScale(s);

@@ -22,10 +22,14 @@ struct Chair {
     const char* skeleton;  // ".json" and ".atlas"
 };
 constexpr Chair kChairs[2] = {
-    {{"boyChair", "play_chair1.png", At::F, {186, 274}}, {"boyChairFront", "play_chair_front.png", At::F, {186, 274}},
-     "boy", "Boy_Setting_Animation"},
-    {{"girlChair", "play_chair2.png", At::F, {564, 274}}, {"girlChairFront", "play_chair_front.png", At::F, {564, 274}},
-     "girl", "Girl_Setting_Animation"},
+    {{"boyChair", "play_chair1.png", At::F, {186, 274}},
+     {"boyChairFront", "play_chair_front.png", At::F, {186, 274}},
+     "boy",
+     "Boy_Setting_Animation"},
+    {{"girlChair", "play_chair2.png", At::F, {564, 274}},
+     {"girlChairFront", "play_chair_front.png", At::F, {564, 274}},
+     "girl",
+     "Girl_Setting_Animation"},
 };
 constexpr float kSkeletonScale = 0.85f;
 constexpr DesignPoint kInChair{-40, -40};  // the seated figure's origin in its chair
@@ -88,8 +92,8 @@ bool BabyPlay::init() {
 void BabyPlay::addChair(Baby who) {
     const Chair& c = kChairs[who];
     Sprite* chair = prop(c.chair);
-    auto* baby = SkeletonAnimation::createWithFile(std::string(c.skeleton) + ".json", std::string(c.skeleton) + ".atlas",
-                                                   kSkeletonScale);
+    auto* baby = SkeletonAnimation::createWithFile(std::string(c.skeleton) + ".json",
+                                                   std::string(c.skeleton) + ".atlas", kSkeletonScale);
     baby->setName(c.baby);
     baby->setPosition({kInChair.x, kInChair.y});
     chair->addChild(baby);
@@ -125,11 +129,11 @@ void BabyPlay::addBoard() {
 void BabyPlay::addBrushHint() {
     brushHint = prop(kBrushHint);
     brushHint->setAnchorPoint({0.15f, 0});
-    brushHint->runAction(RepeatForever::create(
-        Sequence::create(RotateTo::create(0.5f, -5), RotateTo::create(0.5f, 5))));
+    brushHint->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(0.5f, -5), RotateTo::create(0.5f, 5))));
     const Vec2 home = brushHint->getPosition();
-    brushHint->runAction(RepeatForever::create(
-        Sequence::create(MoveTo::create(2, F(kBrushGlideTo)), MoveTo::create(2, home))));
+    brushHint->runAction(
+        RepeatForever::create(Sequence::create(MoveTo::create(2, F(kBrushGlideTo)), MoveTo::create(2, home))));
     DelayParticle(2, brushHint, {128, 80});
 }
 
@@ -196,8 +200,8 @@ void BabyPlay::bounceBall() {
     playTapSound();
     ball->setTag(kBallJumping);
     ball->setTexture("ball_simple.png");
-    ball->runAction(Sequence::create(JumpBy::create(kBallJump, {0, 0}, 100 * sy, 3),
-                                     then([this] { DelayTask(kBallLanded); })));
+    ball->runAction(
+        Sequence::create(JumpBy::create(kBallJump, {0, 0}, 100 * sy, 3), then([this] { DelayTask(kBallLanded); })));
 }
 
 // === numbered steps =======================================================================================

@@ -15,28 +15,50 @@ namespace {
 
 // Everything of one twin: the standing figure, the seat it is carried to, and the hints on the way.
 struct TwinPlaces {
-    const char* name;                      // "boy" / "girl": node names start with it
+    const char* name;  // "boy" / "girl": node names start with it
     const char* standingJson;
     const char* standingAtlas;
     DesignPoint standingAt;
-    DesignPoint tearAt;                    // in the figure's own space, standing or seated
+    DesignPoint tearAt;  // in the figure's own space, standing or seated
     const char* seatFile;
     const char* seatFrontFile;
-    DesignPoint seatAt;                    // the seat hangs from here
+    DesignPoint seatAt;  // the seat hangs from here
     const char* seatJson;
     const char* seatAtlas;
-    DesignPoint figureAt;                  // the seated figure in its seat's own space
-    DesignPoint seatedAt;                  // where the carried figure settles before it is swapped
-    DesignPoint targetAt;                  // the seat target while this twin is carried
-    DesignPoint carryHint;                 // the hand while this twin is carried
+    DesignPoint figureAt;   // the seated figure in its seat's own space
+    DesignPoint seatedAt;   // where the carried figure settles before it is swapped
+    DesignPoint targetAt;   // the seat target while this twin is carried
+    DesignPoint carryHint;  // the hand while this twin is carried
 };
 constexpr TwinPlaces kTwin[2] = {
-    {"boy", "Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas", {8, 38}, {241, 459},
-     "swing_chair_boy.png", "swing_chair_boy1.png", {324, 681}, "Boy_Swing_Chair.json", "Boy_Swing_Chair.atlas",
-     {4, -62}, {193, 237}, {290, 439}, {275, 600}},
-    {"girl", "Girl_Standing_Animation.json", "Girl_Standing_Animation.atlas", {735, 40}, {241, 457},
-     "swing_chair.png", "swing_chair1.png", {705, 681}, "Girl_Swing_Chair.json", "Girl_Swing_Chair.atlas",
-     {4, -61}, {572, 246}, {660, 421}, {670, 610}},
+    {"boy",
+     "Boy_Standing_Animation.json",
+     "Boy_Standing_Animation.atlas",
+     {8, 38},
+     {241, 459},
+     "swing_chair_boy.png",
+     "swing_chair_boy1.png",
+     {324, 681},
+     "Boy_Swing_Chair.json",
+     "Boy_Swing_Chair.atlas",
+     {4, -62},
+     {193, 237},
+     {290, 439},
+     {275, 600}},
+    {"girl",
+     "Girl_Standing_Animation.json",
+     "Girl_Standing_Animation.atlas",
+     {735, 40},
+     {241, 457},
+     "swing_chair.png",
+     "swing_chair1.png",
+     {705, 681},
+     "Girl_Swing_Chair.json",
+     "Girl_Swing_Chair.atlas",
+     {4, -61},
+     {572, 246},
+     {660, 421},
+     {670, 610}},
 };
 
 // One second of the swing: a seat's height and scale; the triple plays four times.
@@ -51,8 +73,8 @@ constexpr int kStoryCard = 4;
 constexpr float kStandingScale = 0.6f;
 constexpr float kSeatFigureScale = 0.6306306f;  // the seated figure's width to its seat's
 constexpr DesignPoint kStartAt{529, 205}, kTrampolineAt{923, 135};
-constexpr Vec2 kCarryOffset{100, 190};   // the figure hangs from the finger by its chest (times s)
-constexpr Vec2 kOverHead{100, 380};      // the hand over a standing twin's head (times s)
+constexpr Vec2 kCarryOffset{100, 190};  // the figure hangs from the finger by its chest (times s)
+constexpr Vec2 kOverHead{100, 380};     // the hand over a standing twin's head (times s)
 constexpr float kStartHintX = -60, kStartHintAfterSeat = 110, kStartHintAfterSwing = 100;
 constexpr float kSettle = 0.25f, kHomeTime = 0.5f;
 constexpr float kCryGap = 3;
@@ -172,9 +194,9 @@ void Garden::startSeatedCry(Baby who, float firstCry, bool looping) {
         figure->setToSetupPose();
         figure->setAnimation(0, kSeatCry, true);
     }
-    figure->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(firstCry), then([this, who] { repeatCrySeatSpine(twins[who].seated); }),
-        DelayTime::create(kCryGap))));
+    figure->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(firstCry), then([this, who] { repeatCrySeatSpine(twins[who].seated); }),
+                         DelayTime::create(kCryGap))));
 }
 
 // === the poll ==========================================================================================
@@ -263,8 +285,7 @@ void Garden::seat(Baby who) {
 // takes the screen mid-carry: no sound, as with a missed seat.
 void Garden::goHome(Baby who) {
     hand->setVisible(false);
-    runStep(twins[who].standing, MoveTo::create(kHomeTime, homePoint),
-            [this] { hint(homePoint + kOverHead * s); });
+    runStep(twins[who].standing, MoveTo::create(kHomeTime, homePoint), [this] { hint(homePoint + kOverHead * s); });
 }
 
 void Garden::sendHeldHome() {
@@ -292,8 +313,8 @@ void Garden::swing() {
         swingSeat[who]->runAction(Sequence::create(beats));
         makeSeatFigure(who);
     }
-    twins[kBoy].seated->runAction(RepeatForever::create(Sequence::create(
-        then([this] { repeatSeatSpine(twins[kBoy].seated); }), DelayTime::create(kCryGap))));
+    twins[kBoy].seated->runAction(RepeatForever::create(
+        Sequence::create(then([this] { repeatSeatSpine(twins[kBoy].seated); }), DelayTime::create(kCryGap))));
     twins[kGirl].seated->addAnimation(0, kSeatSmile, true);
     after("DelayTask3", 1, [this] { DelayTask(kBoyLaughs); });
 }
@@ -312,16 +333,14 @@ void Garden::DelayTask(int task) {
         // The swing has stopped: the twins cry again and the trampoline beckons.
         trampolineButton->stopAllActions();
         trampolineButton->setVisible(true);
-        trampolineButton->runAction(RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.5f, 1.15f * s), ScaleTo::create(0.5f, s))));
+        trampolineButton->runAction(
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.15f * s), ScaleTo::create(0.5f, s))));
         for (Baby who : {kBoy, kGirl}) makeSeatFigure(who);
         startSeatedCry(kBoy, kCryGap, true);
         startSeatedCry(kGirl, kCryGap / 2, false);
         hintAtStart(kStartHintAfterSwing);
         break;
-    case kBoyLaughs:
-        twins[kBoy].seated->addAnimation(0, kSeatSmile, true);
-        break;
+    case kBoyLaughs: twins[kBoy].seated->addAnimation(0, kSeatSmile, true); break;
     }
 }
 

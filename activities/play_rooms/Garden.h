@@ -67,9 +67,9 @@ private:
     int phase = kSeatBoy;
     eng::Vec2 homePoint;
     eng::Vec2 touchPoint;
-    bool storyCardShown = false;   // this visit opened the story card
-    bool hintAfterStory = false;   // the card's hand-back has pointed at the boy
-    bool smileToggle = false;      // the cry toggle is the frame's voiceToggle
+    bool storyCardShown = false;  // this visit opened the story card
+    bool hintAfterStory = false;  // the card's hand-back has pointed at the boy
+    bool smileToggle = false;     // the cry toggle is the frame's voiceToggle
     std::string cryAnimationName;
 
     // --- props the rules touch by name ----------------------------------------------------------------

@@ -19,23 +19,21 @@ namespace {
 // --- tables ------------------------------------------------------------------------------------------
 
 constexpr Color3B kColourTable[Painting::kColours] = {
-    {183, 28, 28},  {211, 47, 47},   {244, 67, 54},   {136, 14, 79},   {194, 24, 21},   {233, 30, 99},
-    {74, 20, 140},  {123, 31, 162},  {156, 39, 176},  {49, 27, 146},   {81, 45, 168},   {103, 58, 183},
-    {26, 35, 126},  {48, 63, 159},   {63, 81, 181},   {13, 71, 161},   {25, 118, 210},  {33, 150, 243},
-    {1, 87, 155},   {2, 136, 209},   {3, 169, 244},   {0, 96, 100},    {0, 151, 167},   {0, 188, 212},
-    {0, 77, 64},    {0, 121, 107},   {0, 150, 136},   {27, 94, 32},    {56, 142, 60},   {76, 175, 80},
-    {130, 119, 23}, {175, 180, 43},  {205, 220, 57},  {245, 127, 23},  {251, 192, 45},  {255, 235, 59},
-    {255, 111, 0},  {255, 160, 0},   {255, 193, 7},   {230, 81, 0},    {245, 124, 0},   {255, 152, 0},
-    {191, 54, 12},  {230, 74, 25},   {255, 87, 34},   {62, 39, 35},    {93, 64, 55},    {121, 85, 72},
-    {33, 33, 33},   {97, 97, 97},    {158, 158, 158}, {38, 50, 56},    {69, 90, 100},   {96, 125, 139},
-    {0, 0, 0},      {255, 255, 255},
+    {183, 28, 28},  {211, 47, 47},   {244, 67, 54},  {136, 14, 79},  {194, 24, 21},  {233, 30, 99},  {74, 20, 140},
+    {123, 31, 162}, {156, 39, 176},  {49, 27, 146},  {81, 45, 168},  {103, 58, 183}, {26, 35, 126},  {48, 63, 159},
+    {63, 81, 181},  {13, 71, 161},   {25, 118, 210}, {33, 150, 243}, {1, 87, 155},   {2, 136, 209},  {3, 169, 244},
+    {0, 96, 100},   {0, 151, 167},   {0, 188, 212},  {0, 77, 64},    {0, 121, 107},  {0, 150, 136},  {27, 94, 32},
+    {56, 142, 60},  {76, 175, 80},   {130, 119, 23}, {175, 180, 43}, {205, 220, 57}, {245, 127, 23}, {251, 192, 45},
+    {255, 235, 59}, {255, 111, 0},   {255, 160, 0},  {255, 193, 7},  {230, 81, 0},   {245, 124, 0},  {255, 152, 0},
+    {191, 54, 12},  {230, 74, 25},   {255, 87, 34},  {62, 39, 35},   {93, 64, 55},   {121, 85, 72},  {33, 33, 33},
+    {97, 97, 97},   {158, 158, 158}, {38, 50, 56},   {69, 90, 100},  {96, 125, 139}, {0, 0, 0},      {255, 255, 255},
 };
 
 // The sticker voices by a draw modulo 12; draw 3 says nothing.
 constexpr const char* kStickerVoices[12] = {
-    "awesome-job-01.wav", "blush.mp3", "bracelet.mp3", nullptr,  "crown.mp3",
-    "hair_clip.mp3",      "have_so_much_funn.mp3", "lips.mp3", "necklace.mp3", "nice.mp3",
-    "that_is_great-01.mp3", "well_done.mp3",
+    "awesome-job-01.wav", "blush.mp3",     "bracelet.mp3",          nullptr,
+    "crown.mp3",          "hair_clip.mp3", "have_so_much_funn.mp3", "lips.mp3",
+    "necklace.mp3",       "nice.mp3",      "that_is_great-01.mp3",  "well_done.mp3",
 };
 
 // The three sets of the list: button pictures, x, the y of button 1 and the step down to the next,
@@ -157,7 +155,8 @@ void Painting::addList() {
     rightPanel->addChild(list);
 
     Button** buttons[] = {colourButton, patternButton, stickerButton};
-    void (Painting::*thumbs[])(Node*) = {&Painting::onColorThumb, &Painting::onPatternThumb, &Painting::onStickersThumb};
+    void (Painting::*thumbs[])(Node*) = {&Painting::onColorThumb, &Painting::onPatternThumb,
+                                         &Painting::onStickersThumb};
     for (int set = kColourList; set <= kStickerList; ++set) {
         const ListSet& row = kSets[set];
         for (int n = 1; n <= row.count; ++n) {

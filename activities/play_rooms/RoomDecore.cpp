@@ -16,24 +16,50 @@ struct TwinRow {
     const char* name;          // the standing figure's
     const char* standingFile;  // skeleton base name, ".json" and ".atlas"
     DesignPoint standAt;
-    float standScaleY;         // times s; both figures are 0.7049550 s wide
+    float standScaleY;  // times s; both figures are 0.7049550 s wide
     const char* seatedName;
     const char* seatedFile;
     DesignPoint seatAt;
     float seatScaleY;
-    DesignPoint walksTo;       // where the standing figure goes as it sits down
-    DesignPoint burstAt;       // on the seated figure
-    DesignPoint handAt;        // over the standing figure
-    DesignPoint handWhileHeld; // over the cradle while the twin is carried
+    DesignPoint walksTo;        // where the standing figure goes as it sits down
+    DesignPoint burstAt;        // on the seated figure
+    DesignPoint handAt;         // over the standing figure
+    DesignPoint handWhileHeld;  // over the cradle while the twin is carried
     DesignPoint target;
-    float targetScaleX;        // times sx; 0.5 sy high
-    DesignPoint tearAt;        // on the standing figure
+    float targetScaleX;  // times sx; 0.5 sy high
+    DesignPoint tearAt;  // on the standing figure
 };
 constexpr TwinRow kTwins[2] = {
-    {"boy", "Boy_Standing_Animation", {315, 38}, 0.7050847f, "seatedBoy", "Boy_Setting_Animation", {330, 232}, 0.7025862f,
-     {331, 231}, {156, 163}, {425, 480}, {491, 710}, {480, 382}, 2.5f, {241, 459}},
-    {"girl", "Girl_Standing_Animation", {648, 37}, 0.7058824f, "seatedGirl", "Girl_Setting_Animation", {647, 231}, 0.7043121f,
-     {646, 231}, {156, 171}, {775, 500}, {800, 725}, {797, 382}, 3, {241, 457}},
+    {"boy",
+     "Boy_Standing_Animation",
+     {315, 38},
+     0.7050847f,
+     "seatedBoy",
+     "Boy_Setting_Animation",
+     {330, 232},
+     0.7025862f,
+     {331, 231},
+     {156, 163},
+     {425, 480},
+     {491, 710},
+     {480, 382},
+     2.5f,
+     {241, 459}},
+    {"girl",
+     "Girl_Standing_Animation",
+     {648, 37},
+     0.7058824f,
+     "seatedGirl",
+     "Girl_Setting_Animation",
+     {647, 231},
+     0.7043121f,
+     {646, 231},
+     {156, 171},
+     {775, 500},
+     {800, 725},
+     {797, 382},
+     3,
+     {241, 457}},
 };
 constexpr float kTwinScaleX = 0.7049550f;
 constexpr DesignPoint kCryingLeft{156, 453}, kCryingRight{293, 453};
@@ -53,7 +79,8 @@ constexpr Category kCategory[RoomDecore::kCategories] = {
     {"frame", "Room_cleaning_frame_thumb_%d.png", "Room_cleaning_frame_%d.png", false},
     {"hanging", "Room_cleaning_Crib_Hanging_thumb_%d.png", "Room_cleaning_Crib_Hanging_%d.png", false},
 };
-constexpr DesignPoint kCategoryButtonAt[RoomDecore::kCategories] = {{64, 410}, {64, 325}, {64, 240}, {64, 155}, {64, 70}};
+constexpr DesignPoint kCategoryButtonAt[RoomDecore::kCategories] = {
+    {64, 410}, {64, 325}, {64, 240}, {64, 155}, {64, 70}};
 constexpr float kChoiceY = 70;
 struct Row {
     float firstX, spacing, inner;
@@ -62,8 +89,8 @@ constexpr Row kWideRow{75, 150, 975}, kNarrowRow{50, 100, 650};
 constexpr float kInnerHeight = 141;
 
 constexpr float kSeatDelay = 1, kWalkIn = 1, kWalkHome = 0.75f, kPanelIn = 1;
-constexpr float kBoySmileEvery = 2, kGirlSmileEvery = 4;              // from the seating on
-constexpr float kBoyEncore = 4.6666665f, kGirlEncore = 2.3333333f;    // added once both are seated
+constexpr float kBoySmileEvery = 2, kGirlSmileEvery = 4;            // from the seating on
+constexpr float kBoyEncore = 4.6666665f, kGirlEncore = 2.3333333f;  // added once both are seated
 
 }  // namespace
 
@@ -96,8 +123,8 @@ bool RoomDecore::init() {
 void RoomDecore::addSprites() {
     for (Baby who : {kBoy, kGirl}) {
         const TwinRow& row = kTwins[who];
-        targets[who] = prop({who == kBoy ? "boyTarget" : "girlTarget", "detectDiff.png", At::P, row.target, By::Screen,
-                             1, 11, false});
+        targets[who] = prop(
+            {who == kBoy ? "boyTarget" : "girlTarget", "detectDiff.png", At::P, row.target, By::Screen, 1, 11, false});
         targets[who]->setScale(row.targetScaleX * sx, 0.5f * sy);
     }
     probe = prop({"probe", "detectSpr_img.png", At::P, {}, By::Screen, 1, 11, false});
@@ -121,8 +148,8 @@ void RoomDecore::addTwin(Baby who) {
     const TwinRow& row = kTwins[who];
     SkeletonAnimation* sk = addFigure(row.standingFile, row.name, row.standAt, row.standScaleY);
     playOnce(sk, forBaby("Boy__Cry_Animation1", who));
-    Sprite* tear = prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, row.tearAt, By::One, 1, 500},
-                        sk);
+    Sprite* tear =
+        prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, row.tearAt, By::One, 1, 500}, sk);
     tear->setAnchorPoint({0.5f, 1});
     for (auto [file, at] : {std::pair{"cryingLeft.plist", kCryingLeft}, std::pair{"cryingRight.plist", kCryingRight}}) {
         auto* tears = ParticleSystem::create(file);
@@ -209,8 +236,9 @@ void RoomDecore::seat(Baby who) {
     sitting->runAction(Sequence::create(DelayTime::create(kSeatDelay), Show::create()));
     auto smile = [this, who] { repeatSeatSpine(who); };
     sitting->runAction(RepeatForever::create(
-        who == kBoy ? Sequence::create(DelayTime::create(kBoySmileEvery), then(smile), DelayTime::create(kBoySmileEvery))
-                    : Sequence::create(DelayTime::create(kGirlSmileEvery), then(smile))));
+        who == kBoy
+            ? Sequence::create(DelayTime::create(kBoySmileEvery), then(smile), DelayTime::create(kBoySmileEvery))
+            : Sequence::create(DelayTime::create(kGirlSmileEvery), then(smile))));
     const Baby other = who == kBoy ? kGirl : kBoy;
     if (!seated[other]) after("pointAgain", kSeatDelay, [this, other] { pointAt(other); });
     unschedule(who == kBoy ? &RoomDecore::repeatBoySpine : &RoomDecore::repeatGirlSpine);
@@ -250,12 +278,14 @@ void RoomDecore::DelayTask(int) {
 
     categoryPanel = prop({"categoryPanel", "Decorate_Grid1.png", At::F, {-150, 404}, By::S});
     for (int c = 0; c < kCategories; ++c) {
-        categoryButtons[c] = prop({(std::string(kCategory[c].name) + "Category").c_str(),
-                                   format("Room_cleaning_Button_%d.png", c + 1).c_str(), At::Local, kCategoryButtonAt[c],
-                                   By::One}, categoryPanel);
+        categoryButtons[c] =
+            prop({(std::string(kCategory[c].name) + "Category").c_str(),
+                  format("Room_cleaning_Button_%d.png", c + 1).c_str(), At::Local, kCategoryButtonAt[c], By::One},
+                 categoryPanel);
         categoryButtons[c]->setTag(c + 1);
     }
-    categoryPanel->runAction(Sequence::create(MoveTo::create(kPanelIn, F(71, 404)), then([this] { TouchStatus(true); })));
+    categoryPanel->runAction(
+        Sequence::create(MoveTo::create(kPanelIn, F(71, 404)), then([this] { TouchStatus(true); })));
 
     choiceBar = prop({"choiceBar", "Decorate_Grid2.png", At::F, {1260, 170}, By::S});
     choiceBar->runAction(MoveTo::create(kPanelIn, F(620, 170)));

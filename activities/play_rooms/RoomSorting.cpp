@@ -16,7 +16,7 @@ namespace {
 
 // Where the toys and the rubbish lie on the floor, in list order.
 constexpr DesignPoint kToyAt[RoomSorting::kToys] = {
-    {258, 291}, {732, 277}, {56, 145}, {232, 230}, {501, 294},
+    {258, 291}, {732, 277}, {56, 145},  {232, 230}, {501, 294},
     {386, 215}, {266, 151}, {615, 190}, {618, 306}, {490, 192},
 };
 constexpr DesignPoint kRubbishAt[RoomSorting::kRubbish] = {
@@ -37,9 +37,9 @@ constexpr float kBinIn = 91, kBinOut = -400, kToyBoxIn = 890, kToyBoxOut = 1400;
 constexpr float kTossY[2] = {405, 415};  // the height a sorted item flies to over its bin, its box
 
 constexpr int kStoryCard = 7;
-constexpr int kPlaced = 99;          // a cradle part on its place
-constexpr int kStainStep = 5;        // opacity a rub takes off a stain
-constexpr int kStainLast = 51;       // below this the next rub cleans it
+constexpr int kPlaced = 99;     // a cradle part on its place
+constexpr int kStainStep = 5;   // opacity a rub takes off a stain
+constexpr int kStainLast = 51;  // below this the next rub cleans it
 constexpr float kRubLockTime = 1;
 constexpr float kLidOpen = 45;
 constexpr float kHintEvery = 3;
@@ -61,8 +61,8 @@ bool RoomSorting::init() {
     initLayout();
     prop({"background", "Room_Design.png", At::F, {512, 384}, By::Screen});
     for (int i = 0; i < 7; ++i)
-        hands[i] = prop({format("hand%d", i).c_str(), "Indication_Hand.png", At::F, {}, By::Screen, i < 6 ? 0.7f : 1,
-                         10, false});
+        hands[i] = prop(
+            {format("hand%d", i).c_str(), "Indication_Hand.png", At::F, {}, By::Screen, i < 6 ? 0.7f : 1, 10, false});
     addSprites();
     addMenuItem();
     SoundChecking();
@@ -88,8 +88,8 @@ void RoomSorting::addSprites() {
     stains[0] = prop({"stain1", "water_dust_1.png", At::F, {334, 194}, By::Screen});
     stains[1] = prop({"stain2", "water_dust_2.png", At::F, {622, 168}, By::Screen});
     for (int i = 0; i < kToys; ++i) {
-        Sprite* toy = prop({format("toy%d", i + 1).c_str(), format("toy_%d.png", i + 1).c_str(), At::F, kToyAt[i],
-                            By::S, 1, 5});
+        Sprite* toy =
+            prop({format("toy%d", i + 1).c_str(), format("toy_%d.png", i + 1).c_str(), At::F, kToyAt[i], By::S, 1, 5});
         toy->setTag(kUnsortedToy);
         sortingList.emplace_back(toy);
     }
@@ -106,7 +106,8 @@ void RoomSorting::addSprites() {
     dustBin->runAction(Sequence::create(MoveTo::create(1, {kBinIn * sx, dustBin->getPositionY()}),
                                         then([this] { DelayTask(kStoryCardTask); })));
     toyBox->runAction(MoveTo::create(1, {kToyBoxIn * sx, toyBox->getPositionY()}));
-    for (Sprite* front : {binFront, toyBoxFront}) front->runAction(Sequence::create(DelayTime::create(1), Show::create()));
+    for (Sprite* front : {binFront, toyBoxFront})
+        front->runAction(Sequence::create(DelayTime::create(1), Show::create()));
 }
 
 void RoomSorting::addCribBox() {
@@ -114,8 +115,8 @@ void RoomSorting::addCribBox() {
     cribBox->setAnchorPoint({0.5f, 0});
     cribBox->setTag(1);  // counts the taps
     for (int i = 0; i < 4; ++i) {
-        boards[i] = prop({format("board%d", i + 1).c_str(), "Crib.png", At::Local, {150, 15}, By::One, 1, 0, false},
-                         cribBox);
+        boards[i] =
+            prop({format("board%d", i + 1).c_str(), "Crib.png", At::Local, {150, 15}, By::One, 1, 0, false}, cribBox);
         boards[i]->setAnchorPoint({0.5f, 0});
         boards[i]->setScale(1, 0.7f);
         boards[i]->setRotation(kBoardTilt[i]);
@@ -147,8 +148,8 @@ void RoomSorting::someHints(float) {
         const Vec2 at = item->getPosition();
         Sprite* ghost = prop({"ghost", item->getFileName().c_str(), At::Local, {at.x, at.y}, By::S, 1, 5});
         ghost->setOpacity(160);
-        ghost->runAction(Sequence::create(MoveTo::create(1.5f, F(toy ? kToyGhostTo : kRubbishGhostTo)),
-                                          RemoveSelf::create()));
+        ghost->runAction(
+            Sequence::create(MoveTo::create(1.5f, F(toy ? kToyGhostTo : kRubbishGhostTo)), RemoveSelf::create()));
         return;
     }
 }
@@ -255,8 +256,8 @@ void RoomSorting::sortItem(int index) {
     // The count waits for the item to be in; it runs from the scene, so a lid stopped by the next
     // toy's pick-up cannot lose it.
     if (toy)
-        lid->runAction(Sequence::create(DelayTime::create(1.5f), RotateTo::create(0.25f, 0),
-                                        then([this] { DelaySound(2); })));
+        lid->runAction(
+            Sequence::create(DelayTime::create(1.5f), RotateTo::create(0.25f, 0), then([this] { DelaySound(2); })));
     after("sortingCheck", toy ? 1.75f : 1.5f, [this] { DelayTask(kSortingCheck); });
     for (auto& other : sortingList) other->setLocalZOrder(4);
     (toy ? toyBoxFront : binFront)->setLocalZOrder(4);
@@ -271,10 +272,9 @@ void RoomSorting::releaseItem() {
     hands[6]->setVisible(false);
     runStep(item, Spawn::create(RotateBy::create(0.25f, 360), MoveTo::create(0.5f, homePoint)));
     if (isToy(dragged))
-        lid->runAction(Sequence::create(DelayTime::create(0.5f), RotateTo::create(0.25f, 0),
-                                        then([this] { DelaySound(2); })));
-    else
-        lid->setRotation(0);
+        lid->runAction(
+            Sequence::create(DelayTime::create(0.5f), RotateTo::create(0.25f, 0), then([this] { DelaySound(2); })));
+    else lid->setRotation(0);
     dragged = kNone;
     endDrag();
 }
@@ -285,7 +285,7 @@ void RoomSorting::takeMop(Vec2 p, int finger) {
     if (!mop->isVisible() || !hit(mop, p)) return;
     playEffect("tool_pick_up.mp3");
     dragged = kMop;
-    homePoint = F(kMopRest);  // where it stands, also when it is caught on its way in
+    homePoint = F(kMopRest);            // where it stands, also when it is caught on its way in
     beginDrag(mop, homePoint, finger);  // which stops that way in: the mop stays with the finger
     for (int i = 0; i < 2; ++i)
         if (stains[i]->getTag() != kClean) return hint(i, stains[i]->getPosition() + Vec2(0, 40 * sy), 200);
@@ -303,7 +303,8 @@ void RoomSorting::rubStain(int i) {
     if (rubLock == 0) {  // one rubbing sound with its bubbles a second, across both stains
         rubLock = 1;
         playEffect("rubbing_soap.mp3");
-        scheduleOnce("changeSoundVarValue", [this](float) { rubLock = 0; }, kRubLockTime);
+        scheduleOnce(
+            "changeSoundVarValue", [this](float) { rubLock = 0; }, kRubLockTime);
         for (auto [file, life] : {std::pair{"spongeBubbles.plist", 0.8f}, std::pair{"WashingBubble.plist", 1.5f}}) {
             auto* bubbles = ParticleSystem::create(file);
             bubbles->setPosition(stain->getPosition());
@@ -386,7 +387,8 @@ void RoomSorting::tapCribBox(Vec2 p) {
         runAction(Sequence::create(DelayTime::create(0.25f),
                                    then([this] { DelayParticle(1, openedBox, centreOf(openedBox)); }),
                                    DelayTime::create(0.5f), then([this] { openCarder(); })));
-        for (Sprite* box : {cribBox, openedBox}) box->runAction(Sequence::create(DelayTime::create(1.5f), Hide::create()));
+        for (Sprite* box : {cribBox, openedBox})
+            box->runAction(Sequence::create(DelayTime::create(1.5f), Hide::create()));
         phase = kCradle;
         break;
     default: break;
@@ -401,18 +403,27 @@ void RoomSorting::openCarder() {
     outline = prop({"outline", "Carder_Shadow.png", At::Local, kCradleCentre, By::One}, panel);
     for (int i = 0; i < 4; ++i) {
         thumbs[i] = prop({format("thumb%d", i + 1).c_str(), format("Carder_Part_%d_thumb.png", i + 1).c_str(),
-                          At::Local, kThumbAt[i], By::One}, panel);
+                          At::Local, kThumbAt[i], By::One},
+                         panel);
         thumbs[i]->setTag(i + 1);
     }
     for (int i = 0; i < 4; ++i) {
-        targets[i] = prop({format("target%d", i + 1).c_str(), "detectDiff.png", At::Local, kPartTarget[i], By::One, 1,
-                           0, false}, panel);
+        targets[i] =
+            prop({format("target%d", i + 1).c_str(), "detectDiff.png", At::Local, kPartTarget[i], By::One, 1, 0, false},
+                 panel);
         targets[i]->setTag(i + 1);
     }
     partProbe = prop({"partProbe", "detectSpr_img.png", At::Local, {}, By::One, 1.25f, 0, false}, panel);
     for (int i = 0; i < 4; ++i) {
-        parts[i] = prop({format("part%d", i + 1).c_str(), format("Carder_Part_%d.png", i + 1).c_str(), At::Local, {},
-                         By::One, 1, 0, false}, panel);
+        parts[i] = prop({format("part%d", i + 1).c_str(),
+                         format("Carder_Part_%d.png", i + 1).c_str(),
+                         At::Local,
+                         {},
+                         By::One,
+                         1,
+                         0,
+                         false},
+                        panel);
         parts[i]->setTag(i + 1);
     }
     baseShadow = prop({"baseShadow", "Carder_Base_Shadow.png", At::Local, kCradleCentre, By::One, 1, 0, false}, panel);
@@ -451,13 +462,13 @@ void RoomSorting::placePart(int i) {
     part->setTag(kPlaced);
     dragged = kNone;
     endDrag();
-    part->runAction(Sequence::create(MoveTo::create(0.75f, Vec2(kPartTarget[i].x, kPartTarget[i].y)),
-                                     then([this, part] {
-                                         DelayParticle(2, part, centreOf(part));
-                                         DelayTask(kCradleCheck);
-                                         // Once the cradle stands, input stays off through the spin and the fade.
-                                         if (phase != kFinished) TouchStatus(true);
-                                     })));
+    part->runAction(
+        Sequence::create(MoveTo::create(0.75f, Vec2(kPartTarget[i].x, kPartTarget[i].y)), then([this, part] {
+                             DelayParticle(2, part, centreOf(part));
+                             DelayTask(kCradleCheck);
+                             // Once the cradle stands, input stays off through the spin and the fade.
+                             if (phase != kFinished) TouchStatus(true);
+                         })));
     // The base's shadow shows the base's place while the body stands without it.
     if (i == 3) baseShadow->setVisible(false);
     else if (i == 0 && !parts[3]->isVisible()) baseShadow->setVisible(true);
@@ -489,10 +500,10 @@ void RoomSorting::DelayTask(int task) {
             front->runAction(Sequence::create(DelayTime::create(1.5f), Hide::create()));
         DelayParticle(1, dustBin, centreOf(dustBin));
         DelayParticle(1, toyBox, centreOf(toyBox));
-        dustBin->runAction(Sequence::create(DelayTime::create(1.5f),
-                                            MoveTo::create(1, {kBinOut * sx, dustBin->getPositionY()})));
-        toyBox->runAction(Sequence::create(DelayTime::create(1.5f),
-                                           MoveTo::create(1, {kToyBoxOut * sx, toyBox->getPositionY()})));
+        dustBin->runAction(
+            Sequence::create(DelayTime::create(1.5f), MoveTo::create(1, {kBinOut * sx, dustBin->getPositionY()})));
+        toyBox->runAction(
+            Sequence::create(DelayTime::create(1.5f), MoveTo::create(1, {kToyBoxOut * sx, toyBox->getPositionY()})));
         mop->runAction(Sequence::create(DelayTime::create(2), Show::create(), MoveTo::create(1, F(kMopRest))));
         break;
     }

@@ -17,8 +17,8 @@ struct TwinPlaces {
     const char* name;
     const char* json;
     const char* atlas;
-    DesignPoint floorAt;     // crying beside the trampoline
-    DesignPoint tearAt;      // in the figure's own space
+    DesignPoint floorAt;  // crying beside the trampoline
+    DesignPoint tearAt;   // in the figure's own space
     DesignPoint onTrampoline;
     float top;               // the height of a patterned jump
     DesignPoint handOffset;  // the hint hand over the head, from the figure's position
@@ -26,10 +26,26 @@ struct TwinPlaces {
     const char* smileVoice;
 };
 constexpr TwinPlaces kTwin[2] = {
-    {"boy", "Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas", {2, 183}, {241, 459}, {382, 224}, 384,
-     {115, 435}, "Boy_Smile_Standing_Animation2", "boy_smile.mp3"},
-    {"girl", "Girl_Standing_Animation.json", "Girl_Standing_Animation.atlas", {748, 181}, {241, 457}, {368, 218}, 370,
-     {115, 440}, "Girl_Smile_Standing_Animation2", "girl_smile.mp3"},
+    {"boy",
+     "Boy_Standing_Animation.json",
+     "Boy_Standing_Animation.atlas",
+     {2, 183},
+     {241, 459},
+     {382, 224},
+     384,
+     {115, 435},
+     "Boy_Smile_Standing_Animation2",
+     "boy_smile.mp3"},
+    {"girl",
+     "Girl_Standing_Animation.json",
+     "Girl_Standing_Animation.atlas",
+     {748, 181},
+     {241, 457},
+     {368, 218},
+     370,
+     {115, 440},
+     "Girl_Smile_Standing_Animation2",
+     "girl_smile.mp3"},
 };
 
 // The six jumps, indexed by a random number modulo 6. A patterned jump rises to the baby's top,
@@ -49,9 +65,9 @@ constexpr JumpPattern kPatterns[6] = {kInPlace, kGood, kVeryGood, kPerfect, kGoo
 constexpr float kJumpHeight = 150;  // design units x sy
 constexpr float kInPlaceTime = 5;
 constexpr int kInPlaceJumps = 3;
-constexpr float kBounceTime = 2;    // the two small jumps that end a patterned jump
+constexpr float kBounceTime = 2;  // the two small jumps that end a patterned jump
 constexpr int kBounceJumps = 2;
-constexpr float kLanding = 224;     // where a patterned jump comes down, whichever baby
+constexpr float kLanding = 224;  // where a patterned jump comes down, whichever baby
 constexpr float kLabelFade = 3;
 constexpr DesignPoint kLabelAt{430, 250}, kBurstAt{288, 383};
 constexpr float kBabyScale = 0.65f;

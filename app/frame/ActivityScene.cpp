@@ -111,11 +111,14 @@ void ActivityScene::after(const std::string& name, float delay, std::function<vo
     if (it == pending_.end()) it = pending_.insert(pending_.end(), {name, 0});
     ++it->second;
     // Each request is a timer of its own, so a second one while the first waits is kept.
-    scheduleOnce(name + "#" + std::to_string(++stepSerial_), [this, name, fn = std::move(fn)](float) {
-        auto p = std::find_if(pending_.begin(), pending_.end(), [&](auto& e) { return e.first == name; });
-        if (p != pending_.end() && --p->second == 0) pending_.erase(p);
-        fn();
-    }, delay);
+    scheduleOnce(
+        name + "#" + std::to_string(++stepSerial_),
+        [this, name, fn = std::move(fn)](float) {
+            auto p = std::find_if(pending_.begin(), pending_.end(), [&](auto& e) { return e.first == name; });
+            if (p != pending_.end() && --p->second == 0) pending_.erase(p);
+            fn();
+        },
+        delay);
 }
 
 int ActivityScene::pending(const std::string& name) const {
@@ -132,9 +135,7 @@ void ActivityScene::beginDrag(Node* node, Vec2 home, int touchId, std::function<
 
 void ActivityScene::endDrag() { drag_ = {}; }
 
-bool ActivityScene::holding(const Node* node) const {
-    return drag_.node && (!node || drag_.node.get() == node);
-}
+bool ActivityScene::holding(const Node* node) const { return drag_.node && (!node || drag_.node.get() == node); }
 
 void ActivityScene::sendHeldHome() {
     playEffect(sounds::kBackToPlace);

@@ -59,7 +59,9 @@ protected:
     void pollLockBadges();
 
     // --- props ------------------------------------------------------------------------------------------
-    eng::Sprite* prop(const Prop& row, eng::Node* parent = nullptr) { return makeProp(layout(), row, parent ? parent : this); }
+    eng::Sprite* prop(const Prop& row, eng::Node* parent = nullptr) {
+        return makeProp(layout(), row, parent ? parent : this);
+    }
     Layout layout() const { return {sx, sy, s, xo}; }
 
     // --- steps ------------------------------------------------------------------------------------------
@@ -97,7 +99,9 @@ protected:
     void onFeedBackSound();
     void scheduleParticalEffect() { onFeedBackSound(); }
     // At most one baby voice per lock period; the clip follows the toggle, not the baby.
-    void playVoiceUnderLock(const char* boyClip, const char* girlClip) { playVoiceUnderLock(boyClip, girlClip, voiceToggle); }
+    void playVoiceUnderLock(const char* boyClip, const char* girlClip) {
+        playVoiceUnderLock(boyClip, girlClip, voiceToggle);
+    }
     // The same with a toggle of the scene's own (a scene that alternates its smiles apart from its cries).
     void playVoiceUnderLock(const char* boyClip, const char* girlClip, bool& toggle);
     void playCryVoice() { playVoiceUnderLock("boy_cry.mp3", "girl_cry.mp3"); }
@@ -119,12 +123,12 @@ public:
     // What a scene's babies do in its loops; animation names are the boy's, the girl's take "Girl"
     // for "Boy".
     struct TwinStyle {
-        const char* standingAnim = "Boy__Cry_Animation1";  // repeatBoySpine on the standing baby
-        bool standingIsBlink = false;  // the bath: eyes closed with happy voices, no tear
+        const char* standingAnim = "Boy__Cry_Animation1";       // repeatBoySpine on the standing baby
+        bool standingIsBlink = false;                           // the bath: eyes closed with happy voices, no tear
         const char* chairCryAnim = "Boy_Eating_Cry_Animation";  // null: the skeleton is left alone
         const char* blinkAnim = "Boy_Eye_Closed_Setting";
         const char* smileAnim = "Boy_Smile_Seeting_Animation";  // the smile, on the seated figure
-        bool smallTears = false;       // diaper change and care scene
+        bool smallTears = false;                                // diaper change and care scene
         float blinkMusicVolume = 0.45f;
         bool happyStanding = false;  // the smile and the blinks on the standing figure, not the seated one
     };

@@ -183,9 +183,7 @@ void SceneFrame::onKeyReleased() {
     openPopup(51, 101);
 }
 
-void SceneFrame::scheduleVoiceLockReset() {
-    schedule(&SceneFrame::changeSoundVarValue, 4.0f);
-}
+void SceneFrame::scheduleVoiceLockReset() { schedule(&SceneFrame::changeSoundVarValue, 4.0f); }
 
 bool SceneFrame::takeRubLock() {
     if (rubLock != 0) return false;

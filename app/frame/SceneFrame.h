@@ -6,16 +6,16 @@
 #include "app/frame/Keys.h"
 #include "app/frame/Layout.h"
 #include "engine/input/event_listener.h"
-#include "engine/skeleton/skeleton_animation.h"
 #include "engine/node/node.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/menu.h"
 
 class SceneFrame : public eng::Layer {
 public:
     struct Style {
-        float rowY = 705;    // design y of the menu row (711 or 705)
-        float nextY = -1;    // design y of the Next button at x 956; negative: no Next button
-        float offsetK = 0;   // horizontal offset factor k: xo = (sx - s) * k
+        float rowY = 705;   // design y of the menu row (711 or 705)
+        float nextY = -1;   // design y of the Next button at x 956; negative: no Next button
+        float offsetK = 0;  // horizontal offset factor k: xo = (sx - s) * k
     };
 
     explicit SceneFrame(Style style) : style_(style) {}

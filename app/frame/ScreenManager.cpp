@@ -1,12 +1,12 @@
 #include "app/frame/ScreenManager.h"
 
+#include <utility>
+
 #include "app/frame/ScreenImages.h"
 #include "app/frame/Screens.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
 #include "engine/render/texture.h"
-
-#include <utility>
 
 using eng::Director;
 using eng::Scene;

@@ -1,8 +1,11 @@
 #pragma once
 // Every screen the switcher can create; only the switcher, the monkey and tests need them all.
 #include "activities/diaper_care_dressup/Dressup.h"
+#include "activities/diaper_care_dressup/Sleeping.h"
 #include "activities/diaper_care_dressup/Sleeping_care.h"
 #include "activities/doctor/Doctor.h"
+#include "activities/feeding_bath/Bath.h"
+#include "activities/feeding_bath/feeding.h"
 #include "activities/play_rooms/Alphabet_Puzzle.h"
 #include "activities/play_rooms/BabyPlay.h"
 #include "activities/play_rooms/Garden.h"
@@ -10,9 +13,6 @@
 #include "activities/play_rooms/RoomDecore.h"
 #include "activities/play_rooms/RoomSorting.h"
 #include "activities/play_rooms/Trampoline.h"
-#include "activities/diaper_care_dressup/Sleeping.h"
-#include "activities/feeding_bath/Bath.h"
-#include "activities/feeding_bath/feeding.h"
 #include "app/screens/Certificate.h"
 #include "app/screens/LevelSelect.h"
 #include "app/screens/Splash.h"

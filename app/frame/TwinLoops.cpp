@@ -11,9 +11,10 @@ using namespace eng;
 namespace {
 // Indexed by a random number modulo 15: thirteen clips, two of them twice.
 constexpr const char* kPraise[15] = {
-    "awesome.mp3",   "fabuslous.mp3",  "fantastic.mp3",      "have_so_much_funn.mp3", "impressive.mp3",
-    "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3", "perfect-04.mp3",        "super.mp3",
-    "super.mp3",     "thank_kindly.mp3", "woderful.mp3",     "wow-01.mp3",            "fabuslous.mp3",
+    "awesome.mp3",    "fabuslous.mp3",   "fantastic.mp3",      "have_so_much_funn.mp3",
+    "impressive.mp3", "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3",
+    "perfect-04.mp3", "super.mp3",       "super.mp3",          "thank_kindly.mp3",
+    "woderful.mp3",   "wow-01.mp3",      "fabuslous.mp3",
 };
 constexpr int kHandTag = 0x4a4d;  // the hand's motion, so a new hint replaces the old one
 }  // namespace

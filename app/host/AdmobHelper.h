@@ -13,8 +13,8 @@ public:
     static void loadAdmob();
     static void setValueForCheckScreen(const std::string& text);
     static void showMoreApps(const std::string& storeAddress);
-    static void loadApp(const std::string& id1, const std::string& id2, const std::string& id3,
-                        const std::string& id4, const std::string& id5, const std::string& id6);
+    static void loadApp(const std::string& id1, const std::string& id2, const std::string& id3, const std::string& id4,
+                        const std::string& id5, const std::string& id6);
     static void SaveImageAndroidJNI();
     static void ShareImageJNI();
     static void loadAdcolony_Reward();

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
+#include "app/frame/globals.h"
 #include "app/host/HostCallbacks.h"
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/testing/script.h"
-#include "app/frame/globals.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +66,8 @@ void DesktopHost::define() {
                nullptr);
     voidMethod("SaveImageAndroidJNI", kVoid, [this](const Args&) { copyPicture("saved"); });
     voidMethod("ShareImageJNI", kVoid, [this](const Args&) { copyPicture("shared"); });
-    voidMethod("loadAdcolony_Reward", kVoid, [this](const Args&) { answerLater(kRewardFrames, HostCallbacks::myCppFunction); });
+    voidMethod("loadAdcolony_Reward", kVoid,
+               [this](const Args&) { answerLater(kRewardFrames, HostCallbacks::myCppFunction); });
     host_->define("isConnected", "()Z", [this](const Args&) { return online_; });
 }
 
@@ -74,10 +75,14 @@ void DesktopHost::define() {
 // thread of its own, `online`/`offline` set connectivity, `globals` writes the shared state.
 void DesktopHost::registerScriptCommands() {
     static const std::pair<const char*, void (*)()> kCallbacks[] = {
-        {"myCppFunction", HostCallbacks::myCppFunction},   {"myInternetMessage", HostCallbacks::myInternetMessage},
-        {"AvailAd", HostCallbacks::AvailAd},               {"NotAvailAd", HostCallbacks::NotAvailAd},
-        {"ShowBannerAd", HostCallbacks::ShowBannerAd},     {"HideBannerAd", HostCallbacks::HideBannerAd},
-        {"initGameViaNative", HostCallbacks::initGameViaNative}, {"endGame", HostCallbacks::endGame},
+        {"myCppFunction", HostCallbacks::myCppFunction},
+        {"myInternetMessage", HostCallbacks::myInternetMessage},
+        {"AvailAd", HostCallbacks::AvailAd},
+        {"NotAvailAd", HostCallbacks::NotAvailAd},
+        {"ShowBannerAd", HostCallbacks::ShowBannerAd},
+        {"HideBannerAd", HostCallbacks::HideBannerAd},
+        {"initGameViaNative", HostCallbacks::initGameViaNative},
+        {"endGame", HostCallbacks::endGame},
     };
     eng::setScriptCommandHandler("host", [this](const std::vector<std::string>& args) {
         const std::string name = args.empty() ? "" : args[0];

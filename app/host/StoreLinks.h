@@ -5,7 +5,8 @@ namespace links {
 // The maker's other games, from the more-games buttons and the title screen's badge.
 inline constexpr const char* kMoreGames = "https://play.google.com/store/search?q=pub:Tumblevik+LLC";
 // This game's own page, from the rate buttons.
-inline constexpr const char* kRateUs = "https://play.google.com/store/apps/details?id=com.tumblevik.orchidmallowpinwheelsy";
+inline constexpr const char* kRateUs =
+    "https://play.google.com/store/apps/details?id=com.tumblevik.orchidmallowpinwheelsy";
 // The three house banners' games.
 inline constexpr const char* kBannerGames[3] = {
     "https://play.google.com/store/apps/details?id=com.tumblevik.pelliwogster",

@@ -113,7 +113,8 @@ void RingAlert::buildPoster(int n) {
 // The page cannot be shown: hand input back. The layer is not on its screen yet while it builds
 // itself, so the close waits for the first frame.
 void RingAlert::closeAtOnce() {
-    scheduleOnce("onwebCloseDelay", [this](float) { onwebCloseDelay(); }, 0);
+    scheduleOnce(
+        "onwebCloseDelay", [this](float) { onwebCloseDelay(); }, 0);
 }
 
 // --- closing -----------------------------------------------------------------------------------

@@ -20,9 +20,9 @@ using namespace eng;
 namespace {
 constexpr const char* kTapSound = sounds::kTap;
 constexpr const char* kCardSound = "popup_story_open.mp3";
-constexpr float kCloseDelay = 0.25f;   // a closing tap's sound plays out before the page goes
+constexpr float kCloseDelay = 0.25f;  // a closing tap's sound plays out before the page goes
 constexpr int kOverlayOpacity = 145;
-constexpr int kCompletionCard = 9;     // `LevelNumber` of the card that ends an activity
+constexpr int kCompletionCard = 9;  // `LevelNumber` of the card that ends an activity
 
 // Where the mother stands while her card is up, and where she waits off to the side.
 constexpr Vec2 kMotherOut{500, -10};
@@ -50,21 +50,21 @@ RingAlertExtra* RingAlertExtra::create() { return createAndInit<RingAlertExtra>(
 
 RingAlertExtra::Layout RingAlertExtra::layoutFor(int page, int scene) {
     switch (page) {
-        case 3: return Layout::Social;
-        case 31: return Layout::Story;
-        case 51: return scene != 0 ? Layout::Exit : Layout::Quit;
-        case 52: return Layout::Video;
-        default: return Layout::None;
+    case 3: return Layout::Social;
+    case 31: return Layout::Story;
+    case 51: return scene != 0 ? Layout::Exit : Layout::Quit;
+    case 52: return Layout::Video;
+    default: return Layout::None;
     }
 }
 
 const char* RingAlertExtra::boardOf(Layout layout) {
     switch (layout) {
-        case Layout::Social: return "social_media_alert.png";
-        case Layout::Exit: return "Alert_Exit.png";
-        case Layout::Quit: return "Alert_Exit2.png";
-        case Layout::Video: return "Alert_video_ad.png";
-        default: return "";
+    case Layout::Social: return "social_media_alert.png";
+    case Layout::Exit: return "Alert_Exit.png";
+    case Layout::Quit: return "Alert_Exit2.png";
+    case Layout::Video: return "Alert_video_ad.png";
+    default: return "";
     }
 }
 
@@ -85,18 +85,16 @@ std::span<const RingAlertExtra::PageButton> RingAlertExtra::buttonsOf(Layout lay
         {"BT_Yes.png", 162, 90, &R::onVideoYes, 0},
     };
     static constexpr PageButton socialButtons[] = {
-        {"web_close.png", 480, 300, &R::onSocialClose, 1},
-        {"BT_facebook.png", 117, 160, &R::onSocialLink, 8},
-        {"BT_twitter.png", 242, 160, &R::onSocialLink, 9},
-        {"BT_youtube.png", 367, 160, &R::onSocialLink, 10},
+        {"web_close.png", 480, 300, &R::onSocialClose, 1}, {"BT_facebook.png", 117, 160, &R::onSocialLink, 8},
+        {"BT_twitter.png", 242, 160, &R::onSocialLink, 9}, {"BT_youtube.png", 367, 160, &R::onSocialLink, 10},
         {"privacy.png", 242, 55, &R::onSocialLink, 11},
     };
     switch (layout) {
-        case Layout::Exit: return exitButtons;
-        case Layout::Quit: return quitButtons;
-        case Layout::Video: return videoButtons;
-        case Layout::Social: return socialButtons;
-        default: return {};
+    case Layout::Exit: return exitButtons;
+    case Layout::Quit: return quitButtons;
+    case Layout::Video: return videoButtons;
+    case Layout::Social: return socialButtons;
+    default: return {};
     }
 }
 
@@ -122,25 +120,24 @@ bool RingAlertExtra::init() {
     // 3. The page, and 4. its buttons.
     layout_ = layoutFor(AlertIndexEx, indexScene);
     switch (layout_) {
-        case Layout::Story:
-            buildStoryCard();
-            break;
-        case Layout::Social:
-            playEffect("popup_open.mp3");
-            buildBoard(boardOf(layout_), 0);
-            popInSocialBoard();
-            break;
-        case Layout::Exit:
-        case Layout::Quit:
-        case Layout::Video:
-            buildBoard(boardOf(layout_), s);
-            pulseBoard();
-            break;
-        case Layout::None:
-            // A page nobody draws would leave the screen below without input for good.
-            logError("in-scene pop-up: no page %d, closing", AlertIndexEx);
-            scheduleOnce("someDelayToSet", [this](float) { someDelayToSet(); }, 0);
-            break;
+    case Layout::Story: buildStoryCard(); break;
+    case Layout::Social:
+        playEffect("popup_open.mp3");
+        buildBoard(boardOf(layout_), 0);
+        popInSocialBoard();
+        break;
+    case Layout::Exit:
+    case Layout::Quit:
+    case Layout::Video:
+        buildBoard(boardOf(layout_), s);
+        pulseBoard();
+        break;
+    case Layout::None:
+        // A page nobody draws would leave the screen below without input for good.
+        logError("in-scene pop-up: no page %d, closing", AlertIndexEx);
+        scheduleOnce(
+            "someDelayToSet", [this](float) { someDelayToSet(); }, 0);
+        break;
     }
     addButtons(layout_);
     return true;
@@ -169,9 +166,10 @@ void RingAlertExtra::buildStoryCard() {
     mother->setAnimation(0, completion ? "Smile_Animation" : "animation", false);
 
     // 3. She slides in, waits while the card is up, slides out and the page closes.
-    mother->runAction(Sequence::create(MoveTo::create(0.5f, F(kMotherIn.x, kMotherIn.y)), DelayTime::create(5.5f),
-                                       MoveTo::create(0.5f, F(kMotherOut.x, kMotherOut.y)),
-                                       CallFunc::create([this, completion] { closeRingAlertDelay(completion ? 2 : 1); })));
+    mother->runAction(
+        Sequence::create(MoveTo::create(0.5f, F(kMotherIn.x, kMotherIn.y)), DelayTime::create(5.5f),
+                         MoveTo::create(0.5f, F(kMotherOut.x, kMotherOut.y)),
+                         CallFunc::create([this, completion] { closeRingAlertDelay(completion ? 2 : 1); })));
 
     // 4. The card grows as she arrives and flattens before she leaves.
     if (card)
@@ -200,15 +198,16 @@ void RingAlertExtra::addButtons(Layout layout) {
             blink->setPosition(content.width / 2, content.height / 2);
             blink->setVisible(false);
             sprite->addChild(blink);
-            blink->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.2f), Show::create(),
-                                                                    DelayTime::create(0.2f), Hide::create())));
+            blink->runAction(RepeatForever::create(
+                Sequence::create(DelayTime::create(0.2f), Show::create(), DelayTime::create(0.2f), Hide::create())));
         }
     }
 }
 
 // The exit, quit and video boards pop a little as they open.
 void RingAlertExtra::pulseBoard() {
-    board->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f * s), ScaleTo::create(0.2f, s), DelayTime::create(0.5f)));
+    board->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 1.1f * s), ScaleTo::create(0.2f, s), DelayTime::create(0.5f)));
 }
 
 // The social board wobbles in from nothing; it takes no taps until it has settled (1.3 s).
@@ -250,7 +249,8 @@ void RingAlertExtra::TouchStatus(bool on) { listener_->setEnabled(on); }
 void RingAlertExtra::closingTap(Sprite*, int) {
     playEffect(kTapSound);
     AlertIndexEx = 0;
-    scheduleOnce("someDelayToSet", [this](float) { someDelayToSet(); }, kCloseDelay);
+    scheduleOnce(
+        "someDelayToSet", [this](float) { someDelayToSet(); }, kCloseDelay);
 }
 
 // Leaves for the activity menu at once; the page only has to get out of sight until then.
@@ -259,7 +259,8 @@ void RingAlertExtra::onNotNow(Sprite*, int) {
     AudioEngine::get().stopAllEffects();
     playEffect(kTapSound);
     setPosition(50000, 50000);
-    scheduleOnce("someDelayToSet", [this](float) { someDelayToSet(); }, kCloseDelay);
+    scheduleOnce(
+        "someDelayToSet", [this](float) { someDelayToSet(); }, kCloseDelay);
     ScreenManager::onLevelSelect();
 }
 
@@ -287,7 +288,8 @@ void RingAlertExtra::onQuitYes(Sprite*, int) {
 void RingAlertExtra::onVideoYes(Sprite*, int) {
     AudioEngine::get().stopAllEffects();
     playEffect(kTapSound);
-    scheduleOnce("someDelayToSet", [this](float) { someDelayToSet(); }, kCloseDelay);
+    scheduleOnce(
+        "someDelayToSet", [this](float) { someDelayToSet(); }, kCloseDelay);
     AlertIndexEx = 0;
     videoItemAsked = requestVideoItemIndex.load();
     AdmobHelper::loadAdcolony_Reward();
@@ -317,17 +319,17 @@ void RingAlertExtra::onSocialLink(Sprite* button, int code) {
 
 void RingAlertExtra::closeRingAlertDelay(int code) {
     switch (code) {
-        case 1:  // close, and the screen below takes input back
-            AlertIndexEx = 0;
-            RingIndex = 20;
-            removeFromParent();
-            return;
-        case 2:  // close only: the completion card's screen notices its tag is gone
-            removeFromParent();
-            return;
-        default:
-            for (const Link& link : kLinks)
-                if (link.code == code) Platform::get().openURL(link.url);
+    case 1:  // close, and the screen below takes input back
+        AlertIndexEx = 0;
+        RingIndex = 20;
+        removeFromParent();
+        return;
+    case 2:  // close only: the completion card's screen notices its tag is gone
+        removeFromParent();
+        return;
+    default:
+        for (const Link& link : kLinks)
+            if (link.code == code) Platform::get().openURL(link.url);
     }
 }
 

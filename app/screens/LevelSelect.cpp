@@ -30,10 +30,10 @@ struct Bubble {
     const char* screen;  // whose pictures are decoded during the wait
 };
 const Bubble kBubbleTable[LevelSelect::kBubbles] = {
-    {{145, 512}, ScreenManager::onBath, "Bath"},          {{374, 605}, ScreenManager::onFeeding, "feeding"},
-    {{662, 605}, ScreenManager::onSleeping, "Sleeping"},  {{875, 512}, ScreenManager::onDressup, "Dressup"},
-    {{875, 242}, ScreenManager::onBabyPlay, "BabyPlay"},  {{662, 165}, ScreenManager::onRoomSorting, "RoomSorting"},
-    {{374, 165}, ScreenManager::onGarden, "Garden"},      {{145, 242}, ScreenManager::onDoctor, "Doctor"},
+    {{145, 512}, ScreenManager::onBath, "Bath"},         {{374, 605}, ScreenManager::onFeeding, "feeding"},
+    {{662, 605}, ScreenManager::onSleeping, "Sleeping"}, {{875, 512}, ScreenManager::onDressup, "Dressup"},
+    {{875, 242}, ScreenManager::onBabyPlay, "BabyPlay"}, {{662, 165}, ScreenManager::onRoomSorting, "RoomSorting"},
+    {{374, 165}, ScreenManager::onGarden, "Garden"},     {{145, 242}, ScreenManager::onDoctor, "Doctor"},
 };
 }  // namespace
 
@@ -106,8 +106,8 @@ bool LevelSelect::init() {
 // The frame's drawer, sound, home and more-games items, and a rate button of this screen's own.
 void LevelSelect::addMenuItem() {
     SceneFrame::addMenuItem();
-    auto* rate = MenuItemImage::create("BT_Splash_Rateus.png", "BT_Splash_Rateus.png",
-                                       [this](Node* n) { onRateUs(n); });
+    auto* rate =
+        MenuItemImage::create("BT_Splash_Rateus.png", "BT_Splash_Rateus.png", [this](Node* n) { onRateUs(n); });
     rate->setPosition(F(846, 708));
     rate->setScale(s);
     rate->runAction(
@@ -128,7 +128,8 @@ void LevelSelect::repeatSpine(float) {
 // Some bubble swells for a moment; it may be one that is still swelling.
 void LevelSelect::onrandomScale(float) {
     Sprite* bubble = bubbles[random32() & 7];
-    bubble->runAction(Sequence::create(ScaleTo::create(0.4f, kBubblePulse * s), ScaleTo::create(0.4f, kBubbleScale * s)));
+    bubble->runAction(
+        Sequence::create(ScaleTo::create(0.4f, kBubblePulse * s), ScaleTo::create(0.4f, kBubbleScale * s)));
 }
 
 void LevelSelect::onLevel9Animation(float) { girl->setAnimation(0, "Girl_Smile_Seeting_Animation", true); }

@@ -15,9 +15,9 @@
 using namespace eng;
 
 namespace {
-constexpr int kQuitPageTag = 999;  // the quit page is open while a child has this tag
-constexpr float kStartUp = 0.01f;  // the screen takes input only after its first frame
-constexpr float kPlayWait = 1.5f;  // Play's hearts burst before the activity menu comes
+constexpr int kQuitPageTag = 999;      // the quit page is open while a child has this tag
+constexpr float kStartUp = 0.01f;      // the screen takes input only after its first frame
+constexpr float kPlayWait = 1.5f;      // Play's hearts burst before the activity menu comes
 constexpr float kSmellSeconds = 2.5f;  // the gag's smell, well inside the girl's 6 s cycle
 
 // Forever: to +deg, 0, -deg, 0, `step` seconds each.
@@ -27,9 +27,7 @@ Action* rock(float deg, float step) {
 }
 
 // A press: to `to` and back to `back`, 0.2 s each.
-Action* pulse(float to, float back) {
-    return Sequence::create(ScaleTo::create(0.2f, to), ScaleTo::create(0.2f, back));
-}
+Action* pulse(float to, float back) { return Sequence::create(ScaleTo::create(0.2f, to), ScaleTo::create(0.2f, back)); }
 
 Action* faceFrames(const char* pattern, int frames) {
     return RepeatForever::create(Animate::create(Animation::createFromPattern(pattern, 1, frames, 0.5f)));
@@ -49,9 +47,17 @@ struct Part {
     Action* (*motion)();
 };
 const Part kParts[] = {
-    {"splash_boyl_expression1.png", false, {85, 164}, {0.5f, 0.5f}, 0,
+    {"splash_boyl_expression1.png",
+     false,
+     {85, 164},
+     {0.5f, 0.5f},
+     0,
      [] { return faceFrames("splash_boyl_expression%d.png", 5); }},
-    {"splash_girl_expression1.png", true, {142, 173}, {0.5f, 0.5f}, 0,
+    {"splash_girl_expression1.png",
+     true,
+     {142, 173},
+     {0.5f, 0.5f},
+     0,
      [] { return faceFrames("splash_girl_expression%d.png", 4); }},
     {"splash_girl_right-left.png", true, {133, 160}, {1, 1}, -1, [] { return swing(5); }},
     {"splash_girl_right-hand.png", true, {153, 163}, {0, 1}, -1, [] { return swing(-5); }},
@@ -82,13 +88,13 @@ bool Splash::init() {
     title->setScale(s, 0.98f * s);
     title->setAnchorPoint({0.5f, 0});
     addChild(title, 1);
-    title->runAction(RepeatForever::create(Sequence::create(RotateTo::create(1, 1), RotateTo::create(1, 0),
-                                                            RotateTo::create(1, -1), RotateTo::create(1, 0),
-                                                            DelayTime::create(1))));
+    title->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(1, 1), RotateTo::create(1, 0), RotateTo::create(1, -1),
+                                               RotateTo::create(1, 0), DelayTime::create(1))));
     title->runAction(Sequence::create(DelayTime::create(4), CallFunc::create([this] {
-        title->runAction(RepeatForever::create(
-            Sequence::create(ScaleTo::create(0.5f, s, 0.96f * s), ScaleTo::create(0.5f, 0.98f * s))));
-    })));
+                                          title->runAction(RepeatForever::create(Sequence::create(
+                                              ScaleTo::create(0.5f, s, 0.96f * s), ScaleTo::create(0.5f, 0.98f * s))));
+                                      })));
 
     boy = Sprite::create("splash_boy_body.png");
     boy->setPosition(P(454, 306));
@@ -138,20 +144,20 @@ void Splash::addMenuItem() {
     playItem->addChild(inside);
     playItem->runAction(rock(3, 0.3f));
     inside->runAction(rock(3, 0.3f));
-    inside->runAction(RepeatForever::create(Sequence::create(
-        ScaleTo::create(0.6f, 1, 0.95f), ScaleTo::create(0.6f, 1), ScaleTo::create(0.6f, 1, 0.95f),
-        ScaleTo::create(0.6f, 1))));
+    inside->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1, 0.95f), ScaleTo::create(0.6f, 1),
+                                               ScaleTo::create(0.6f, 1, 0.95f), ScaleTo::create(0.6f, 1))));
 
     soundItem = MenuItemImage::create("BT_Sound.png", "BT_Sound.png", [this](Node* n) { onSound(n); });
     soundItem->setPosition(F(68, 705));
     soundItem->setScale(s);
 
-    auto* rate = MenuItemImage::create("BT_Splash_Rateus.png", "BT_Splash_Rateus.png",
-                                       [this](Node* n) { onRateUs(n); });
+    auto* rate =
+        MenuItemImage::create("BT_Splash_Rateus.png", "BT_Splash_Rateus.png", [this](Node* n) { onRateUs(n); });
     rate->setPosition(F(85, 75));
     rate->setScale(s);
-    rate->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.5f, 0.96f * s), ScaleTo::create(0.2f, 0.9f * s, s))));
+    rate->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 0.96f * s), ScaleTo::create(0.2f, 0.9f * s, s))));
 
     auto* info = MenuItemImage::create("BT_info.png", "BT_info.png", [this](Node* n) { onSocial(n); });
     info->setPosition(F(955, 605));
@@ -178,14 +184,20 @@ void Splash::updateLines(float) {
     TouchStatus(true);
 
     // The girl: jump, then the gag; one cycle every 6 s.
-    girl->runAction(RepeatForever::create(Sequence::create(DelayTime::create(5),
-                                                           JumpBy::create(1, Vec2(0, 0), 15 * sy, 2),
-                                                           CallFunc::create([this] { babyAnimation(); }))));
+    girl->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(5), JumpBy::create(1, Vec2(0, 0), 15 * sy, 2),
+                                               CallFunc::create([this] { babyAnimation(); }))));
     // The boy's hand winds up and throws the milk; one cycle every 8.5 s.
     boyHand->runAction(RepeatForever::create(Sequence::create({
-        RotateTo::create(0.75f, 10), RotateTo::create(0.75f, 0), RotateTo::create(0.75f, 10),
-        RotateTo::create(0.75f, 0), RotateTo::create(0.75f, 10), RotateTo::create(1, 0),
-        RotateTo::create(0.75f, 20), CallFunc::create([this] { changeEye2(); }), DelayTime::create(3),
+        RotateTo::create(0.75f, 10),
+        RotateTo::create(0.75f, 0),
+        RotateTo::create(0.75f, 10),
+        RotateTo::create(0.75f, 0),
+        RotateTo::create(0.75f, 10),
+        RotateTo::create(1, 0),
+        RotateTo::create(0.75f, 20),
+        CallFunc::create([this] { changeEye2(); }),
+        DelayTime::create(3),
     })));
 }
 

@@ -37,11 +37,11 @@ bool namesOthers(const std::string& name) {
 
 const char* BrokenAssets::kindName(Kind k) {
     switch (k) {
-        case Kind::Empty: return "empty";
-        case Kind::Truncated: return "truncated";
-        case Kind::Garbage: return "garbage";
-        case Kind::GarbageAfterHeader: return "garbage after its header";
-        case Kind::FiniteParticles: return "particles that end";
+    case Kind::Empty: return "empty";
+    case Kind::Truncated: return "truncated";
+    case Kind::Garbage: return "garbage";
+    case Kind::GarbageAfterHeader: return "garbage after its header";
+    case Kind::FiniteParticles: return "particles that end";
     }
     return "?";
 }
@@ -99,17 +99,17 @@ void BrokenAssets::breakShare(const std::string& assetDir, uint64_t seed, double
         Kind kind = particles && unit(rng) < 0.5 ? Kind::FiniteParticles : static_cast<Kind>(below(4));
         std::string bytes = readAll(fs::path(assetDir) / name);
         switch (kind) {
-            case Kind::Empty: bytes.clear(); break;
-            case Kind::Truncated: bytes.resize(bytes.size() > 1 ? below(bytes.size() - 1) + 1 : 0); break;
-            case Kind::Garbage:
-            case Kind::GarbageAfterHeader:
-                for (std::size_t i = kind == Kind::Garbage ? 0 : std::min(kHeaderBytes, bytes.size() / 2);
-                     i < bytes.size(); ++i)
-                    bytes[i] = static_cast<char>(below(256));
-                break;
-            case Kind::FiniteParticles:
-                bytes = withParticleDuration(bytes, 0.05f + static_cast<float>(unit(rng)) * 1.5f);
-                break;
+        case Kind::Empty: bytes.clear(); break;
+        case Kind::Truncated: bytes.resize(bytes.size() > 1 ? below(bytes.size() - 1) + 1 : 0); break;
+        case Kind::Garbage:
+        case Kind::GarbageAfterHeader:
+            for (std::size_t i = kind == Kind::Garbage ? 0 : std::min(kHeaderBytes, bytes.size() / 2); i < bytes.size();
+                 ++i)
+                bytes[i] = static_cast<char>(below(256));
+            break;
+        case Kind::FiniteParticles:
+            bytes = withParticleDuration(bytes, 0.05f + static_cast<float>(unit(rng)) * 1.5f);
+            break;
         }
         fs::path out = fs::path(dir_) / name;
         fs::create_directories(out.parent_path(), ec);

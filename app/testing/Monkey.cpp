@@ -4,8 +4,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -57,7 +57,7 @@ constexpr int kTourFramesPerScreen = 180;
 constexpr int kTourSettleFrames = 120;
 
 // Keys the game writes; the store is also asked about every key its file holds.
-const char* const kKnownKeys[] = {keys::kSound, keys::kFirstTime,   keys::kPosterTurn,
+const char* const kKnownKeys[] = {keys::kSound, keys::kFirstTime,    keys::kPosterTurn,
                                   keys::kCoins, keys::kVideoGranted, keys::kLastPoster};
 constexpr int kVideoItems = 32;
 
@@ -123,7 +123,7 @@ std::string fmtPoint(Vec2 p) {
 
 const std::vector<std::string>& Monkey::screenNames() {
     static const std::vector<std::string> names = {
-        "Splash",  "LevelSelect", "Certificate", "Bath",   "feeding", "Sleeping",        "Sleeping_care", "Dressup",
+        "Splash",   "LevelSelect", "Certificate", "Bath",   "feeding", "Sleeping",        "Sleeping_care", "Dressup",
         "BabyPlay", "RoomSorting", "RoomDecore",  "Garden", "Doctor",  "Alphabet_Puzzle", "Painting",      "Trampoline",
     };
     return names;
@@ -154,7 +154,7 @@ struct Monkey::Impl {
     std::string lastSceneName;
     std::unique_ptr<BrokenAssets> broken;
     std::set<std::string> refusedThisLaunch;  // broken assets the game found unreadable
-    std::set<std::string> granted;  // rewarded-video keys that must stay true for good
+    std::set<std::string> granted;            // rewarded-video keys that must stay true for good
 
     explicit Impl(Options o) : opt(std::move(o)), rng(opt.seed) {
         rep.seed = opt.seed;
@@ -168,7 +168,9 @@ struct Monkey::Impl {
     eng::Size screen{1024, 768};
     Vec2 anywhere() { return {unit() * screen.width, unit() * screen.height}; }
     template <class T>
-    const T& pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(uniform(0, int(v.size()) - 1))]; }
+    const T& pick(const std::vector<T>& v) {
+        return v[static_cast<std::size_t>(uniform(0, int(v.size()) - 1))];
+    }
 
     // --- failing ------------------------------------------------------------------------------------
     bool fail(const std::string& what) {
@@ -204,7 +206,8 @@ struct Monkey::Impl {
         if (long left = eng::Node::liveNodes(); left != 0)
             return fail(std::to_string(left) + " nodes still alive after the game ended");
         if (long left = eng::Ref::liveObjects(); left != 0)
-            return fail(std::to_string(left) + " objects (actions, listeners, textures) still alive after the game ended");
+            return fail(std::to_string(left) +
+                        " objects (actions, listeners, textures) still alive after the game ended");
         return true;
     }
 
@@ -346,9 +349,12 @@ struct Monkey::Impl {
     };
     static const std::vector<NamedCallback>& callbacks() {
         static const std::vector<NamedCallback> c = {
-            {"myCppFunction", HostCallbacks::myCppFunction}, {"AvailAd", HostCallbacks::AvailAd},
-            {"NotAvailAd", HostCallbacks::NotAvailAd},       {"ShowBannerAd", HostCallbacks::ShowBannerAd},
-            {"HideBannerAd", HostCallbacks::HideBannerAd},   {"myInternetMessage", HostCallbacks::myInternetMessage},
+            {"myCppFunction", HostCallbacks::myCppFunction},
+            {"AvailAd", HostCallbacks::AvailAd},
+            {"NotAvailAd", HostCallbacks::NotAvailAd},
+            {"ShowBannerAd", HostCallbacks::ShowBannerAd},
+            {"HideBannerAd", HostCallbacks::HideBannerAd},
+            {"myInternetMessage", HostCallbacks::myInternetMessage},
             {"initGameViaNative", HostCallbacks::initGameViaNative},
         };
         return c;
@@ -374,9 +380,24 @@ struct Monkey::Impl {
 
     // --- one event ------------------------------------------------------------------------------------
     enum Kind {
-        TapTarget, TapAnywhere, DragSprites, DragAnywhere, HangingFinger, LiftFingers, MultiTouch, Back,
-        BackTwice, Background, HostCallback, RewardTwice, CallbackDuringFrame, Connectivity, Wait, EndGame,
-        Picture, kKinds
+        TapTarget,
+        TapAnywhere,
+        DragSprites,
+        DragAnywhere,
+        HangingFinger,
+        LiftFingers,
+        MultiTouch,
+        Back,
+        BackTwice,
+        Background,
+        HostCallback,
+        RewardTwice,
+        CallbackDuringFrame,
+        Connectivity,
+        Wait,
+        EndGame,
+        Picture,
+        kKinds
     };
     // Weighted toward what gets a child through the menus: taps on what takes touches. The host
     // ending the game is rare, so that a run gets deep into the activities between restarts.
@@ -396,134 +417,135 @@ struct Monkey::Impl {
             return frame();
         }
         switch (k) {
-            case TapTarget: {
-                std::vector<Vec2> targets = touchTargets();
-                Vec2 p = targets.empty() ? anywhere() : pick(targets);
-                note("tap-target " + fmtPoint(p));
-                touch('d', 0, p);
+        case TapTarget: {
+            std::vector<Vec2> targets = touchTargets();
+            Vec2 p = targets.empty() ? anywhere() : pick(targets);
+            note("tap-target " + fmtPoint(p));
+            touch('d', 0, p);
+            if (!frame()) return false;
+            touch('u', 0, p);
+            return frame();
+        }
+        case TapAnywhere: {
+            Vec2 p = anywhere();
+            note("tap " + fmtPoint(p));
+            touch('d', 0, p);
+            if (!frame()) return false;
+            touch('u', 0, p);
+            return frame();
+        }
+        case DragSprites:
+        case DragAnywhere: {
+            std::vector<Vec2> sprites;
+            std::vector<Vec2> targets = touchTargets(&sprites);
+            Vec2 from = anywhere(), to = anywhere();
+            if (k == DragSprites && !sprites.empty()) from = pick(sprites), to = pick(sprites);
+            int n = uniform(2, 40);
+            note(std::string(k == DragSprites ? "drag-sprites " : "drag ") + fmtPoint(from) + " " + fmtPoint(to) + " " +
+                 std::to_string(n));
+            touch('d', 0, from);
+            if (!frame()) return false;
+            for (int i = 1; i <= n; ++i) {
+                touch('m', 0, Vec2::lerp(from, to, float(i) / float(n)));
                 if (!frame()) return false;
-                touch('u', 0, p);
-                return frame();
             }
-            case TapAnywhere: {
-                Vec2 p = anywhere();
-                note("tap " + fmtPoint(p));
-                touch('d', 0, p);
+            touch('u', 0, to);
+            return frame();
+        }
+        case HangingFinger: {
+            int id = uniform(1, 4);
+            Vec2 p = anywhere();
+            note("hang " + std::to_string(id) + " " + fmtPoint(p));
+            touch('d', id, p);
+            if (!frame()) return false;
+            for (int i = uniform(0, 10); i > 0; --i) {
+                touch('m', id, anywhere());
                 if (!frame()) return false;
-                touch('u', 0, p);
-                return frame();
             }
-            case DragSprites:
-            case DragAnywhere: {
-                std::vector<Vec2> sprites;
-                std::vector<Vec2> targets = touchTargets(&sprites);
-                Vec2 from = anywhere(), to = anywhere();
-                if (k == DragSprites && !sprites.empty()) from = pick(sprites), to = pick(sprites);
-                int n = uniform(2, 40);
-                note(std::string(k == DragSprites ? "drag-sprites " : "drag ") + fmtPoint(from) + " " + fmtPoint(to) +
-                     " " + std::to_string(n));
-                touch('d', 0, from);
+            if (std::find(fingersDown.begin(), fingersDown.end(), id) == fingersDown.end()) fingersDown.push_back(id);
+            return true;
+        }
+        case LiftFingers:
+            note("lift " + std::to_string(fingersDown.size()));
+            liftFingers();
+            return frame();
+        case MultiTouch: {
+            std::vector<Vec2> targets = touchTargets();
+            int n = uniform(2, 4);
+            std::vector<Vec2> at;
+            for (int i = 0; i < n; ++i) at.push_back(!targets.empty() && chance(0.5f) ? pick(targets) : anywhere());
+            note("multi " + std::to_string(n));
+            for (int i = 0; i < n; ++i) touch('d', 10 + i, at[size_t(i)]);
+            if (!frame()) return false;
+            for (int step = uniform(0, 8); step > 0; --step) {
+                for (int i = 0; i < n; ++i)
+                    touch('m', 10 + i, at[size_t(i)] + Vec2(unit() * 40 - 20, unit() * 40 - 20));
                 if (!frame()) return false;
-                for (int i = 1; i <= n; ++i) {
-                    touch('m', 0, Vec2::lerp(from, to, float(i) / float(n)));
-                    if (!frame()) return false;
-                }
-                touch('u', 0, to);
-                return frame();
             }
-            case HangingFinger: {
-                int id = uniform(1, 4);
-                Vec2 p = anywhere();
-                note("hang " + std::to_string(id) + " " + fmtPoint(p));
-                touch('d', id, p);
-                if (!frame()) return false;
-                for (int i = uniform(0, 10); i > 0; --i) {
-                    touch('m', id, anywhere());
-                    if (!frame()) return false;
-                }
-                if (std::find(fingersDown.begin(), fingersDown.end(), id) == fingersDown.end()) fingersDown.push_back(id);
-                return true;
+            // Fingers lift together or one by one, frames apart.
+            for (int i = 0; i < n; ++i) {
+                touch('u', 10 + i, at[size_t(i)]);
+                if (chance(0.5f) && !frame()) return false;
             }
-            case LiftFingers:
-                note("lift " + std::to_string(fingersDown.size()));
-                liftFingers();
-                return frame();
-            case MultiTouch: {
-                std::vector<Vec2> targets = touchTargets();
-                int n = uniform(2, 4);
-                std::vector<Vec2> at;
-                for (int i = 0; i < n; ++i) at.push_back(!targets.empty() && chance(0.5f) ? pick(targets) : anywhere());
-                note("multi " + std::to_string(n));
-                for (int i = 0; i < n; ++i) touch('d', 10 + i, at[size_t(i)]);
-                if (!frame()) return false;
-                for (int step = uniform(0, 8); step > 0; --step) {
-                    for (int i = 0; i < n; ++i) touch('m', 10 + i, at[size_t(i)] + Vec2(unit() * 40 - 20, unit() * 40 - 20));
-                    if (!frame()) return false;
-                }
-                // Fingers lift together or one by one, frames apart.
-                for (int i = 0; i < n; ++i) {
-                    touch('u', 10 + i, at[size_t(i)]);
-                    if (chance(0.5f) && !frame()) return false;
-                }
-                return frame();
+            return frame();
+        }
+        case Back:
+            note("back");
+            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+            return frame();
+        case BackTwice:
+            note("back-twice");
+            // Twice in one frame, then once more in the next.
+            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+            if (!frame()) return false;
+            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+            return frame();
+        case Background:
+            if (inBackground) {
+                note("foreground");
+                foreground();
+            } else {
+                note("background");
+                background();
             }
-            case Back:
-                note("back");
-                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-                return frame();
-            case BackTwice:
-                note("back-twice");
-                // Twice in one frame, then once more in the next.
-                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-                if (!frame()) return false;
-                eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-                return frame();
-            case Background:
-                if (inBackground) {
-                    note("foreground");
-                    foreground();
-                } else {
-                    note("background");
-                    background();
-                }
-                return frame();
-            case HostCallback: {
-                const NamedCallback& cb = pick(callbacks());
-                note(std::string("host ") + cb.name);
-                hostCallback(cb);
-                return frame();
-            }
-            case RewardTwice:
-                note("host myCppFunction twice");
-                hostCallback(callbacks()[0]);
-                hostCallback(callbacks()[0]);
-                return frame();
-            case CallbackDuringFrame: {
-                const NamedCallback& cb = pick(callbacks());
-                note(std::string("host-during-frame ") + cb.name);
-                return hostCallbackDuringFrame(cb);
-            }
-            case Connectivity:
-                online = !online;
-                note(online ? "online" : "offline");
-                host().setOnline(online);
-                return frame();
-            case Wait: {
-                int n = uniform(1, 120);
-                note("wait " + std::to_string(n));
-                return frames(n);
-            }
-            case EndGame:
-                note("host endGame");
-                host().channel().deliverFromOtherThread(HostCallbacks::endGame);
-                return frame();
-            case Picture:
-                // Rasterises whatever is on screen now, as a screenshot would.
-                note("picture");
-                if (SDL_Surface* s = driver->renderer().capture()) SDL_FreeSurface(s);
-                return true;
-            case kKinds: break;
+            return frame();
+        case HostCallback: {
+            const NamedCallback& cb = pick(callbacks());
+            note(std::string("host ") + cb.name);
+            hostCallback(cb);
+            return frame();
+        }
+        case RewardTwice:
+            note("host myCppFunction twice");
+            hostCallback(callbacks()[0]);
+            hostCallback(callbacks()[0]);
+            return frame();
+        case CallbackDuringFrame: {
+            const NamedCallback& cb = pick(callbacks());
+            note(std::string("host-during-frame ") + cb.name);
+            return hostCallbackDuringFrame(cb);
+        }
+        case Connectivity:
+            online = !online;
+            note(online ? "online" : "offline");
+            host().setOnline(online);
+            return frame();
+        case Wait: {
+            int n = uniform(1, 120);
+            note("wait " + std::to_string(n));
+            return frames(n);
+        }
+        case EndGame:
+            note("host endGame");
+            host().channel().deliverFromOtherThread(HostCallbacks::endGame);
+            return frame();
+        case Picture:
+            // Rasterises whatever is on screen now, as a screenshot would.
+            note("picture");
+            if (SDL_Surface* s = driver->renderer().capture()) SDL_FreeSurface(s);
+            return true;
+        case kKinds: break;
         }
         return true;
     }
@@ -545,7 +567,8 @@ struct Monkey::Impl {
     // broken file names in its damage.
     bool checkAssets() {
         for (const std::string& file : eng::FileUtils::get().missingAssets()) {
-            if (!broken || !(broken->isBroken(file) || broken->namedByBroken(file))) return fail("missing asset " + file);
+            if (!broken || !(broken->isBroken(file) || broken->namedByBroken(file)))
+                return fail("missing asset " + file);
             if (refusedThisLaunch.insert(file).second) ++rep.refusedAssets;
         }
         return true;
@@ -558,8 +581,8 @@ struct Monkey::Impl {
         long nodes = static_cast<long>(driver->nodeCount());
         rep.maxSceneNodes = std::max(rep.maxSceneNodes, nodes);
         if (nodes > opt.maxSceneNodes)
-            return fail(eng::sceneClassName(eng::Director::get().getRunningScene()) + " holds " + std::to_string(nodes) +
-                        " nodes, more than " + std::to_string(opt.maxSceneNodes));
+            return fail(eng::sceneClassName(eng::Director::get().getRunningScene()) + " holds " +
+                        std::to_string(nodes) + " nodes, more than " + std::to_string(opt.maxSceneNodes));
         for (const std::string& key : granted)
             if (!eng::SettingsStore::get().getBoolForKey(key)) return fail("the rewarded item " + key + " was lost");
         return true;
@@ -632,7 +655,8 @@ struct Monkey::Impl {
             if (rep.screenEvents[name] < least)
                 shortOf += (shortOf.empty() ? "" : ", ") + name + " got " + std::to_string(rep.screenEvents[name]);
         if (shortOf.empty()) return true;
-        return fail(shortOf + " of " + std::to_string(rep.events) + " random events, fewer than " + std::to_string(least));
+        return fail(shortOf + " of " + std::to_string(rep.events) + " random events, fewer than " +
+                    std::to_string(least));
     }
 
     // --- the whole run ----------------------------------------------------------------------------------
@@ -683,8 +707,8 @@ struct Monkey::Impl {
             if (!checkScene()) return;
             if (!lastSceneName.empty()) ++rep.screenEvents[lastSceneName];
             bool ok = (opt.quietEvery > 0 && event > 0 && event % opt.quietEvery == 0) ? quietPeriod()
-                      : event % kRouteEvery == kRouteEvery - 1                               ? route()
-                                                                                             : play();
+                      : event % kRouteEvery == kRouteEvery - 1                         ? route()
+                                                                                       : play();
             if (afterEvent) afterEvent(event);
             if (!ok || !checkAfterEvent()) return;
             ++rep.events;

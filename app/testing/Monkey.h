@@ -53,9 +53,9 @@ public:
     struct Report {
         bool ok = true;
         uint64_t seed = 0;
-        long requested = 0;     // events asked for: a replay asks for as many
-        long failedEvent = -1;  // index of the event after which a check failed
-        std::string failure;    // what failed
+        long requested = 0;                     // events asked for: a replay asks for as many
+        long failedEvent = -1;                  // index of the event after which a check failed
+        std::string failure;                    // what failed
         std::vector<std::string> recentEvents;  // the last events before the failure, oldest first
         long events = 0, frames = 0, launches = 0, quietChecks = 0;
         long maxSceneNodes = 0;

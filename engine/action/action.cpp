@@ -164,9 +164,7 @@ RemoveSelf* RemoveSelf::create() { return make<RemoveSelf>(); }
 void RemoveSelf::fire() { target_->removeFromParent(true); }
 
 // --- composition -----------------------------------------------------------------------------
-Sequence* Sequence::create(std::initializer_list<Action*> steps) {
-    return create(std::vector<Action*>(steps));
-}
+Sequence* Sequence::create(std::initializer_list<Action*> steps) { return create(std::vector<Action*>(steps)); }
 Sequence* Sequence::create(const std::vector<Action*>& steps) {
     Sequence* s = make<Sequence>();
     for (Action* a : steps)

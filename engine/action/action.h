@@ -195,6 +195,7 @@ public:
 class Show : public InstantAction {
 public:
     static Show* create();
+
 protected:
     void fire() override;
 };
@@ -202,6 +203,7 @@ protected:
 class Hide : public InstantAction {
 public:
     static Hide* create();
+
 protected:
     void fire() override;
 };
@@ -210,8 +212,10 @@ class Place : public InstantAction {
 public:
     static Place* create(Vec2 p);
     explicit Place(Vec2 p) : p_(p) {}
+
 protected:
     void fire() override;
+
 private:
     Vec2 p_;
 };
@@ -220,8 +224,10 @@ class CallFunc : public InstantAction {
 public:
     static CallFunc* create(std::function<void()> fn);
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
+
 protected:
     void fire() override;
+
 private:
     std::function<void()> fn_;
 };
@@ -230,6 +236,7 @@ private:
 class RemoveSelf : public InstantAction {
 public:
     static RemoveSelf* create();
+
 protected:
     void fire() override;
 };
@@ -240,7 +247,9 @@ public:
     static Sequence* create(std::initializer_list<Action*> steps);
     static Sequence* create(const std::vector<Action*>& steps);
     template <class... A>
-    static Sequence* create(Action* first, A*... rest) { return create({first, rest...}); }
+    static Sequence* create(Action* first, A*... rest) {
+        return create({first, rest...});
+    }
     ~Sequence() override;
     void start(Node* target) override;
     void stop() override;
@@ -257,7 +266,9 @@ class Spawn : public Action {
 public:
     static Spawn* create(std::initializer_list<Action*> parts);
     template <class... A>
-    static Spawn* create(Action* first, A*... rest) { return create({first, rest...}); }
+    static Spawn* create(Action* first, A*... rest) {
+        return create({first, rest...});
+    }
     ~Spawn() override;
     void start(Node* target) override;
     void stop() override;
@@ -326,15 +337,35 @@ private:
     std::function<float(float)> curve_;
 };
 
-struct EaseBounceOut { static Ease* create(IntervalAction* a) { return Ease::create(a, ease::bounceOut); } };
-struct EaseBackIn { static Ease* create(IntervalAction* a) { return Ease::create(a, ease::backIn); } };
-struct EaseBackOut { static Ease* create(IntervalAction* a) { return Ease::create(a, ease::backOut); } };
-struct EaseSineIn { static Ease* create(IntervalAction* a) { return Ease::create(a, ease::sineIn); } };
-struct EaseSineOut { static Ease* create(IntervalAction* a) { return Ease::create(a, ease::sineOut); } };
-struct EaseSineInOut { static Ease* create(IntervalAction* a) { return Ease::create(a, ease::sineInOut); } };
-struct EaseIn { static Ease* create(IntervalAction* a, float rate); };
-struct EaseOut { static Ease* create(IntervalAction* a, float rate); };
-struct EaseInOut { static Ease* create(IntervalAction* a, float rate); };
-struct EaseElasticOut { static Ease* create(IntervalAction* a) { return Ease::create(a, ease::elasticOut); } };
+struct EaseBounceOut {
+    static Ease* create(IntervalAction* a) { return Ease::create(a, ease::bounceOut); }
+};
+struct EaseBackIn {
+    static Ease* create(IntervalAction* a) { return Ease::create(a, ease::backIn); }
+};
+struct EaseBackOut {
+    static Ease* create(IntervalAction* a) { return Ease::create(a, ease::backOut); }
+};
+struct EaseSineIn {
+    static Ease* create(IntervalAction* a) { return Ease::create(a, ease::sineIn); }
+};
+struct EaseSineOut {
+    static Ease* create(IntervalAction* a) { return Ease::create(a, ease::sineOut); }
+};
+struct EaseSineInOut {
+    static Ease* create(IntervalAction* a) { return Ease::create(a, ease::sineInOut); }
+};
+struct EaseIn {
+    static Ease* create(IntervalAction* a, float rate);
+};
+struct EaseOut {
+    static Ease* create(IntervalAction* a, float rate);
+};
+struct EaseInOut {
+    static Ease* create(IntervalAction* a, float rate);
+};
+struct EaseElasticOut {
+    static Ease* create(IntervalAction* a) { return Ease::create(a, ease::elasticOut); }
+};
 
 }  // namespace eng

@@ -30,8 +30,8 @@ std::string AudioCall::str() const {
     if (op == "playBackgroundMusic") {
         s += loop ? ", loop" : ", once";
     } else if (op == "playEffect") {
-        std::snprintf(buf, sizeof buf, ", %s, pitch %g, pan %g, gain %g) -> %u", loop ? "loop" : "once",
-                      pitch, pan, value, id);
+        std::snprintf(buf, sizeof buf, ", %s, pitch %g, pan %g, gain %g) -> %u", loop ? "loop" : "once", pitch, pan,
+                      value, id);
         return s + buf;
     } else if (op == "setBackgroundMusicVolume" || op == "setEffectsVolume") {
         std::snprintf(buf, sizeof buf, "%g", value);
@@ -90,7 +90,8 @@ void AudioEngine::record(AudioCall call) {
             fields.emplace_back("pan", call.pan);
             fields.emplace_back("gain", call.value);
         }
-        if (call.op == "setBackgroundMusicVolume" || call.op == "setEffectsVolume") fields.emplace_back("volume", call.value);
+        if (call.op == "setBackgroundMusicVolume" || call.op == "setEffectsVolume")
+            fields.emplace_back("volume", call.value);
         if (call.id) fields.emplace_back("id", call.id);
         j.record("audio", fields);
     }

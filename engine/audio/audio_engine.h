@@ -37,8 +37,7 @@ public:
     virtual bool musicRunning() = 0;
     virtual void setMusicVolume(float volume) = 0;
     // `volume` already includes the effects volume. Returns false when nothing could play.
-    virtual bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                            float volume) = 0;
+    virtual bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float volume) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void setEffectVolume(unsigned id, float volume) = 0;
     virtual bool effectRunning(unsigned id) = 0;
@@ -49,9 +48,9 @@ struct AudioCall {
     std::string op;    // the method name, e.g. "playEffect"
     std::string file;  // as the caller named it; "" when the call takes none
     bool loop = false;
-    float value = 0;   // volume for the volume setters, gain for playEffect
+    float value = 0;  // volume for the volume setters, gain for playEffect
     float pitch = 1, pan = 0;
-    unsigned id = 0;   // the effect id returned or addressed
+    unsigned id = 0;  // the effect id returned or addressed
     std::string str() const;
 };
 
@@ -80,8 +79,7 @@ public:
     // --- effects -----------------------------------------------------------------------------
     void preloadEffect(const std::string& file);
     // pitch 1 is the recorded speed, pan -1 left .. 1 right, gain 0..1.
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
-                        float gain = 1);
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopEffect(unsigned id);
     void stopAllEffects();
     bool isEffectPlaying(unsigned id);

@@ -65,8 +65,7 @@ bool RecordingAudioBackend::musicRunning() {
 bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
                                        float volume) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, " #%u %s pitch %g pan %g volume %g", id, loop ? "loop" : "once", pitch, pan,
-                  volume);
+    std::snprintf(buf, sizeof buf, " #%u %s pitch %g pan %g volume %g", id, loop ? "loop" : "once", pitch, pan, volume);
     calls_.push_back("playEffect " + path + buf);
     // A faster pitch plays the same clip in less time.
     double length = lengthOf(path, kDefaultEffectSeconds) / (pitch > 0 ? pitch : 1);

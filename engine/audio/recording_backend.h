@@ -23,8 +23,7 @@ public:
     void stopMusic() override;
     bool musicRunning() override;
     void setMusicVolume(float volume) override;
-    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                    float volume) override;
+    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float volume) override;
     void stopEffect(unsigned id) override;
     void setEffectVolume(unsigned id, float volume) override;
     bool effectRunning(unsigned id) override;

@@ -50,8 +50,7 @@ public:
     bool musicRunning() override { return !music_ || Mix_PlayingMusic() != 0; }
     void setMusicVolume(float volume) override { Mix_VolumeMusic(mixVolume(volume)); }
 
-    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                    float volume) override {
+    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float volume) override {
         if (path.empty()) return false;
         Mix_Chunk* chunk = load(path);
         if (!chunk) return false;

@@ -84,7 +84,8 @@ bool writeFileSafely(const std::string& path, const std::function<bool(int fd)>&
 }
 
 bool writeFileSafely(const std::string& path, const std::string& bytes, const char* what) {
-    return writeFileSafely(path, [&](int fd) { return writeAll(fd, bytes); }, what);
+    return writeFileSafely(
+        path, [&](int fd) { return writeAll(fd, bytes); }, what);
 }
 
 std::FILE* openForStreaming(const std::string& path, const char* what) {

@@ -34,8 +34,9 @@ HostAnswer InProcessHost::call(const std::string& method, const std::string& sig
             if (i) list += ',';
             Json::writeString(list, args[i]);
         }
-        Journal::get().record("host_call", {{"method", method}, {"signature", signature},
-                                            {"args", Json::raw(list + "]")}, {"found", found}});
+        Journal::get().record(
+            "host_call",
+            {{"method", method}, {"signature", signature}, {"args", Json::raw(list + "]")}, {"found", found}});
     }
     if (!found) return {};
     // Outside the lock: a handler may call back into the game, which may call the host again.

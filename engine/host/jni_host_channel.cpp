@@ -179,10 +179,8 @@ HostAnswer JniHostChannel::call(const std::string& method, const std::string& si
 
     // 3. the call
     HostAnswer answer{true, false};
-    if (sig.result == 'Z')
-        answer.value = e->CallStaticBooleanMethodA(cls, m, values.data()) == JNI_TRUE;
-    else
-        e->CallStaticVoidMethodA(cls, m, values.data());
+    if (sig.result == 'Z') answer.value = e->CallStaticBooleanMethodA(cls, m, values.data()) == JNI_TRUE;
+    else e->CallStaticVoidMethodA(cls, m, values.data());
     if (e->ExceptionCheck()) {
         // The host's own failure: the game goes on as if the call had been made.
         e->ExceptionDescribe();

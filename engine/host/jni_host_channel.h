@@ -5,10 +5,9 @@
 // rules advise (a lookup costs several times the call, and the banner strip calls every frame; a
 // class found from a thread the VM did not start may not be found at all). Each call converts the
 // string arguments to Java strings and releases every local reference it made before returning,
-// so calls from a native loop that never returns to Java do not fill the local reference table. A failed lookup clears the
-// pending exception and answers "missing"; an exception thrown by the host method is logged and
-// cleared. A calling thread the VM does not know is attached on first use and detached when it
-// ends.
+// so calls from a native loop that never returns to Java do not fill the local reference table. A failed lookup clears
+// the pending exception and answers "missing"; an exception thrown by the host method is logged and cleared. A calling
+// thread the VM does not know is attached on first use and detached when it ends.
 #include <jni.h>
 
 #include <map>
@@ -49,7 +48,7 @@ private:
     JavaVM* vm_;
     std::string classPath_;
     std::mutex lookupMutex_;
-    jclass class_ = nullptr;  // a global reference
+    jclass class_ = nullptr;                    // a global reference
     std::map<std::string, jmethodID> methods_;  // by method and signature
 };
 

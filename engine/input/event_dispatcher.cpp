@@ -15,7 +15,7 @@ namespace eng {
 // path costs only the node's depth. Comparing paths compares draw order without walking the
 // scene.
 struct EventDispatcher::Step {
-    int tier;           // 0: drawn before its parent, 1: the parent itself, 2: drawn after it
+    int tier;  // 0: drawn before its parent, 1: the parent itself, 2: drawn after it
     int z;
     unsigned arrival;
     auto operator<=>(const Step&) const = default;
@@ -73,9 +73,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     listeners_.swap(keep);
 }
 
-bool EventDispatcher::canReceive(const EventListener* l) {
-    return l->node_ && l->enabled_ && l->node_->isRunning();
-}
+bool EventDispatcher::canReceive(const EventListener* l) { return l->node_ && l->enabled_ && l->node_->isRunning(); }
 
 std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kind) const {
     std::vector<Ptr<EventListener>> out;

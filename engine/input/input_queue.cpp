@@ -23,9 +23,8 @@ void InputQueue::push(const Item& item) {
     }
     // Installed on every push rather than once: whoever set another stage in between (a test of
     // the director) must not leave the queue deaf.
-    Director::get().performInFrameThread([] {
-        Director::get().setInputStage([](bool blocked) { InputQueue::get().dispatch(blocked); });
-    });
+    Director::get().performInFrameThread(
+        [] { Director::get().setInputStage([](bool blocked) { InputQueue::get().dispatch(blocked); }); });
 }
 
 void InputQueue::touchDown(int id, Vec2 world) { push({Type::Down, {id, world}}); }
@@ -70,11 +69,11 @@ void InputQueue::dispatch(bool blocked) {
             run.push_back(items[j].point);
         }
         switch (first.type) {
-            case Type::Down: d.touchesBegan(run); break;
-            case Type::Move: d.touchesMoved(run); break;
-            case Type::Up: d.touchesEnded(run); break;
-            case Type::Cancel: d.touchesCancelled(run); break;
-            case Type::KeyUp: break;
+        case Type::Down: d.touchesBegan(run); break;
+        case Type::Move: d.touchesMoved(run); break;
+        case Type::Up: d.touchesEnded(run); break;
+        case Type::Cancel: d.touchesCancelled(run); break;
+        case Type::KeyUp: break;
         }
         i = j;
     }

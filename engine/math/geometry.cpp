@@ -12,8 +12,8 @@ Affine Affine::inverse() const {
 }
 
 Rect Affine::apply(const Rect& r) const {
-    Vec2 p[4] = {apply(Vec2(r.minX(), r.minY())), apply(Vec2(r.maxX(), r.minY())),
-                 apply(Vec2(r.minX(), r.maxY())), apply(Vec2(r.maxX(), r.maxY()))};
+    Vec2 p[4] = {apply(Vec2(r.minX(), r.minY())), apply(Vec2(r.maxX(), r.minY())), apply(Vec2(r.minX(), r.maxY())),
+                 apply(Vec2(r.maxX(), r.maxY()))};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
@@ -23,7 +23,9 @@ Rect Affine::apply(const Rect& r) const {
 }
 
 std::ostream& operator<<(std::ostream& os, const Vec2& v) { return os << "Vec2(" << v.x << ", " << v.y << ")"; }
-std::ostream& operator<<(std::ostream& os, const Size& s) { return os << "Size(" << s.width << ", " << s.height << ")"; }
+std::ostream& operator<<(std::ostream& os, const Size& s) {
+    return os << "Size(" << s.width << ", " << s.height << ")";
+}
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << "Rect(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
 }

@@ -22,13 +22,21 @@ constexpr double kInvLn2 = 1.44269504088896338700e+00;
 // Taylor series on [-pi/4, pi/4]: the first term left out is below 1e-16 there.
 double sinKernel(double r) {
     const double r2 = r * r;
-    return r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
-           r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800 + r2 * (-1.0 / 1307674368000))))))));
+    return r * (1 + r2 * (-1.0 / 6 +
+                          r2 * (1.0 / 120 +
+                                r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
+                                                                               r2 * (1.0 / 6227020800 +
+                                                                                     r2 * (-1.0 / 1307674368000))))))));
 }
 double cosKernel(double r) {
     const double r2 = r * r;
-    return 1 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
-           r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200 + r2 * (1.0 / 20922789888000))))))));
+    return 1 +
+           r2 * (-1.0 / 2 +
+                 r2 * (1.0 / 24 +
+                       r2 * (-1.0 / 720 +
+                             r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
+                                                       r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200 +
+                                                                                     r2 * (1.0 / 20922789888000))))))));
 }
 
 // x = k * pi/2 + r with |r| <= pi/4; the quarter turn k modulo 4.
@@ -42,10 +50,10 @@ double sinD(double x) {
     int q = 0;
     const double r = reduce(x, q);
     switch (q) {
-        case 0: return sinKernel(r);
-        case 1: return cosKernel(r);
-        case 2: return -sinKernel(r);
-        default: return -cosKernel(r);
+    case 0: return sinKernel(r);
+    case 1: return cosKernel(r);
+    case 2: return -sinKernel(r);
+    default: return -cosKernel(r);
     }
 }
 
@@ -53,10 +61,10 @@ double cosD(double x) {
     int q = 0;
     const double r = reduce(x, q);
     switch (q) {
-        case 0: return cosKernel(r);
-        case 1: return -sinKernel(r);
-        case 2: return -cosKernel(r);
-        default: return sinKernel(r);
+    case 0: return cosKernel(r);
+    case 1: return -sinKernel(r);
+    case 2: return -cosKernel(r);
+    default: return sinKernel(r);
     }
 }
 

@@ -259,13 +259,9 @@ Scene* Scene::createWith(Node* layer) {
     if (layer) scene->addChild(layer);
     return scene;
 }
-Scene::Scene() {
-    setContentSize(Director::get().getVisibleSize());
-}
+Scene::Scene() { setContentSize(Director::get().getVisibleSize()); }
 
 Layer* Layer::create() { return createAndInit<Layer>(); }
-Layer::Layer() {
-    setContentSize(Director::get().getVisibleSize());
-}
+Layer::Layer() { setContentSize(Director::get().getVisibleSize()); }
 
 }  // namespace eng

@@ -147,22 +147,29 @@ public:
     template <class T>
     void schedule(void (T::*m)(float), float interval = 0, unsigned repeat = kRepeatForever, float delay = 0) {
         T* self = static_cast<T*>(this);
-        schedule(methodKey(m), [self, m](float dt) { (self->*m)(dt); }, interval, repeat, delay);
+        schedule(
+            methodKey(m), [self, m](float dt) { (self->*m)(dt); }, interval, repeat, delay);
     }
     template <class T>
     void scheduleOnce(void (T::*m)(float), float delay) {
         T* self = static_cast<T*>(this);
-        scheduleOnce(methodKey(m), [self, m](float dt) { (self->*m)(dt); }, delay);
+        scheduleOnce(
+            methodKey(m), [self, m](float dt) { (self->*m)(dt); }, delay);
     }
     template <class T>
-    void unschedule(void (T::*m)(float)) { unschedule(methodKey(m)); }
+    void unschedule(void (T::*m)(float)) {
+        unschedule(methodKey(m));
+    }
     template <class T>
-    bool isScheduled(void (T::*m)(float)) const { return isScheduled(methodKey(m)); }
+    bool isScheduled(void (T::*m)(float)) const {
+        return isScheduled(methodKey(m));
+    }
     template <class M>
     static std::string methodKey(M m) {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&m);
         std::string key = "#m:";
-        for (std::size_t i = 0; i < sizeof m; ++i) key += static_cast<char>('a' + (bytes[i] & 15)), key += static_cast<char>('a' + (bytes[i] >> 4));
+        for (std::size_t i = 0; i < sizeof m; ++i)
+            key += static_cast<char>('a' + (bytes[i] & 15)), key += static_cast<char>('a' + (bytes[i] >> 4));
         return key + typeid(M).name();
     }
 

@@ -148,10 +148,8 @@ ParticleConfig ParticleConfig::parse(const std::string& text, const std::string&
         if (it == keys.end()) continue;
         float value = 0;
         // Some tools write numbers as strings.
-        if (type == "real" || type == "integer" || type == "string")
-            value = v.text().as_float();
-        else if (type == "true" || type == "false")
-            value = type == "true" ? 1.0f : 0.0f;
+        if (type == "real" || type == "integer" || type == "string") value = v.text().as_float();
+        else if (type == "true" || type == "false") value = type == "true" ? 1.0f : 0.0f;
         else {
             logError("particles: %s: key %s holds a <%s>, not a number", name.c_str(), key.c_str(), type.c_str());
             continue;

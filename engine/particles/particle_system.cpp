@@ -99,9 +99,9 @@ void ParticleSystem::emit() {
     const float offsetY = c.sourcePositionVar.y * randomMinus1To1();
     p.pos = c.sourcePosition + Vec2(offsetX, offsetY);
     switch (c.positionType) {
-        case ParticlePositionType::Free: p.origin = convertToWorldSpace({0, 0}); break;
-        case ParticlePositionType::Relative: p.origin = getPosition(); break;
-        case ParticlePositionType::Grouped: break;
+    case ParticlePositionType::Free: p.origin = convertToWorldSpace({0, 0}); break;
+    case ParticlePositionType::Relative: p.origin = getPosition(); break;
+    case ParticlePositionType::Grouped: break;
     }
 
     Color4F start = variedColor(c.startColor, c.startColorVar), end = variedColor(c.endColor, c.endColorVar);
@@ -110,7 +110,8 @@ void ParticleSystem::emit() {
     p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv, (end.a - start.a) * inv};
 
     p.size = std::max(0.0f, varied(c.startSize, c.startSizeVar));
-    float endSize = c.endSize == ParticleConfig::kSameAsStart ? p.size : std::max(0.0f, varied(c.endSize, c.endSizeVar));
+    float endSize =
+        c.endSize == ParticleConfig::kSameAsStart ? p.size : std::max(0.0f, varied(c.endSize, c.endSizeVar));
     p.deltaSize = (endSize - p.size) * inv;
     p.spin = varied(c.startSpin, c.startSpinVar);
     p.deltaSpin = (varied(c.endSpin, c.endSpinVar) - p.spin) * inv;
@@ -185,10 +186,10 @@ void ParticleSystem::update(float dt) {
 
 Vec2 ParticleSystem::worldPosition(const Particle& p, const Affine& world) const {
     switch (config_.positionType) {
-        case ParticlePositionType::Free: return p.origin + linearPart(world).apply(p.pos);
-        // Where the system stood at emission, seen from where it stands now.
-        case ParticlePositionType::Relative: return world.apply(p.pos + (p.origin - getPosition()));
-        case ParticlePositionType::Grouped: break;
+    case ParticlePositionType::Free: return p.origin + linearPart(world).apply(p.pos);
+    // Where the system stood at emission, seen from where it stands now.
+    case ParticlePositionType::Relative: return world.apply(p.pos + (p.origin - getPosition()));
+    case ParticlePositionType::Grouped: break;
     }
     return world.apply(p.pos);
 }

@@ -35,7 +35,8 @@ Animation::~Animation() {
 
 Animate* Animate::create(Animation* animation) { return make<Animate>(animation); }
 
-Animate::Animate(Animation* animation) : IntervalAction(animation ? animation->getDuration() : 0), animation_(animation) {
+Animate::Animate(Animation* animation)
+    : IntervalAction(animation ? animation->getDuration() : 0), animation_(animation) {
     if (animation_) animation_->retain();
 }
 

@@ -73,7 +73,8 @@ void DrawContext::visit(Node* node, const Affine& parentWorld) {
 
 void DrawContext::finish() {
     if (outOfOrder_)
-        std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.globalZ < b.globalZ; });
+        std::stable_sort(quads.begin(), quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.globalZ < b.globalZ; });
     outOfOrder_ = false;
     topZ_ = quads.empty() ? -std::numeric_limits<float>::infinity() : quads.back().globalZ;
 }

@@ -19,9 +19,9 @@ struct Quad {
     // Texture coordinates, v down as in the image: the top corners (2, 3) take v0, the bottom
     // corners (0, 1) v1; the left corners (0, 2) take u0, the right ones u1.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    Color4B color;               // tint and opacity
+    Color4B color;  // tint and opacity
     float globalZ = 0;
-    int clip = -1;               // index into DrawContext::clips, -1 for none
+    int clip = -1;  // index into DrawContext::clips, -1 for none
     Blend blend = Blend::Alpha;
 };
 
@@ -35,8 +35,8 @@ public:
     }
     // Emits a texture sub-rect (in the texture's pixels, y down) as a quad of `size` in the node's
     // space under the world transform.
-    void addSprite(Texture* tex, const Rect& texRect, Size size, const Affine& world, Color4B color,
-                   bool flipX = false, bool flipY = false);
+    void addSprite(Texture* tex, const Rect& texRect, Size size, const Affine& world, Color4B color, bool flipX = false,
+                   bool flipY = false);
     // A flat colour over a world-space rect (fades, debug boxes).
     void addRect(const Rect& world, Color4B color);
 

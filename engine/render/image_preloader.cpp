@@ -30,7 +30,8 @@ bool headerSize(const std::string& path, long& w, long& h) {
             // Walk the segments to the first frame header (SOF0..SOF15 but DHT, JPG and DAC).
             Sint64 at = 2;
             unsigned char seg[9];
-            while (!known && SDL_RWseek(in, at, RW_SEEK_SET) == at && SDL_RWread(in, seg, 1, 9) == 9 && seg[0] == 0xff) {
+            while (!known && SDL_RWseek(in, at, RW_SEEK_SET) == at && SDL_RWread(in, seg, 1, 9) == 9 &&
+                   seg[0] == 0xff) {
                 const unsigned char m = seg[1];
                 if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) {
                     h = be16(seg + 5), w = be16(seg + 7), known = true;
@@ -49,8 +50,9 @@ bool headerSize(const std::string& path, long& w, long& h) {
 bool tooLarge(long w, long h) { return w > Texture::kMaxSide || h > Texture::kMaxSide || w * h > Texture::kMaxPixels; }
 
 std::string tooLargeReason(long w, long h) {
-    return "too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " + std::to_string(Texture::kMaxSide) +
-           "x" + std::to_string(Texture::kMaxSide) + " and " + std::to_string(Texture::kMaxPixels) + " pixels)";
+    return "too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+           std::to_string(Texture::kMaxSide) + "x" + std::to_string(Texture::kMaxSide) + " and " +
+           std::to_string(Texture::kMaxPixels) + " pixels)";
 }
 
 std::size_t bytesOf(const SDL_Surface* s) { return s ? std::size_t(s->pitch) * std::size_t(s->h) : 0; }
@@ -106,10 +108,11 @@ ImagePreloader::~ImagePreloader() {
 
 void ImagePreloader::startLocked() {
     // SDL keeps a failed decode's error text per thread and frees it only for threads it made.
-    if (!worker_.joinable()) worker_ = std::thread([this] {
-        run();
-        SDL_TLSCleanup();
-    });
+    if (!worker_.joinable())
+        worker_ = std::thread([this] {
+            run();
+            SDL_TLSCleanup();
+        });
 }
 
 void ImagePreloader::dropLocked(const std::vector<std::string>& keep, const std::vector<std::string>& alsoKeep) {

@@ -50,7 +50,7 @@ private:
     std::deque<std::pair<std::string, std::string>> queue_;  // file, full path
     std::string busy_;                                       // the file being decoded now
     std::unordered_map<std::string, SDL_Surface*> ready_;
-    std::vector<std::string> wanted_, previous_;             // the last list asked for, the one before
+    std::vector<std::string> wanted_, previous_;  // the last list asked for, the one before
     bool stop_ = false;
     std::size_t handedOver_ = 0;
     std::thread worker_;

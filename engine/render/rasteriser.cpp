@@ -39,7 +39,8 @@ constexpr double kMostAreaTimesTexels = double(1 << 25);
 
 bool alongAxes(const SDL_Vertex v[4]) {
     const SDL_FPoint &a = v[0].position, &b = v[1].position, &c = v[2].position, &d = v[3].position;
-    return (a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x) || (a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y);
+    return (a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x) ||
+           (a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y);
 }
 
 // How many pieces a side of the quad v (corners bottom-left, bottom-right, top-left, top-right) is
@@ -83,7 +84,8 @@ std::size_t clipEdge(const SDL_Vertex* in, std::size_t n, SDL_Vertex* out, Insid
         if (ia != ib) {
             float t = cut(a, b);
             SDL_Vertex v = a;
-            v.position = {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t};
+            v.position = {a.position.x + (b.position.x - a.position.x) * t,
+                          a.position.y + (b.position.y - a.position.y) * t};
             v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
                            a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
             out[m++] = v;
@@ -98,14 +100,18 @@ std::size_t clipToBand(const SDL_Vertex quad[4], const SDL_FRect& band, SDL_Vert
     SDL_Vertex a[8] = {quad[0], quad[1], quad[3], quad[2]}, b[8];
     float x0 = band.x, y0 = band.y, x1 = band.x + band.w, y1 = band.y + band.h;
     std::size_t n = 4;
-    n = clipEdge(a, n, b, [=](const SDL_Vertex& v) { return v.position.x >= x0; },
-                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (x0 - p.position.x) / (q.position.x - p.position.x); });
-    n = clipEdge(b, n, a, [=](const SDL_Vertex& v) { return v.position.x <= x1; },
-                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (x1 - p.position.x) / (q.position.x - p.position.x); });
-    n = clipEdge(a, n, b, [=](const SDL_Vertex& v) { return v.position.y >= y0; },
-                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (y0 - p.position.y) / (q.position.y - p.position.y); });
-    n = clipEdge(b, n, out, [=](const SDL_Vertex& v) { return v.position.y <= y1; },
-                 [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (y1 - p.position.y) / (q.position.y - p.position.y); });
+    n = clipEdge(
+        a, n, b, [=](const SDL_Vertex& v) { return v.position.x >= x0; },
+        [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (x0 - p.position.x) / (q.position.x - p.position.x); });
+    n = clipEdge(
+        b, n, a, [=](const SDL_Vertex& v) { return v.position.x <= x1; },
+        [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (x1 - p.position.x) / (q.position.x - p.position.x); });
+    n = clipEdge(
+        a, n, b, [=](const SDL_Vertex& v) { return v.position.y >= y0; },
+        [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (y0 - p.position.y) / (q.position.y - p.position.y); });
+    n = clipEdge(
+        b, n, out, [=](const SDL_Vertex& v) { return v.position.y <= y1; },
+        [=](const SDL_Vertex& p, const SDL_Vertex& q) { return (y1 - p.position.y) / (q.position.y - p.position.y); });
     return n;
 }
 
@@ -145,7 +151,8 @@ std::size_t Rasteriser::addQuad(const SDL_Vertex v[4], bool inBand, const SDL_FR
     // rides in the same batch and index pattern as every other quad.
     SDL_Vertex poly[8];
     std::size_t n = clipToBand(v, band, poly);
-    for (std::size_t k = 1; k + 1 < n; ++k) vertices_.insert(vertices_.end(), {poly[0], poly[k], poly[k + 1], poly[k + 1]});
+    for (std::size_t k = 1; k + 1 < n; ++k)
+        vertices_.insert(vertices_.end(), {poly[0], poly[k], poly[k + 1], poly[k + 1]});
     return n >= 3 ? n - 2 : 0;
 }
 
@@ -158,7 +165,8 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
 
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_FRect band{-kGuardBand * outW, -kGuardBand * outH, (1 + 2 * kGuardBand) * outW, (1 + 2 * kGuardBand) * outH};
+    const SDL_FRect band{-kGuardBand * outW, -kGuardBand * outH, (1 + 2 * kGuardBand) * outW,
+                         (1 + 2 * kGuardBand) * outH};
     auto inBand = [&](const SDL_FPoint& p) {
         return p.x >= band.x && p.y >= band.y && p.x <= band.x + band.w && p.y <= band.y + band.h;
     };
@@ -182,7 +190,8 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
         }
         batch = b;
         SDL_Color col{q.color.r, q.color.g, q.color.b, q.color.a};
-        const float w = q.texture ? float(q.texture->getPixelsWide()) : 1, h = q.texture ? float(q.texture->getPixelsHigh()) : 1;
+        const float w = q.texture ? float(q.texture->getPixelsWide()) : 1,
+                    h = q.texture ? float(q.texture->getPixelsHigh()) : 1;
         const float u0 = onTexel(q.u0, w), u1 = onTexel(q.u1, w), v0 = onTexel(q.v0, h), v1 = onTexel(q.v1, h);
         const float us[4] = {u0, u1, u0, u1};
         const float vs[4] = {v1, v1, v0, v0};
@@ -197,8 +206,10 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
         if (!drawable) continue;  // a corner at infinity or not a number lies nowhere
         // Quads are parallelograms, so a piece's corners lie where the whole's map puts them.
         const int pieces = q.texture ? piecesPerSide(v, q.texture->getPixelsWide(), q.texture->getPixelsHigh()) : 1;
-        const float overlapS = 0.75f / std::max(1.0f, std::hypot(v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y));
-        const float overlapT = 0.75f / std::max(1.0f, std::hypot(v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y));
+        const float overlapS =
+            0.75f / std::max(1.0f, std::hypot(v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y));
+        const float overlapT =
+            0.75f / std::max(1.0f, std::hypot(v[2].position.x - v[0].position.x, v[2].position.y - v[0].position.y));
         for (int i = 0; i < pieces; ++i)
             for (int j = 0; j < pieces; ++j) {
                 SDL_Vertex piece[4];
@@ -206,12 +217,15 @@ void Rasteriser::draw(const DrawContext& ctx, const Affine& toPixels, const Text
                     std::copy(v, v + 4, piece);
                 } else {
                     // Inner edges overlap by a pixel: SDL's triangles leave gaps along shared ones.
-                    float s0 = std::max(0.0f, float(i) / pieces - overlapS), s1 = std::min(1.0f, float(i + 1) / pieces + overlapS);
-                    float t0 = std::max(0.0f, float(j) / pieces - overlapT), t1 = std::min(1.0f, float(j + 1) / pieces + overlapT);
+                    float s0 = std::max(0.0f, float(i) / pieces - overlapS),
+                          s1 = std::min(1.0f, float(i + 1) / pieces + overlapS);
+                    float t0 = std::max(0.0f, float(j) / pieces - overlapT),
+                          t1 = std::min(1.0f, float(j + 1) / pieces + overlapT);
                     piece[0] = across(v, s0, t0), piece[1] = across(v, s1, t0);
                     piece[2] = across(v, s0, t1), piece[3] = across(v, s1, t1);
                 }
-                bool pieceInside = inside || std::all_of(piece, piece + 4, [&](const SDL_Vertex& p) { return inBand(p.position); });
+                bool pieceInside =
+                    inside || std::all_of(piece, piece + 4, [&](const SDL_Vertex& p) { return inBand(p.position); });
                 inBatch += addQuad(piece, pieceInside, band);
             }
     }

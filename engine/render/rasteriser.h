@@ -1,9 +1,9 @@
 #pragma once
 // Turns a DrawContext into SDL_RenderGeometry calls on one SDL renderer: one call for every run of
 // quads that share a texture and a clip, so a scene of one atlas costs one call.
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 #include "engine/math/geometry.h"
 

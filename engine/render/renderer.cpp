@@ -144,26 +144,29 @@ bool Renderer::saveScreenshot(const std::string& path) {
 }
 
 bool writeImageFile(SDL_Surface* rgba, const std::string& path, bool jpeg) {
-    return writeFileSafely(path, [&](int fd) {
-        std::FILE* f = ::fdopen(::dup(fd), "wb");
-        SDL_RWops* out = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
-        if (!out) {
-            if (f) std::fclose(f);
-            return false;
-        }
-        int rc;
-        if (jpeg) {
-            // JPEG has no alpha: the colour channels are kept as they are.
-            SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-            rc = rgb ? IMG_SaveJPG_RW(rgb, out, 0, 90) : -1;
-            if (rgb) SDL_FreeSurface(rgb);
-        } else {
-            rc = IMG_SavePNG_RW(rgba, out, 0);
-        }
-        const bool closed = SDL_RWclose(out) == 0;
-        if (rc != 0) logError("cannot encode %s: %s", path.c_str(), SDL_GetError());
-        return rc == 0 && closed;
-    }, "picture");
+    return writeFileSafely(
+        path,
+        [&](int fd) {
+            std::FILE* f = ::fdopen(::dup(fd), "wb");
+            SDL_RWops* out = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+            if (!out) {
+                if (f) std::fclose(f);
+                return false;
+            }
+            int rc;
+            if (jpeg) {
+                // JPEG has no alpha: the colour channels are kept as they are.
+                SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+                rc = rgb ? IMG_SaveJPG_RW(rgb, out, 0, 90) : -1;
+                if (rgb) SDL_FreeSurface(rgb);
+            } else {
+                rc = IMG_SavePNG_RW(rgba, out, 0);
+            }
+            const bool closed = SDL_RWclose(out) == 0;
+            if (rc != 0) logError("cannot encode %s: %s", path.c_str(), SDL_GetError());
+            return rc == 0 && closed;
+        },
+        "picture");
 }
 
 }  // namespace eng

@@ -17,13 +17,12 @@
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
-#include "engine/base/safe_write.h"
 #include "engine/base/reset.h"
+#include "engine/base/safe_write.h"
 
 namespace fs = std::filesystem;
 
 namespace eng {
-
 
 SettingsStore& SettingsStore::get() {
     static SettingsStore* s = [] {
@@ -160,8 +159,7 @@ void SettingsStore::loadLocked() {
     }
     std::vector<std::pair<std::string, std::string>> members;
     if (!splitMembers(text.str(), members)) {
-        logError("settings: %s is not a settings file (malformed JSON); starting as a fresh install",
-                 path_.c_str());
+        logError("settings: %s is not a settings file (malformed JSON); starting as a fresh install", path_.c_str());
         keepCorrupt_ = true;
         return;
     }
@@ -169,8 +167,8 @@ void SettingsStore::loadLocked() {
         nlohmann::json v = nlohmann::json::parse(raw, nullptr, /*allow_exceptions=*/false);
         if (v.is_discarded()) {
             // The original goes aside at the next write, with this value as it was.
-            logError("settings: cannot read the value of \"%s\" in %s; the file will be kept aside",
-                     key.c_str(), path_.c_str());
+            logError("settings: cannot read the value of \"%s\" in %s; the file will be kept aside", key.c_str(),
+                     path_.c_str());
             keepCorrupt_ = true;
         } else if (v.is_boolean()) {
             values_[key] = v.get<bool>();
@@ -217,11 +215,12 @@ std::string SettingsStore::serializeLocked() const {
     // Written by hand, not through a JSON document, so kept values go back exactly as they were.
     std::map<std::string, std::string> members(kept_.begin(), kept_.end());
     for (auto& [key, v] : values_)
-        members[key] = std::holds_alternative<bool>(v) ? (std::get<bool>(v) ? "true" : "false")
-                                                        : std::to_string(std::get<int>(v));
+        members[key] =
+            std::holds_alternative<bool>(v) ? (std::get<bool>(v) ? "true" : "false") : std::to_string(std::get<int>(v));
     if (members.empty()) return "{}\n";
     std::string out = "{";
-    for (auto& [key, value] : members) out += (out.size() > 1 ? ",\n " : "\n ") + nlohmann::json(key).dump() + ": " + value;
+    for (auto& [key, value] : members)
+        out += (out.size() > 1 ? ",\n " : "\n ") + nlohmann::json(key).dump() + ": " + value;
     return out + "\n}\n";
 }
 
@@ -240,9 +239,9 @@ void SettingsStore::store(const std::string& key, Value value) {
         text = serializeLocked();
         gen = ++generation_;
     }
-    Journal::get().record("setting", {{"key", key}, {"value", std::holds_alternative<bool>(value)
-                                                               ? Json(std::get<bool>(value))
-                                                               : Json(std::get<int>(value))}});
+    Journal::get().record("setting", {{"key", key},
+                                      {"value", std::holds_alternative<bool>(value) ? Json(std::get<bool>(value))
+                                                                                    : Json(std::get<int>(value))}});
     write(std::move(text), gen);
 }
 
@@ -286,10 +285,8 @@ void SettingsStore::write(std::string text, uint64_t generation) {
     std::error_code ec;
     if (!keepAside.empty()) {
         fs::rename(path, keepAside, ec);
-        if (ec)
-            logError("settings: cannot keep the unreadable %s aside: %s", path.c_str(), ec.message().c_str());
-        else
-            log("settings: kept the unreadable file as %s", keepAside.c_str());
+        if (ec) logError("settings: cannot keep the unreadable %s aside: %s", path.c_str(), ec.message().c_str());
+        else log("settings: kept the unreadable file as %s", keepAside.c_str());
     }
     if (!writeFileSafely(path, text, "settings")) {
         ++failedWrites_;

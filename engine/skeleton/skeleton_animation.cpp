@@ -170,10 +170,10 @@ void SkeletonAnimation::advance(Track& t, float dt) {
     if (!t.queue.empty()) {
         Entry& next = t.queue.front();
         // When the next one takes over: after its delay, or at the end of the cycle now playing.
-        float switchAt = next.delay > 0 ? next.delay
+        float switchAt = next.delay > 0  ? next.delay
                          : duration <= 0 ? 0
-                         : cur.loop ? std::floor(before / duration) * duration + duration
-                                    : duration;
+                         : cur.loop      ? std::floor(before / duration) * duration + duration
+                                         : duration;
         if (cur.time >= switchAt) {
             float carry = cur.time - switchAt;
             Entry n = next;
@@ -196,9 +196,9 @@ void SkeletonAnimation::applyAnimation(const AnimationData& a, float time) {
         float x = 0, y = 0;
         sample(tl.keys, time, x, y);
         switch (tl.kind) {
-            case BoneTimeline::Kind::Rotate: b.rotation = setup.rotation + x; break;
-            case BoneTimeline::Kind::Translate: b.x = setup.x + x, b.y = setup.y + y; break;
-            case BoneTimeline::Kind::Scale: b.scaleX = setup.scaleX * x, b.scaleY = setup.scaleY * y; break;
+        case BoneTimeline::Kind::Rotate: b.rotation = setup.rotation + x; break;
+        case BoneTimeline::Kind::Translate: b.x = setup.x + x, b.y = setup.y + y; break;
+        case BoneTimeline::Kind::Scale: b.scaleX = setup.scaleX * x, b.scaleY = setup.scaleY * y; break;
         }
     }
     for (const SlotTimeline& tl : a.slots) {
@@ -236,8 +236,7 @@ Rect SkeletonAnimation::getPoseBounds() const {
         const SlotData& slot = data_->slots[i];
         if (!slotAttachments_[i].attachment) continue;
         const AttachmentData& a = *slotAttachments_[i].attachment;
-        Affine m = bones_[static_cast<std::size_t>(slot.bone)].world *
-                   localTransform(a.x, a.y, a.rotation, 1, 1);
+        Affine m = bones_[static_cast<std::size_t>(slot.bone)].world * localTransform(a.x, a.y, a.rotation, 1, 1);
         Rect box = m.apply(Rect(-a.width / 2, -a.height / 2, a.width, a.height));
         x0 = std::min(x0, box.minX()), y0 = std::min(y0, box.minY());
         x1 = std::max(x1, box.maxX()), y1 = std::max(y1, box.maxY());
@@ -274,8 +273,8 @@ void SkeletonAnimation::draw(DrawContext& ctx, const Affine& world) {
         const AttachmentData* shown = slotAttachments_[i].attachment;
         if (!shown || !shown->regionRect) continue;
         const AttachmentData& a = *shown;
-        Affine m = world * bones_[static_cast<std::size_t>(slot.bone)].world * localTransform(a.x, a.y, a.rotation, 1, 1) *
-                   Affine{1, 0, 0, 1, -a.width / 2, -a.height / 2};
+        Affine m = world * bones_[static_cast<std::size_t>(slot.bone)].world *
+                   localTransform(a.x, a.y, a.rotation, 1, 1) * Affine{1, 0, 0, 1, -a.width / 2, -a.height / 2};
         Color4B c{static_cast<uint8_t>(slot.color.r * tint.r / 255), static_cast<uint8_t>(slot.color.g * tint.g / 255),
                   static_cast<uint8_t>(slot.color.b * tint.b / 255), static_cast<uint8_t>(slot.color.a * opacity)};
         ctx.addSprite(data_->page, *a.regionRect, Size(a.width, a.height), m, c);

@@ -101,8 +101,7 @@ void readSlots(SkeletonData& d, const json& root, const std::string& name, float
                 att.height = num(a, "height", 0) * scale;
                 att.rotation = num(a, "rotation", 0);
                 auto r = d.atlas.regions.find(att.region);
-                if (r != d.atlas.regions.end())
-                    att.regionRect = r->second.rect;
+                if (r != d.atlas.regions.end()) att.regionRect = r->second.rect;
                 else
                     logError("skeleton %s: the atlas has no region %s (attachment %s not drawn)", name.c_str(),
                              att.region.c_str(), attName.c_str());
@@ -171,9 +170,10 @@ void readAnimations(SkeletonData& d, const json& anims, const std::string& name,
                 }
                 SlotTimeline t{slot, {}};
                 for (const json& k : keys)
-                    t.keys.push_back({num(k, "time", 0), k.is_object() && k.contains("attachment") && k["attachment"].is_string()
-                                                              ? k["attachment"].get<std::string>()
-                                                              : ""});
+                    t.keys.push_back(
+                        {num(k, "time", 0), k.is_object() && k.contains("attachment") && k["attachment"].is_string()
+                                                ? k["attachment"].get<std::string>()
+                                                : ""});
                 std::stable_sort(t.keys.begin(), t.keys.end(),
                                  [](const SlotKey& x, const SlotKey& y) { return x.time < y.time; });
                 if (t.keys.empty()) continue;
@@ -297,7 +297,7 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& text, const
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFile, const std::string& atlasFile,
-                                                        float scale) {
+                                                       float scale) {
     std::string key = jsonFile + "|" + atlasFile + "|" + std::to_string(scale);
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);

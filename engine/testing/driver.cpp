@@ -37,9 +37,7 @@ bool Driver::runUntil(const std::function<bool()>& pred, float maxSeconds) {
     return pred();
 }
 
-Node* Driver::find(const std::string& name) const {
-    return scene() ? scene()->findByName(name) : nullptr;
-}
+Node* Driver::find(const std::string& name) const { return scene() ? scene()->findByName(name) : nullptr; }
 
 Node* Driver::findIf(const std::function<bool(Node*)>& pred) const {
     Node* found = nullptr;

@@ -117,7 +117,8 @@ ScriptParse parseScript(const std::string& text) {
             if ((c.kind == ScriptCommand::Kind::Wait || c.kind == ScriptCommand::Kind::Drag) && c.seconds < 0)
                 return fail("a time cannot be negative in `" + shown + "`");
             if (c.seconds > kMaxScriptSeconds)
-                return fail("a time cannot be over " + std::to_string(long(kMaxScriptSeconds)) + " s in `" + shown + "`");
+                return fail("a time cannot be over " + std::to_string(long(kMaxScriptSeconds)) + " s in `" + shown +
+                            "`");
         }
         out.commands.push_back(std::move(c));
     }
@@ -143,7 +144,8 @@ bool playScript(const std::vector<ScriptCommand>& commands, const ScriptHooks& h
         for (auto [name, out] : {std::pair{&c.fromNode, &from}, std::pair{&c.toNode, &to}}) {
             if (name->empty()) continue;
             if (hooks.locate ? hooks.locate(*name, *out) : locateInRunningScene(*name, *out)) continue;
-            if (hooks.error) hooks.error("line " + std::to_string(c.line) + ": no node named `" + *name + "` on screen");
+            if (hooks.error)
+                hooks.error("line " + std::to_string(c.line) + ": no node named `" + *name + "` on screen");
             return false;
         }
         return true;
@@ -154,43 +156,43 @@ bool playScript(const std::vector<ScriptCommand>& commands, const ScriptHooks& h
         Vec2 from, to;
         if (!resolve(c, from, to)) return false;
         switch (c.kind) {
-            case K::Wait:
-                for (int i = frames(c.seconds); i > 0; --i)
-                    if (!step()) return false;
-                break;
-            case K::Tap:
-                if (!touchWorld(TouchPhase::Began, from) || !touchWorld(TouchPhase::Ended, from)) return false;
-                break;
-            case K::Down:
-                if (!touchWorld(TouchPhase::Began, from)) return false;
-                break;
-            case K::Move:
-                if (!touchWorld(TouchPhase::Moved, from)) return false;
-                break;
-            case K::Up:
-                if (!touchWorld(TouchPhase::Ended, from)) return false;
-                break;
-            case K::Drag: {
-                if (!touchWorld(TouchPhase::Began, from)) return false;
-                int n = std::max(1, frames(c.seconds));
-                for (int i = 1; i <= n; ++i)
-                    if (!touchWorld(TouchPhase::Moved, Vec2::lerp(from, to, static_cast<float>(i) / n))) return false;
-                if (!touchWorld(TouchPhase::Ended, to)) return false;
-                break;
-            }
-            case K::Back:
-                if (hooks.back) hooks.back();
+        case K::Wait:
+            for (int i = frames(c.seconds); i > 0; --i)
                 if (!step()) return false;
-                break;
-            case K::Screenshot:
-                if (hooks.screenshot) hooks.screenshot(c.args[0]);
-                break;
-            case K::Host:
-            case K::Online:
-            case K::Offline:
-            case K::Globals:
-                if (hooks.other) hooks.other(c);
-                break;
+            break;
+        case K::Tap:
+            if (!touchWorld(TouchPhase::Began, from) || !touchWorld(TouchPhase::Ended, from)) return false;
+            break;
+        case K::Down:
+            if (!touchWorld(TouchPhase::Began, from)) return false;
+            break;
+        case K::Move:
+            if (!touchWorld(TouchPhase::Moved, from)) return false;
+            break;
+        case K::Up:
+            if (!touchWorld(TouchPhase::Ended, from)) return false;
+            break;
+        case K::Drag: {
+            if (!touchWorld(TouchPhase::Began, from)) return false;
+            int n = std::max(1, frames(c.seconds));
+            for (int i = 1; i <= n; ++i)
+                if (!touchWorld(TouchPhase::Moved, Vec2::lerp(from, to, static_cast<float>(i) / n))) return false;
+            if (!touchWorld(TouchPhase::Ended, to)) return false;
+            break;
+        }
+        case K::Back:
+            if (hooks.back) hooks.back();
+            if (!step()) return false;
+            break;
+        case K::Screenshot:
+            if (hooks.screenshot) hooks.screenshot(c.args[0]);
+            break;
+        case K::Host:
+        case K::Online:
+        case K::Offline:
+        case K::Globals:
+            if (hooks.other) hooks.other(c);
+            break;
         }
     }
     return true;

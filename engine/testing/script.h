@@ -30,10 +30,10 @@ struct ScriptCommand {
     enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Screenshot, Host, Online, Offline, Globals };
     Kind kind = Kind::Wait;
     int line = 0;
-    Vec2 from, to;              // design points (tap, down, move, up: `from`)
-    std::string fromNode, toNode;  // `@name` points instead of `from` and `to`
-    float seconds = 0;          // wait, drag
-    std::string name;           // the command word as written
+    Vec2 from, to;                  // design points (tap, down, move, up: `from`)
+    std::string fromNode, toNode;   // `@name` points instead of `from` and `to`
+    float seconds = 0;              // wait, drag
+    std::string name;               // the command word as written
     std::vector<std::string> args;  // screenshot: the file; host: the callback and its arguments
 };
 
@@ -65,8 +65,9 @@ struct ScriptHooks {
 };
 
 // Plays the commands; stops early (false) once `keepGoing` says no (the game ended).
-bool playScript(const std::vector<ScriptCommand>& commands, const ScriptHooks& hooks, Size visible,
-                const std::function<bool()>& keepGoing = [] { return true; });
+bool playScript(
+    const std::vector<ScriptCommand>& commands, const ScriptHooks& hooks, Size visible,
+    const std::function<bool()>& keepGoing = [] { return true; });
 
 // The game answers `host`, `online`, `offline` and `globals` by registering a handler for each;
 // args are those of the line (for host, the callback name first).

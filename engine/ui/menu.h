@@ -48,8 +48,7 @@ private:
 // added to the item draw over them. The content size, and so the hit area, follows the normal image.
 class MenuItemImage : public MenuItem {
 public:
-    static MenuItemImage* create(const std::string& normal, const std::string& selected = "",
-                                 Callback cb = nullptr);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected = "", Callback cb = nullptr);
     static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
                                  Callback cb = nullptr);
     MenuItemImage();

@@ -13,17 +13,17 @@
 namespace gen {
 
 struct Entry {
-    std::string file;                          // name as the game loads it
-    int width = 0, height = 0;                 // from "WxH"
-    float seconds = 0;                         // from "1.5s"
-    std::vector<std::string> flags;            // bare words: transparent, overlay, light ...
-    std::map<std::string, std::string> values; // key=value pairs
-    std::string line;                          // the manifest line, which decides when to remake it
-    std::string source;                        // manifest file and line number, for messages
+    std::string file;                           // name as the game loads it
+    int width = 0, height = 0;                  // from "WxH"
+    float seconds = 0;                          // from "1.5s"
+    std::vector<std::string> flags;             // bare words: transparent, overlay, light ...
+    std::map<std::string, std::string> values;  // key=value pairs
+    std::string line;                           // the manifest line, which decides when to remake it
+    std::string source;                         // manifest file and line number, for messages
 
     bool has(const std::string& flag) const;
     std::string value(const std::string& key, const std::string& fallback = "") const;
-    std::string extension() const;             // lower case, without the dot
+    std::string extension() const;  // lower case, without the dot
 };
 
 // Writes the asset to `path`; false (with a message on stderr) when it cannot.

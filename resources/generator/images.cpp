@@ -112,7 +112,8 @@ void writeName(Canvas& cv, const std::string& fullName, Rgba ink, Rgba backing, 
     if (perLine < 1 || maxLines < 1) return;  // too small for any text
     std::size_t room = static_cast<std::size_t>(perLine * maxLines);
     std::string name = fullName.size() > room ? fullName.substr(0, room) : fullName;
-    int lines = static_cast<int>((name.size() + static_cast<std::size_t>(perLine) - 1) / static_cast<std::size_t>(perLine));
+    int lines =
+        static_cast<int>((name.size() + static_cast<std::size_t>(perLine) - 1) / static_cast<std::size_t>(perLine));
     perLine = static_cast<int>((name.size() + static_cast<std::size_t>(lines) - 1) / static_cast<std::size_t>(lines));
     int scale = 1;
     while (scale < 6 && perLine * kAdvanceX * (scale + 1) <= (cv.w() - 2 * margin) * 4 / 5 &&

@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
     std::ofstream st(out / kStateFile, std::ios::trunc);
     for (auto& [name, sig] : state)
         if (byName.count(name)) st << name << '\t' << sig << '\n';
-    if (!todo.empty()) std::printf("asset_gen: made %zu of %zu assets in %s\n", done.size(), byName.size(), out.c_str());
+    if (!todo.empty())
+        std::printf("asset_gen: made %zu of %zu assets in %s\n", done.size(), byName.size(), out.c_str());
     return ok && !failed ? 0 : 1;
 }

@@ -18,7 +18,7 @@ enum class Shape { Star, Disc, Ring, Drop, Heart, Glow };
 
 struct Style {
     Shape shape;
-    int count;           // particles alive at once
+    int count;  // particles alive at once
     float life, lifeVar;
     float angle, angleVar, speed, speedVar;
     float gravityY;
@@ -52,23 +52,24 @@ void drawShape(Picture& p, Shape shape) {
     const Colour white{255, 255, 255, 255};
     float c = p.w() / 2.0f, r = p.w() / 2.0f - 1;
     switch (shape) {
-        case Shape::Star: p.star(c, c, r, r * 0.45f, white); break;
-        case Shape::Disc: p.ellipse(c, c, r, r, white); break;
-        case Shape::Ring:
-            p.ellipse(c, c, r, r, {255, 255, 255, 70});
-            p.arc(c, c, r - 2, r - 2, 0, 360, 3, white);
-            p.ellipse(c - r * 0.35f, c - r * 0.35f, r * 0.18f, r * 0.18f, white);
-            break;
-        case Shape::Drop:
-            p.ellipse(c, c + r * 0.3f, r * 0.6f, r * 0.6f, white);
-            for (int i = 0; i < 10; ++i) p.ellipse(c, c + r * 0.3f - i * r * 0.12f, r * 0.6f * (1 - i / 10.0f), 1.5f, white);
-            break;
-        case Shape::Heart:
-            p.ellipse(c - r * 0.42f, c - r * 0.2f, r * 0.5f, r * 0.5f, white);
-            p.ellipse(c + r * 0.42f, c - r * 0.2f, r * 0.5f, r * 0.5f, white);
-            for (int i = 0; i < 12; ++i) p.ellipse(c, c + i * r * 0.07f, r * 0.9f * (1 - i / 12.0f), 2, white);
-            break;
-        case Shape::Glow: p.glow(c, c, r, white); break;
+    case Shape::Star: p.star(c, c, r, r * 0.45f, white); break;
+    case Shape::Disc: p.ellipse(c, c, r, r, white); break;
+    case Shape::Ring:
+        p.ellipse(c, c, r, r, {255, 255, 255, 70});
+        p.arc(c, c, r - 2, r - 2, 0, 360, 3, white);
+        p.ellipse(c - r * 0.35f, c - r * 0.35f, r * 0.18f, r * 0.18f, white);
+        break;
+    case Shape::Drop:
+        p.ellipse(c, c + r * 0.3f, r * 0.6f, r * 0.6f, white);
+        for (int i = 0; i < 10; ++i)
+            p.ellipse(c, c + r * 0.3f - i * r * 0.12f, r * 0.6f * (1 - i / 10.0f), 1.5f, white);
+        break;
+    case Shape::Heart:
+        p.ellipse(c - r * 0.42f, c - r * 0.2f, r * 0.5f, r * 0.5f, white);
+        p.ellipse(c + r * 0.42f, c - r * 0.2f, r * 0.5f, r * 0.5f, white);
+        for (int i = 0; i < 12; ++i) p.ellipse(c, c + i * r * 0.07f, r * 0.9f * (1 - i / 12.0f), 2, white);
+        break;
+    case Shape::Glow: p.glow(c, c, r, white); break;
     }
 }
 
@@ -81,7 +82,8 @@ std::string key(const char* k, float v) {
 // Red, green, blue and alpha of one end of the particles' life, with their variances.
 std::string colourKeys(const std::string& prefix, Colour c, float alpha, float variance) {
     std::string s;
-    const std::pair<const char*, float> parts[] = {{"Red", c.r / 255.0f}, {"Green", c.g / 255.0f}, {"Blue", c.b / 255.0f}};
+    const std::pair<const char*, float> parts[] = {
+        {"Red", c.r / 255.0f}, {"Green", c.g / 255.0f}, {"Blue", c.b / 255.0f}};
     for (auto [name, v] : parts) s += key((prefix + name).c_str(), v);
     s += key((prefix + "Alpha").c_str(), alpha);
     for (auto [name, v] : parts) s += key((prefix + "Variance" + name).c_str(), variance);
@@ -108,9 +110,10 @@ bool writeParticles(const Entry& e, const std::string& path) {
     // A burst lets all its particles out within its first frames or over its duration, whichever
     // is longer; a stream keeps its count alive.
     float rate = endless ? st.count / st.life : st.count / std::min(e.seconds, 0.1f);
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                    "<plist version=\"1.0\">\n<dict>\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n";
     s += key("emitterType", 0);
     s += key("maxParticles", float(st.count));
     s += key("emissionRate", rate);

@@ -39,7 +39,7 @@ struct Figure {
     float width = 0, height = 0;
     std::vector<Bone> bones;
     std::vector<std::pair<std::string, std::string>> slots;  // slot -> bone, in draw order
-    std::map<std::string, std::string> setup;                 // slot -> setup attachment
+    std::map<std::string, std::string> setup;                // slot -> setup attachment
     std::vector<Part> parts;
     bool mother = false;
 };
@@ -114,22 +114,22 @@ std::function<void(Picture&)> mouth(Mouth m) {
     return [=](Picture& p) {
         float w = p.w(), h = p.h();
         switch (m) {
-            case Mouth::Smile: p.arc(w / 2, h * 0.2f, w * 0.35f, h * 0.5f, 200, 340, 8, kLips); break;
-            case Mouth::Laugh:  // a wide open D: straight top with teeth, round bottom with a tongue
-                p.lowerHalfEllipse(w / 2, h * 0.12f, w * 0.46f, h * 0.84f, kLips);
-                p.lowerHalfEllipse(w / 2, h * 0.16f, w * 0.4f, h * 0.72f, kMouthInside);
-                p.rect(w * 0.2f, h * 0.16f, w * 0.8f, h * 0.3f, kWhite);
-                p.ellipse(w / 2, h * 0.72f, w * 0.2f, h * 0.14f, {236, 120, 130, 255});
-                break;
-            case Mouth::Cry:
-                p.ellipse(w / 2, h * 0.6f, w * 0.3f, h * 0.36f, kLips);
-                p.ellipse(w / 2, h * 0.62f, w * 0.24f, h * 0.28f, kMouthInside);
-                p.arc(w / 2, h * 0.95f, w * 0.38f, h * 0.45f, 30, 150, 7, kLips);
-                break;
-            case Mouth::Open:
-                p.ellipse(w / 2, h / 2, w * 0.22f, h * 0.38f, kLips);
-                p.ellipse(w / 2, h / 2, w * 0.16f, h * 0.3f, kMouthInside);
-                break;
+        case Mouth::Smile: p.arc(w / 2, h * 0.2f, w * 0.35f, h * 0.5f, 200, 340, 8, kLips); break;
+        case Mouth::Laugh:  // a wide open D: straight top with teeth, round bottom with a tongue
+            p.lowerHalfEllipse(w / 2, h * 0.12f, w * 0.46f, h * 0.84f, kLips);
+            p.lowerHalfEllipse(w / 2, h * 0.16f, w * 0.4f, h * 0.72f, kMouthInside);
+            p.rect(w * 0.2f, h * 0.16f, w * 0.8f, h * 0.3f, kWhite);
+            p.ellipse(w / 2, h * 0.72f, w * 0.2f, h * 0.14f, {236, 120, 130, 255});
+            break;
+        case Mouth::Cry:
+            p.ellipse(w / 2, h * 0.6f, w * 0.3f, h * 0.36f, kLips);
+            p.ellipse(w / 2, h * 0.62f, w * 0.24f, h * 0.28f, kMouthInside);
+            p.arc(w / 2, h * 0.95f, w * 0.38f, h * 0.45f, 30, 150, 7, kLips);
+            break;
+        case Mouth::Open:
+            p.ellipse(w / 2, h / 2, w * 0.22f, h * 0.38f, kLips);
+            p.ellipse(w / 2, h / 2, w * 0.16f, h * 0.3f, kMouthInside);
+            break;
         }
     };
 }
@@ -154,12 +154,16 @@ Figure baby(bool girl, bool seated) {
     Colour cloth = girl ? Colour{240, 122, 170, 255} : Colour{92, 150, 232, 255};
     Colour clothEdge = girl ? Colour{196, 80, 130, 255} : Colour{56, 104, 184, 255};
     Colour hair = girl ? Colour{196, 138, 64, 255} : Colour{122, 80, 44, 255};
-    f.bones = {{"root", "", 0, 0},        {"body", "root", 240, 0},      {"leg_left", "body", -62, seated ? 130.f : 180.f},
-               {"leg_right", "body", 62, seated ? 130.f : 180.f}, {"arm_left", "body", -128, 372, -15},
-               {"arm_right", "body", 128, 372, 15}, {"head", "body", 0, 340}};
-    f.slots = {{"leg_left", "leg_left"}, {"leg_right", "leg_right"}, {"arm_left", "arm_left"}, {"arm_right", "arm_right"},
-               {"torso", "body"},        {"head", "head"},           {"hair", "head"},         {"eyes", "head"},
-               {"mouth", "head"}};
+    f.bones = {{"root", "", 0, 0},
+               {"body", "root", 240, 0},
+               {"leg_left", "body", -62, seated ? 130.f : 180.f},
+               {"leg_right", "body", 62, seated ? 130.f : 180.f},
+               {"arm_left", "body", -128, 372, -15},
+               {"arm_right", "body", 128, 372, 15},
+               {"head", "body", 0, 340}};
+    f.slots = {{"leg_left", "leg_left"},   {"leg_right", "leg_right"}, {"arm_left", "arm_left"},
+               {"arm_right", "arm_right"}, {"torso", "body"},          {"head", "head"},
+               {"hair", "head"},           {"eyes", "head"},           {"mouth", "head"}};
     float legH = seated ? 130 : 180;
     f.parts = {
         {"leg_left", "leg_left", 0, -legH / 2, seated ? 100.f : 84.f, legH, limb(clothEdge, kSkin)},
@@ -184,11 +188,16 @@ Figure mother() {
     f.mother = true;
     f.width = 420, f.height = 710;
     Colour dress{150, 110, 210, 255}, dressEdge{104, 70, 160, 255}, hair{92, 56, 36, 255};
-    f.bones = {{"root", "", 0, 0},         {"body", "root", 210, 0},      {"leg_left", "body", -50, 210},
-               {"leg_right", "body", 50, 210}, {"arm_left", "body", -130, 465, -8}, {"arm_right", "body", 130, 465, 8},
+    f.bones = {{"root", "", 0, 0},
+               {"body", "root", 210, 0},
+               {"leg_left", "body", -50, 210},
+               {"leg_right", "body", 50, 210},
+               {"arm_left", "body", -130, 465, -8},
+               {"arm_right", "body", 130, 465, 8},
                {"head", "body", 0, 480}};
-    f.slots = {{"leg_left", "leg_left"}, {"leg_right", "leg_right"}, {"arm_left", "arm_left"}, {"arm_right", "arm_right"},
-               {"torso", "body"},        {"head", "head"},           {"eyes", "head"},         {"mouth", "head"}};
+    f.slots = {{"leg_left", "leg_left"},   {"leg_right", "leg_right"}, {"arm_left", "arm_left"},
+               {"arm_right", "arm_right"}, {"torso", "body"},          {"head", "head"},
+               {"eyes", "head"},           {"mouth", "head"}};
     f.parts = {
         {"leg_left", "leg_left", 0, -105, 76, 210, limb({250, 220, 200, 255}, {70, 50, 60, 255})},
         {"leg_right", "leg_right", 0, -105, 76, 210, limb({250, 220, 200, 255}, {70, 50, 60, 255})},
@@ -279,8 +288,12 @@ json animation(const std::string& name, bool isMother) {
     } else if (has(name, "Eating")) {
         a["duration"] = 1.2;
         a["bones"]["head"]["rotate"] = keys({{0, 0}, {0.3f, 3}, {0.6f, 0}, {0.9f, 3}, {1.2f, 0}});
-        a["slots"]["mouth"] = slotKeys({{0, "mouth_open"}, {0.2f, "mouth_smile"}, {0.4f, "mouth_open"},
-                                        {0.6f, "mouth_smile"}, {0.8f, "mouth_open"}, {1.0f, "mouth_smile"}});
+        a["slots"]["mouth"] = slotKeys({{0, "mouth_open"},
+                                        {0.2f, "mouth_smile"},
+                                        {0.4f, "mouth_open"},
+                                        {0.6f, "mouth_smile"},
+                                        {0.8f, "mouth_open"},
+                                        {1.0f, "mouth_smile"}});
     } else if (isMother && name == "new animation 1") {
         a["duration"] = 1.0;
         a["bones"]["arm_right"]["rotate"] = keys({{0, 0}, {0.35f, 150}, {0.55f, 60}, {1, 0}});
@@ -288,8 +301,12 @@ json animation(const std::string& name, bool isMother) {
     } else if (isMother && name == "animation") {
         a["duration"] = 1.2;
         a["bones"]["arm_right"]["rotate"] = keys({{0, 0}, {0.6f, 30}, {1.2f, 0}});
-        a["slots"]["mouth"] = slotKeys({{0, "mouth_open"}, {0.2f, "mouth_smile"}, {0.4f, "mouth_open"},
-                                        {0.6f, "mouth_smile"}, {0.8f, "mouth_open"}, {1.0f, "mouth_smile"}});
+        a["slots"]["mouth"] = slotKeys({{0, "mouth_open"},
+                                        {0.2f, "mouth_smile"},
+                                        {0.4f, "mouth_open"},
+                                        {0.6f, "mouth_smile"},
+                                        {0.8f, "mouth_open"},
+                                        {1.0f, "mouth_smile"}});
     } else {
         a["duration"] = 2.0;
         a["bones"]["body"]["scale"] = scaleKeys({{0, 1}, {1, 1.02f}, {2, 1}});
@@ -320,14 +337,16 @@ bool writeSkeleton(const Entry& e, const std::string& path) {
     Figure f = checkedFigure(e, ok);
     if (!ok) return false;
     json doc;
-    doc["skeleton"] = {{"name", std::filesystem::path(e.file).stem().string()}, {"width", f.width}, {"height", f.height}};
+    doc["skeleton"] = {
+        {"name", std::filesystem::path(e.file).stem().string()}, {"width", f.width}, {"height", f.height}};
     for (const Bone& b : f.bones) {
         json j = {{"name", b.name}, {"x", b.x}, {"y", b.y}};
         if (!b.parent.empty()) j["parent"] = b.parent;
         if (b.rotation != 0) j["rotation"] = b.rotation;
         doc["bones"].push_back(j);
     }
-    for (auto& [slot, bone] : f.slots) doc["slots"].push_back({{"name", slot}, {"bone", bone}, {"attachment", f.setup[slot]}});
+    for (auto& [slot, bone] : f.slots)
+        doc["slots"].push_back({{"name", slot}, {"bone", bone}, {"attachment", f.setup[slot]}});
     for (const Part& p : f.parts)
         doc["attachments"][p.slot][p.name] = {{"x", p.x}, {"y", p.y}, {"width", p.w}, {"height", p.h}};
     std::vector<std::string> names = splitNames(e.value("animations"));

@@ -1,6 +1,7 @@
+#include "app/AppDelegate.h"
+
 #include <gtest/gtest.h>
 
-#include "app/AppDelegate.h"
 #include "app/frame/globals.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
@@ -34,8 +35,10 @@ protected:
 
 TEST_F(Launch, OrientationFollowsTheVisibleSize) {
     const OrientationCase cases[] = {
-        {{1024, 768}, 1, "Landscape"}, {{1280, 720}, 1, "Landscape"},
-        {{768, 1024}, 2, "Portrait"},  {{800, 800}, 2, "Portrait"},
+        {{1024, 768}, 1, "Landscape"},
+        {{1280, 720}, 1, "Landscape"},
+        {{768, 1024}, 2, "Portrait"},
+        {{800, 800}, 2, "Portrait"},
     };
     for (const auto& c : cases) {
         Director::get().reset();

@@ -10,13 +10,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::engine();
     static const std::string dir = [] {
-        std::string p = (std::filesystem::temp_directory_path() / ("twins-fuzz-settings-" + std::to_string(getpid()))).string();
+        std::string p =
+            (std::filesystem::temp_directory_path() / ("twins-fuzz-settings-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(p);
         return p;
     }();
     const std::string path = dir + "/settings.json";
     std::filesystem::remove(path + ".corrupt");
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     eng::SettingsStore& store = eng::SettingsStore::get();
     store.setFilePath(path);
     bool sound = store.getBoolForKey("isSound");

@@ -30,13 +30,19 @@ std::string javaString(JNIEnv* env, jstring s) {
 void registerNatives(JNIEnv* env) {
     jclass host = env->FindClass(kGameHost);
     JNINativeMethod methods[] = {
-        {const_cast<char*>("myCppFunction"), const_cast<char*>("()V"), reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(myCppFunction))},
-        {const_cast<char*>("myInternetMessage"), const_cast<char*>("()V"), reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(myInternetMessage))},
+        {const_cast<char*>("myCppFunction"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(myCppFunction))},
+        {const_cast<char*>("myInternetMessage"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(myInternetMessage))},
         {const_cast<char*>("AvailAd"), const_cast<char*>("()V"), reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(AvailAd))},
-        {const_cast<char*>("NotAvailAd"), const_cast<char*>("()V"), reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(NotAvailAd))},
-        {const_cast<char*>("ShowBannerAd"), const_cast<char*>("()V"), reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(ShowBannerAd))},
-        {const_cast<char*>("HideBannerAd"), const_cast<char*>("()V"), reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(HideBannerAd))},
-        {const_cast<char*>("initGameViaNative"), const_cast<char*>("()V"), reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(initGameViaNative))},
+        {const_cast<char*>("NotAvailAd"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(NotAvailAd))},
+        {const_cast<char*>("ShowBannerAd"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(ShowBannerAd))},
+        {const_cast<char*>("HideBannerAd"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(HideBannerAd))},
+        {const_cast<char*>("initGameViaNative"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&HOST_ACTIVITY_JNI(initGameViaNative))},
     };
     env->RegisterNatives(host, methods, sizeof methods / sizeof methods[0]);
     env->DeleteLocalRef(host);
@@ -113,7 +119,8 @@ TEST_F(GameHostTest, JavaReceivesEveryOperationWithItsArguments) {
         {AdmobHelper::isAvailAd, "isAvailAd"},
         {AdmobHelper::loadAdmob, "loadAdmob"},
         {[] { AdmobHelper::setValueForCheckScreen("closeApp1"); }, "setValueForCheckScreen|closeApp1"},
-        {[] { AdmobHelper::showMoreApps("https://example/store?q=pub:A+B"); }, "showMoreApps|https://example/store?q=pub:A+B"},
+        {[] { AdmobHelper::showMoreApps("https://example/store?q=pub:A+B"); },
+         "showMoreApps|https://example/store?q=pub:A+B"},
         {[] { AdmobHelper::loadApp("1", "2", "3", "4", "5 ", "6 "); }, "loadApp|[1]|[2]|[3]|[4]|[5 ]|[6 ]"},
         {AdmobHelper::SaveImageAndroidJNI, "SaveImageAndroidJNI"},
         {AdmobHelper::ShareImageJNI, "ShareImageJNI"},

@@ -67,7 +67,8 @@ TEST_F(JniHost, CallsVoidAndBooleanMethods) {
 TEST_F(JniHost, PassesSixStringsIntactIncludingTrailingBlanksAndNonAscii) {
     std::vector<std::string> ids{"pub-1~2", "pub-1/3", "pub-1/4", "pub-1/5", "0123abcd ", "4567ef "};
     EXPECT_TRUE(channel.callVoid("loadApp", sixStrings('V'), ids));
-    EXPECT_TRUE(channel.callBool("lastArgsAre", "(Ljava/lang/String;)Z", {"pub-1~2|pub-1/3|pub-1/4|pub-1/5|0123abcd |4567ef "}));
+    EXPECT_TRUE(channel.callBool("lastArgsAre", "(Ljava/lang/String;)Z",
+                                 {"pub-1~2|pub-1/3|pub-1/4|pub-1/5|0123abcd |4567ef "}));
 
     // A character beyond 16 bits needs the surrogate-pair form of modified UTF-8.
     EXPECT_TRUE(channel.callVoid("setValueForCheckScreen", kOneString, {"bottle \xF0\x9F\x8D\xBC"}));
@@ -151,10 +152,12 @@ TEST(ModifiedUtf8, EncodesWhatJavaExpects) {
         std::string in, out;
     } cases[] = {
         {"closeApp", "closeApp"},
-        {std::string("a\0b", 3), "a\xC0\x80" "b"},
-        {"\xC3\xA9", "\xC3\xA9"},                           // e acute stays as it is
+        {std::string("a\0b", 3),
+         "a\xC0\x80"
+         "b"},
+        {"\xC3\xA9", "\xC3\xA9"},                          // e acute stays as it is
         {"\xF0\x9F\x8D\xBC", "\xED\xA0\xBC\xED\xBD\xBC"},  // U+1F37C as a surrogate pair
-        {"\xFF", "\xEF\xBF\xBD"},                           // an invalid byte
+        {"\xFF", "\xEF\xBF\xBD"},                          // an invalid byte
     };
     for (const auto& c : cases) EXPECT_EQ(toModifiedUtf8(c.in), c.out);
 }

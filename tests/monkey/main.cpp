@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
             std::stringstream list(v);
             for (std::string s; std::getline(list, s, ',');) seeds.push_back(std::strtoull(s.c_str(), nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: monkey [--events N] [--seeds 1,2,3] [--progress N] [--broken-assets] [--broken-share 0.1]\n");
+            std::fprintf(
+                stderr,
+                "usage: monkey [--events N] [--seeds 1,2,3] [--progress N] [--broken-assets] [--broken-share 0.1]\n");
             return 2;
         }
     }

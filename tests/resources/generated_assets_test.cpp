@@ -86,7 +86,8 @@ TEST(GeneratedAssets, EveryManifestLineIsARealFileOfItsFormatAndSize) {
         } else if (ext == ".mp3") {
             std::string h = head(path, 2);
             ASSERT_EQ(h.size(), 2u);
-            bool frameSync = static_cast<unsigned char>(h[0]) == 0xff && (static_cast<unsigned char>(h[1]) & 0xe0) == 0xe0;
+            bool frameSync =
+                static_cast<unsigned char>(h[0]) == 0xff && (static_cast<unsigned char>(h[1]) & 0xe0) == 0xe0;
             EXPECT_TRUE(frameSync || h == "ID") << "no MPEG frame at the start";
             EXPECT_GT(fs::file_size(path), 500u);
         } else if (ext == ".wav") {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/frame/globals.h"
-#include "support/matchers.h"
-#include "support/screen_test.h"
 #include "engine/input/input_queue.h"
 #include "engine/testing/driver.h"
 #include "engine/testing/script.h"
+#include "support/matchers.h"
+#include "support/screen_test.h"
 
 template <class Activity, int OffsetK>
 class ActivityTest : public ScreenTest {

@@ -25,4 +25,6 @@ inline void overrideAsset(const std::string& dir, const std::string& file,
 }
 
 // A particle file that ends by itself after `seconds`, as a valid file may.
-inline std::string withDuration(std::string plist, float seconds) { return withParticleDuration(std::move(plist), seconds); }
+inline std::string withDuration(std::string plist, float seconds) {
+    return withParticleDuration(std::move(plist), seconds);
+}

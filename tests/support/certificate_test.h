@@ -13,8 +13,8 @@
 #include "engine/base/files.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/script.h"
-#include "support/screen_test.h"
 #include "support/pictures.h"
+#include "support/screen_test.h"
 
 class CertificateTest : public ScreenTest {
 protected:
@@ -81,9 +81,9 @@ enum class Held { Unreadable, Photo, Certificate, Other };
 
 inline const char* heldName(Held h) {
     switch (h) {
-        case Held::Unreadable: return "unreadable";
-        case Held::Photo: return "photo";
-        case Held::Certificate: return "certificate";
-        default: return "other";
+    case Held::Unreadable: return "unreadable";
+    case Held::Photo: return "photo";
+    case Held::Certificate: return "certificate";
+    default: return "other";
     }
 }

@@ -7,8 +7,8 @@
 #include "engine/math/geometry.h"
 
 // A point within `tolerance` of `expected` on each axis.
-MATCHER_P2(Vec2NearBy, expected, tolerance, "is within " + ::testing::PrintToString(tolerance) + " of " +
-                                                 ::testing::PrintToString(expected)) {
+MATCHER_P2(Vec2NearBy, expected, tolerance,
+           "is within " + ::testing::PrintToString(tolerance) + " of " + ::testing::PrintToString(expected)) {
     return std::fabs(arg.x - expected.x) <= tolerance && std::fabs(arg.y - expected.y) <= tolerance;
 }
 inline auto Vec2Near(eng::Vec2 expected, float tolerance = 0.01f) { return Vec2NearBy(expected, tolerance); }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/frame/SceneFrame.h"
-#include "app/popups/MyAds.h"
 #include "app/frame/globals.h"
+#include "app/popups/MyAds.h"
 #include "app/popups/RingAlertExtra.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/host/in_process_host.h"

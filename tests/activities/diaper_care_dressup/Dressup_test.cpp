@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/host/HostCallbacks.h"
 #include "engine/input/input_queue.h"
@@ -16,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
+#include "support/activity_test.h"
 #include "support/pictures.h"
 
 using namespace eng;
@@ -31,12 +31,15 @@ protected:
     void start() {
         const Scene* before = driver->scene();
         ScreenManager::onDressup();
-        ASSERT_TRUE(driver->runUntil([&] { return driver->scene() != before && dressup() && node("handA")->isVisible(); }, 10))
+        ASSERT_TRUE(
+            driver->runUntil([&] { return driver->scene() != before && dressup() && node("handA")->isVisible(); }, 10))
             << "the story card hands input back and the hands point at the tops";
     }
 
     Sprite* top(const char* name) const { return static_cast<Sprite*>(node(name)); }
-    bool onItsBaby(const char* topName, const char* babyName) const { return node(topName)->getParent() == node(babyName); }
+    bool onItsBaby(const char* topName, const char* babyName) const {
+        return node(topName)->getParent() == node(babyName);
+    }
 
     // A dirty top into the basket; it flies for 1.5 s.
     void dropTop(const char* name) {
@@ -456,10 +459,12 @@ TEST_P(DressupTest, ThePhotoIsTheDressedBabyAndTheCertificateShowsIt) {
     EXPECT_EQ(photo->w, int(driver->visibleSize().width));
     EXPECT_EQ(photo->h, int(driver->visibleSize().height));
     for (Vec2 p : {topAt, pacifierAt})
-        EXPECT_TRUE(pictures::near(pictures::pixel(photo, int(p.x), int(p.y)), pictures::pixel(live, int(p.x), int(p.y)), 40))
+        EXPECT_TRUE(
+            pictures::near(pictures::pixel(photo, int(p.x), int(p.y)), pictures::pixel(live, int(p.x), int(p.y)), 40))
             << "the worn items at " << p.x << ", " << p.y;
     const Vec2 more = F(956, 711);
-    EXPECT_FALSE(pictures::near(pictures::pixel(photo, int(more.x), int(more.y)), pictures::pixel(live, int(more.x), int(more.y)), 10))
+    EXPECT_FALSE(pictures::near(pictures::pixel(photo, int(more.x), int(more.y)),
+                                pictures::pixel(live, int(more.x), int(more.y)), 10))
         << "no menu in the photo";
     SDL_FreeSurface(photo);
     SDL_FreeSurface(live);

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "support/activity_test.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
 #include "engine/particles/particle_system.h"
+#include "support/activity_test.h"
 
 using namespace eng;
 
@@ -200,9 +200,9 @@ TEST_P(SleepingCareTest, PlaysWishByWishToBothAsleepTheCompletionCardAndNext) {
     EXPECT_NE(care()->getChildByTag(555), nullptr);
     EXPECT_EQ(AlertIndexEx, 31);
     EXPECT_NE(driver->findIf([](Node* n) {
-                  auto* p = dynamic_cast<ParticleSystem*>(n);
-                  return p && p->getFileName() == "full_clean.plist";
-              }),
+        auto* p = dynamic_cast<ParticleSystem*>(n);
+        return p && p->getFileName() == "full_clean.plist";
+    }),
               nullptr);
     EXPECT_FALSE(node("nextButton")->isVisible());
 

@@ -6,10 +6,10 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
-#include "support/activity_test.h"
-#include "support/asset_overrides.h"
 #include "engine/director/director.h"
 #include "engine/testing/script.h"
+#include "support/activity_test.h"
+#include "support/asset_overrides.h"
 
 using namespace eng;
 
@@ -37,9 +37,9 @@ constexpr TabCase kCloseTabs[] = {
 constexpr const char* kTabs[] = {"boyLeftTab", "boyRightTab", "girlLeftTab", "girlRightTab"};
 
 // The clips the praise voice would choose from; this scene never plays one.
-constexpr const char* kPraise[] = {"awesome.mp3",     "fabuslous.mp3", "fantastic.mp3",    "have_so_much_funn.mp3",
-                                   "impressive.mp3",  "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3",
-                                   "perfect-04.mp3",  "super.mp3",     "thank_kindly.mp3", "woderful.mp3",
+constexpr const char* kPraise[] = {"awesome.mp3",    "fabuslous.mp3",   "fantastic.mp3",      "have_so_much_funn.mp3",
+                                   "impressive.mp3", "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3",
+                                   "perfect-04.mp3", "super.mp3",       "thank_kindly.mp3",   "woderful.mp3",
                                    "wow-01.mp3"};
 
 constexpr int kRubsToClean = 127;  // 255 down to 1, two a move

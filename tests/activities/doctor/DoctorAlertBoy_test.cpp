@@ -281,8 +281,8 @@ TEST_P(BoyPopupTest, TheRecipesThreeIngredientsAndTheStirrerMakeTheMedicineForEi
     open(kBoyTongueDone, &DoctorTest::bottle);
     // An ingredient outside the recipe only jumps in place and goes back.
     int stranger = 1;
-    while (boyPopup() && (stranger == recipeIngredient(0) || stranger == recipeIngredient(1) ||
-                          stranger == recipeIngredient(2)))
+    while (boyPopup() &&
+           (stranger == recipeIngredient(0) || stranger == recipeIngredient(1) || stranger == recipeIngredient(2)))
         ++stranger;
     pourIngredient(stranger);
     EXPECT_EQ(board("tick1")->getOpacity() + board("tick2")->getOpacity() + board("tick3")->getOpacity(), 0);
@@ -367,7 +367,8 @@ TEST_P(BoyPopupTest, NineTicklesFillTheBarAndTheBoysBellyEndsInABurst) {
 TEST_P(BoyPopupTest, TheGirlsBellyGigglesHerGigglesAndClosesWithoutTheBurst) {
     start();
     open(kGirlMedicineReady, &DoctorTest::belly);
-    EXPECT_EQ(static_cast<SkeletonAnimation*>(node("girlSeated"))->getCurrentAnimationName(), "Girl_Eye_Closed_Setting");
+    EXPECT_EQ(static_cast<SkeletonAnimation*>(node("girlSeated"))->getCurrentAnimationName(),
+              "Girl_Eye_Closed_Setting");
     tickleAll();
     EXPECT_EQ(DoctorTask, kGirlBellyDone);
     int giggles = 0;

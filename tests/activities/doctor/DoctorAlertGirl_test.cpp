@@ -41,7 +41,8 @@ protected:
         return n;
     }
     void scrape(int moves) {
-        for (int i = 0; i < moves && girlPopup(); ++i) driver->move(onBoard(kScrapeAt.x + (i % 2 ? 1.f : -1.f), kScrapeAt.y));
+        for (int i = 0; i < moves && girlPopup(); ++i)
+            driver->move(onBoard(kScrapeAt.x + (i % 2 ? 1.f : -1.f), kScrapeAt.y));
     }
 };
 

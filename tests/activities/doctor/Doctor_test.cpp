@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "activities/doctor/doctor_test.h"
 #include "engine/base/log.h"
 #include "engine/particles/particle_system.h"
 #include "engine/skeleton/skeleton_animation.h"
-
-#include <random>
 
 using namespace eng;
 
@@ -106,7 +106,7 @@ TEST_P(RoomTest, TheTwinsWalkInAsTheStoryCardClosesAndCryOnlyFromItsHandBack) {
 TEST_P(RoomTest, TheVisitReachesEveryPopUpInOrderForBothTwinsAndEndsOnNext) {
     start();
     struct Expect {
-        int task;           // the step the move is made at
+        int task;  // the step the move is made at
         bool girlPopup;
         int mode;
         int taskWhileOpen;  // what the room wrote as it opened
@@ -257,9 +257,10 @@ TEST_P(RoomTest, AnEarlyCloseSendsTheToolHomeAndTheMoveCanBeMadeAgain) {
             closeEarly();
             driver->advance(1.5f);
             EXPECT_EQ(anyPopup(), nullptr);
-            EXPECT_EQ(DoctorTask, before == kBoyEarDone ? kBoyTongue : before == kGirlSeated ? kGirlNose
-                                  : before == kGirlNoseDone                          ? kGirlScraping
-                                                                                     : before);
+            EXPECT_EQ(DoctorTask, before == kBoyEarDone     ? kBoyTongue
+                                  : before == kGirlSeated   ? kGirlNose
+                                  : before == kGirlNoseDone ? kGirlScraping
+                                                            : before);
             EXPECT_NEAR(node(c.tool)->getPositionX(), c.home.x, 0.05f);
             // the swab hops on its tray, up to 15 sy above it
             EXPECT_NEAR(node(c.tool)->getPositionY(), c.home.y, c.tool == std::string("swab") ? 15 * sy() : 0.05f);
@@ -405,9 +406,12 @@ TEST_P(RoomTest, EveryPopUpSurvivesRandomTouchesAndGivesInputBack) {
         const char* what;
     };
     const Case cases[] = {
-        {kBoyEar, &DoctorTest::ear, "ear"},           {kBoyEarDone, &DoctorTest::tongue, "tongue"},
-        {kBoyTongueDone, &DoctorTest::bottle, "medicine"}, {kBoyMedicineReady, &DoctorTest::belly, "belly"},
-        {kGirlSeated, &DoctorTest::nose, "nose"},      {kGirlNoseDone, &DoctorTest::mouth, "scraping"},
+        {kBoyEar, &DoctorTest::ear, "ear"},
+        {kBoyEarDone, &DoctorTest::tongue, "tongue"},
+        {kBoyTongueDone, &DoctorTest::bottle, "medicine"},
+        {kBoyMedicineReady, &DoctorTest::belly, "belly"},
+        {kGirlSeated, &DoctorTest::nose, "nose"},
+        {kGirlNoseDone, &DoctorTest::mouth, "scraping"},
     };
     std::mt19937 rng(7);
     auto anywhere = [&] {
@@ -428,12 +432,14 @@ TEST_P(RoomTest, EveryPopUpSurvivesRandomTouchesAndGivesInputBack) {
                 for (Node* n : p->getBoard()->getChildren()) targets.push_back(Driver::worldCenter(n));
             auto pick = [&] { return !targets.empty() && rng() % 2 ? targets[rng() % targets.size()] : anywhere(); };
             switch (rng() % 5) {
-                case 0: driver->tap(pick()); break;
-                case 1: driver->drag(pick(), pick(), 2 + int(rng() % 20)); break;
-                case 2: driver->downAll({{1, pick()}, {2, pick()}}), driver->moveAll({{1, pick()}, {2, pick()}}),
-                        driver->upAll({{1, pick()}, {2, pick()}}); break;
-                case 3: driver->back(); break;
-                default: driver->advance(float(rng() % 100) / 100); break;
+            case 0: driver->tap(pick()); break;
+            case 1: driver->drag(pick(), pick(), 2 + int(rng() % 20)); break;
+            case 2:
+                driver->downAll({{1, pick()}, {2, pick()}}), driver->moveAll({{1, pick()}, {2, pick()}}),
+                    driver->upAll({{1, pick()}, {2, pick()}});
+                break;
+            case 3: driver->back(); break;
+            default: driver->advance(float(rng() % 100) / 100); break;
             }
         }
         driver->advance(20);

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "support/activity_test.h"
 #include "activities/doctor/Doctor.h"
 #include "activities/doctor/DoctorAlertBoy.h"
 #include "activities/doctor/DoctorAlertGirl.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
+#include "support/activity_test.h"
 
 class DoctorTest : public ActivityTest<Doctor, 525> {
 public:

@@ -6,12 +6,12 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/host/HostCallbacks.h"
-#include "support/activity_test.h"
-#include "support/golden.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/script.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
+#include "support/activity_test.h"
+#include "support/golden.h"
 
 using namespace eng;
 
@@ -22,7 +22,9 @@ protected:
     Bath* bath() const { return activity(); }
 
     // Into the bath from the switcher, through the story card, to the faucet hint.
-    void start() { ASSERT_TRUE(enter(&ScreenManager::onBath, [&] { return node("mainHand")->isVisible(); })); }
+    void start() {
+        ASSERT_TRUE(enter(&ScreenManager::onBath, [&] { return node("mainHand")->isVisible(); }));
+    }
 
     int phase() const { return bath()->getPhase(); }
 
@@ -175,8 +177,8 @@ TEST_P(BathTest, KnobSequencesRestTheBarAndOnlyRestingAtSixtySucceeds) {
     const Case cases[] = {
         {"HHC", {40, 80, 60}, true},
         {"HCH", {40, 20, 60}, true},
-        {"HH", {40, 80}, false},  // passing through 60 is not enough
-        {"CH", {0, 40}, false},   // cold at 0 changes nothing
+        {"HH", {40, 80}, false},                       // passing through 60 is not enough
+        {"CH", {0, 40}, false},                        // cold at 0 changes nothing
         {"HHHHCC", {40, 80, 100, 100, 80, 60}, true},  // hot at 100 changes nothing
         {"HCCH", {40, 20, 0, 40}, false},
     };
@@ -202,7 +204,8 @@ TEST_P(BathTest, HintsPointToTheNextKnobAtFortyAndEighty) {
     EXPECT_TRUE(node("mainHand")->isVisible());
     EXPECT_THAT(node("mainHand")->getPosition(), hintAt(board + Vec2(125 * s(), 125 * sy()))) << "toward the hot knob";
     turn('H');
-    EXPECT_THAT(node("mainHand")->getPosition(), hintAt(board + Vec2(-185 * s(), 125 * sy()))) << "back to the cold knob";
+    EXPECT_THAT(node("mainHand")->getPosition(), hintAt(board + Vec2(-185 * s(), 125 * sy())))
+        << "back to the cold knob";
     turn('H');
     EXPECT_FALSE(node("mainHand")->isVisible()) << "no hint at 100";
 }
@@ -334,9 +337,9 @@ TEST_P(BathTest, ShampooDripsExactlyThreeTimesPerHead) {
 TEST_P(BathTest, EveryReleaseReturnsHomeAndLeavesInputOn) {
     struct Release {
         int phase;
-        const char* object;     // what goes home
-        const char* grip;       // where it is picked up
-        const char* pickNext;   // a node whose pick proves input is on again (by its pick sound)
+        const char* object;    // what goes home
+        const char* grip;      // where it is picked up
+        const char* pickNext;  // a node whose pick proves input is on again (by its pick sound)
     };
     const Release releases[] = {
         {3, "soapBottle", "soapBottle", "soapBottle"},
@@ -426,10 +429,10 @@ TEST_P(BathTest, LockedItemsOfferTheirVideoOrSayTheDeviceIsOffline) {
         enum { Preset, Offline, Online, Free } state;
     };
     const Lock locks[] = {
-        {"sticker1", 0, Lock::Free},    {"sticker2", 0, Lock::Free},     {"sticker3", 4, Lock::Online},
-        {"sticker4", 5, Lock::Offline}, {"sticker5", 6, Lock::Preset},   {"sticker6", 7, Lock::Online},
-        {"toy1", 0, Lock::Free},        {"toy2", 0, Lock::Free},         {"toy3", 8, Lock::Offline},
-        {"toy4", 9, Lock::Online},      {"toy5", 10, Lock::Preset},      {"toy6", 11, Lock::Offline},
+        {"sticker1", 0, Lock::Free},    {"sticker2", 0, Lock::Free},   {"sticker3", 4, Lock::Online},
+        {"sticker4", 5, Lock::Offline}, {"sticker5", 6, Lock::Preset}, {"sticker6", 7, Lock::Online},
+        {"toy1", 0, Lock::Free},        {"toy2", 0, Lock::Free},       {"toy3", 8, Lock::Offline},
+        {"toy4", 9, Lock::Online},      {"toy5", 10, Lock::Preset},    {"toy6", 11, Lock::Offline},
     };
     for (const Lock& l : locks)
         if (l.state == Lock::Preset) store().setBoolForKey("V4VC_PlayVideo" + std::to_string(l.key), true);
@@ -558,6 +561,6 @@ TEST_P(BathTest, TheBoardShowsTheBarFilledToSixty) {
     for (char k : std::string("HCH")) turn(k);
     ASSERT_EQ(static_cast<ProgressTimer*>(node("bar"))->getPercentage(), 60);
     const Size size = driver->visibleSize();
-    golden::expectScreenMatches(*driver, "bath_board_60_" + std::to_string(int(size.width)) + "x" +
-                                             std::to_string(int(size.height)));
+    golden::expectScreenMatches(
+        *driver, "bath_board_60_" + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
 }

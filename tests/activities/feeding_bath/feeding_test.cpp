@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/frame/ScreenManager.h"
+#include "engine/platform/platform.h"
+#include "engine/testing/script.h"
 #include "support/activity_test.h"
 #include "support/asset_overrides.h"
 #include "support/matchers.h"
-#include "engine/platform/platform.h"
-#include "engine/testing/script.h"
 
 using namespace eng;
 
@@ -20,7 +20,9 @@ protected:
     feeding* scene() const { return activity(); }
 
     // Into the feeding from the switcher, through the story card, to the first hint hands.
-    void start() { ASSERT_TRUE(enter(&ScreenManager::onFeeding, [&] { return node("boyHand")->getOpacity() == 255; })); }
+    void start() {
+        ASSERT_TRUE(enter(&ScreenManager::onFeeding, [&] { return node("boyHand")->getOpacity() == 255; }));
+    }
 
     int step() const { return scene()->getCompletedTask(); }
 
@@ -134,11 +136,10 @@ TEST(FeedingGlasses, TwoDrawsAlwaysGiveTwoDifferentGlassesFromOneToEight) {
         int first, second;
     };
     const Case cases[] = {
-        {0, 5, 1, 6},    // different draws: each its own picture
-        {3, 3, 4, 5},    // the same draw: the next picture
-        {7, 7, 8, 7},    // ... except after the last, the one before it
-        {0, 0, 1, 2},
-        {15, 7, 8, 7},   // only the low three bits count
+        {0, 5, 1, 6},                           // different draws: each its own picture
+        {3, 3, 4, 5},                           // the same draw: the next picture
+        {7, 7, 8, 7},                           // ... except after the last, the one before it
+        {0, 0, 1, 2},           {15, 7, 8, 7},  // only the low three bits count
         {0xFFFFFFF9u, 2, 2, 3},
     };
     for (const Case& c : cases) {
@@ -269,7 +270,7 @@ TEST_P(FeedingTest, ItemsOutsideTheirStepsPickNothing) {
         const char* prop;
     };
     const Touch touches[] = {
-        {2, "tableSpoon"}, {2, "cookieBowl"}, {2, "tissueBox"},  {5, "tableSpoon"},
+        {2, "tableSpoon"}, {2, "cookieBowl"},  {2, "tissueBox"},   {5, "tableSpoon"},
         {9, "cookieBowl"}, {10, "tableSpoon"}, {14, "potatoDish"}, {15, "cookieBowl"},
     };
     start();
@@ -309,19 +310,16 @@ TEST_P(FeedingTest, AnEmptySpoonFeedsNothingUntilItDipsAgainInTheSameGlass) {
 TEST_P(FeedingTest, TheBubblesWishForWhatComesNext) {
     struct Wish {
         int step;
-        float wait;         // after the step's last action, for the wish to change
-        const char* wish;   // the bubble's picture node
-        int glass;          // 1 or 2: that glass's picture; 0: `file`
+        float wait;        // after the step's last action, for the wish to change
+        const char* wish;  // the bubble's picture node
+        int glass;         // 1 or 2: that glass's picture; 0: `file`
         const char* file;
     };
     const Wish wishes[] = {
-        {3, 9, "boyWish", 0, "tissue_box1.png"},   // after his drink's eye-blink step
-        {5, 0, "boyWish", 0, "feeding_cookie.png"},
-        {9, 0.6f, "girlWish", 2, nullptr},
-        {10, 2.3f, "girlWish", 0, "feeding_cookie.png"},
-        {14, 0.6f, "boyWish", 1, nullptr},
-        {15, 2.3f, "boyWish", 0, "feeding_potato.png"},
-        {20, 0.6f, "girlWish", 0, "feeding_potato.png"},
+        {3, 9, "boyWish", 0, "tissue_box1.png"},  // after his drink's eye-blink step
+        {5, 0, "boyWish", 0, "feeding_cookie.png"},      {9, 0.6f, "girlWish", 2, nullptr},
+        {10, 2.3f, "girlWish", 0, "feeding_cookie.png"}, {14, 0.6f, "boyWish", 1, nullptr},
+        {15, 2.3f, "boyWish", 0, "feeding_potato.png"},  {20, 0.6f, "girlWish", 0, "feeding_potato.png"},
     };
     start();
     for (const Wish& w : wishes) {
@@ -392,8 +390,8 @@ TEST_P(FeedingTest, PeelingTakesFourStrokesAndAMissSendsThePeelerHome) {
         driver->advance(0.3f);
         dragTo(at("peeler"), peelStroke());
         driver->advance(1);
-        EXPECT_EQ(static_cast<Sprite*>(node("potato"))->getFileName(), k < 4 ? "potato" + std::to_string(k) + ".png"
-                                                                             : std::string("potato4.png"));
+        EXPECT_EQ(static_cast<Sprite*>(node("potato"))->getFileName(),
+                  k < 4 ? "potato" + std::to_string(k) + ".png" : std::string("potato4.png"));
     }
     driver->advance(0.6f);
     EXPECT_EQ(step(), 16);

@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/random.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/menu.h"
+#include "support/activity_test.h"
 
 using namespace eng;
 
@@ -223,7 +223,8 @@ TEST_P(QuizTest, AllTwentySixSolvedTurnTheBackButtonIntoAPulsingFinishBadge) {
                   sounds("have_so_much_funn.mp3") + sounds("impressive.mp3") + sounds("looks_great.mp3") +
                   sounds("my_favorite-02.mp3") + sounds("nicework.mp3") + sounds("perfect-04.mp3") +
                   sounds("super.mp3") + sounds("thank_kindly.mp3") + sounds("woderful.mp3") + sounds("wow-01.mp3"),
-              26) << "a praise for every letter";
+              26)
+        << "a praise for every letter";
 
     // It still leads back to the play room.
     isFirstBabyPlay = 1;

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/files.h"
 #include "engine/render/renderer.h"
+#include "support/activity_test.h"
 #include "support/pictures.h"
 
 using namespace eng;
@@ -48,7 +48,8 @@ protected:
     std::string writable(const std::string& file) const { return FileUtils::get().getWritablePath() + file; }
     // A saved page of four coloured quarters (as the picture reads: red top left, green top right,
     // blue bottom left, yellow bottom right), so the board shows whether it holds the whole page.
-    static constexpr Color4B kQuarters[4] = {{230, 30, 30, 255}, {30, 200, 30, 255}, {30, 30, 230, 255}, {230, 220, 30, 255}};
+    static constexpr Color4B kQuarters[4] = {
+        {230, 30, 30, 255}, {30, 200, 30, 255}, {30, 30, 230, 255}, {230, 220, 30, 255}};
     void writePage(int w, int h) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         for (int q = 0; q < 4; ++q) {
@@ -250,13 +251,15 @@ TEST_P(BabyPlayTest, TheBoardShowsTheWholeSavedPageOnAThirdOfTheScreenWhateverIt
         // Each quarter of the page shows in its quarter of the board.
         node("brushHint")->setVisible(false);  // it glides over the board
         const Size c = board->getContentSize();
-        const Vec2 quarter[4] = {{c.width / 4, c.height * 3 / 4}, {c.width * 3 / 4, c.height * 3 / 4},
-                                 {c.width / 4, c.height / 4},     {c.width * 3 / 4, c.height / 4}};
+        const Vec2 quarter[4] = {{c.width / 4, c.height * 3 / 4},
+                                 {c.width * 3 / 4, c.height * 3 / 4},
+                                 {c.width / 4, c.height / 4},
+                                 {c.width * 3 / 4, c.height / 4}};
         for (int q = 0; q < 4; ++q) {
             const Vec2 p = board->convertToWorldSpace(quarter[q]);
             if (p.x >= v.width) continue;  // the board's right edge stands off the screen
-            EXPECT_TRUE(pictures::near(screenPixel(p), kQuarters[q], 8)) << "quarter " << q << " at " << p.x << "," << p.y
-                                                                         << ": " << screenPixel(p);
+            EXPECT_TRUE(pictures::near(screenPixel(p), kQuarters[q], 8))
+                << "quarter " << q << " at " << p.x << "," << p.y << ": " << screenPixel(p);
         }
         driver->tap(at("board"));
         driver->advance(0.6f);

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
 #include "engine/testing/script.h"
+#include "support/activity_test.h"
 
 using namespace eng;
 

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/journal.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/renderer.h"
+#include "support/activity_test.h"
 #include "support/golden.h"
 #include "support/pictures.h"
 
@@ -51,7 +51,8 @@ protected:
     void start() {
         const Scene* before = driver->scene();
         ScreenManager::onPainting();
-        ASSERT_TRUE(driver->runUntil([&] { return driver->scene() != before && book() && !Director::get().isInTransition(); }, 2));
+        ASSERT_TRUE(driver->runUntil(
+            [&] { return driver->scene() != before && book() && !Director::get().isInTransition(); }, 2));
     }
     // Past the switch under way: the save's 0.03 s and the fade.
     void settle() { driver->advance(0.6f); }
@@ -143,7 +144,8 @@ TEST_P(PaintingTest, OpensOnAPictureWithTheColoursShownNothingChosenAndTheNetwor
     EXPECT_NE(book()->getChildByTag(ActivityScene::kStripTag), nullptr);
     ASSERT_GE(selectedRandomPicture, 1);
     ASSERT_LE(selectedRandomPicture, Painting::kPictures);
-    EXPECT_EQ(static_cast<Sprite*>(node("outline"))->getFileName(), format("Painting_Pictures_%d.png", selectedRandomPicture));
+    EXPECT_EQ(static_cast<Sprite*>(node("outline"))->getFileName(),
+              format("Painting_Pictures_%d.png", selectedRandomPicture));
     EXPECT_EQ(static_cast<Sprite*>(node("brushSize3"))->getFileName(), "select_brush_size3.png");
     EXPECT_EQ(book()->getBrushName(), "brushRGB_3.png");
 
@@ -165,7 +167,8 @@ TEST_P(PaintingTest, OpensOnAPictureWithTheColoursShownNothingChosenAndTheNetwor
 TEST_P(PaintingTest, EveryToolSizeAndDoneButtonIsOnScreenAndTheListShowsItsFirstButtonsInsideThePanel) {
     start();
     const Rect screen{{0, 0}, driver->visibleSize()};
-    for (const char* name : {"palette", "brush", "eraser", "stickerTool", "delete", "brushSize1", "brushSize4", "done"}) {
+    for (const char* name :
+         {"palette", "brush", "eraser", "stickerTool", "delete", "brushSize1", "brushSize4", "done"}) {
         const Vec2 c = Driver::worldCenter(node(name));
         EXPECT_TRUE(screen.contains(c)) << name << " at " << c.x << ", " << c.y;
     }
@@ -313,7 +316,8 @@ TEST_P(PaintingTest, TheEraserPaintsWhiteOverEveryPixelAStrokeChanged) {
     pick("size4");
     driver->drag(from, to, 15);
     // The software rasteriser's blending rounds an opaque white stamp a few steps short of 255.
-    for (Vec2 p : painted) ASSERT_TRUE(pictures::near(paintAt(p), kWhite, 4)) << p.x << ", " << p.y << ": " << paintAt(p);
+    for (Vec2 p : painted)
+        ASSERT_TRUE(pictures::near(paintAt(p), kWhite, 4)) << p.x << ", " << p.y << ": " << paintAt(p);
 }
 
 struct StampCase {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/activity_test.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
+#include "support/activity_test.h"
 
 using namespace eng;
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "support/activity_test.h"
-#include "support/matchers.h"
 #include "activities/play_rooms/RoomDecore.h"
 #include "app/frame/ScreenManager.h"
 #include "engine/particles/particle_system.h"
+#include "support/activity_test.h"
+#include "support/matchers.h"
 
 using namespace eng;
 
@@ -187,9 +187,9 @@ TEST_P(RoomSortingTest, OfOverlappingItemsOnlyTheLastInListOrderIsTakenWithItsOw
         bool lid;
     };
     const Case cases[] = {
-        {0, 1, 1, true},    // toy 2 on toy 1: toy 2
-        {12, 2, 12, false}, // toy 3 on rubbish 3: the rubbish, and the lid stays shut
-        {0, 17, 17, false}, // rubbish 8 on toy 1
+        {0, 1, 1, true},     // toy 2 on toy 1: toy 2
+        {12, 2, 12, false},  // toy 3 on rubbish 3: the rubbish, and the lid stays shut
+        {0, 17, 17, false},  // rubbish 8 on toy 1
     };
     start();
     for (const Case& c : cases) {

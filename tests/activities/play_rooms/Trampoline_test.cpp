@@ -6,13 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "support/activity_test.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
 #include "engine/testing/script.h"
 #include "engine/ui/menu.h"
+#include "support/activity_test.h"
 
 using namespace eng;
 

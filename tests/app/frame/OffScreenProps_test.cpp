@@ -4,12 +4,12 @@
 
 #include "app/frame/ScreenManager.h"
 #include "app/frame/Screens.h"
-#include "support/screen_test.h"
 #include "engine/director/director.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/testing/script.h"
 #include "support/pictures.h"
+#include "support/screen_test.h"
 
 using namespace eng;
 
@@ -85,5 +85,5 @@ TEST_P(OffScreenProps, WaitingArtStaysOffTheScreenOnEveryScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OffScreenProps,
-                         ::testing::Values(Size{1024, 768}, Size{1280, 720}, Size{1600, 768}), sizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, OffScreenProps, ::testing::Values(Size{1024, 768}, Size{1280, 720}, Size{1600, 768}),
+                         sizeName);

@@ -1,6 +1,7 @@
+#include "app/frame/SceneFrame.h"
+
 #include <gtest/gtest.h>
 
-#include "app/frame/SceneFrame.h"
 #include "app/frame/globals.h"
 #include "app/popups/RingAlertExtra.h"
 #include "engine/audio/audio_engine.h"
@@ -36,7 +37,8 @@ public:
     // A step of the kind every activity has: input off now, on again `delay` seconds later.
     void animatedStep(float delay) {
         TouchStatus(false);
-        scheduleOnce("stepEnd", [this](float) { TouchStatus(true); }, delay);
+        scheduleOnce(
+            "stepEnd", [this](float) { TouchStatus(true); }, delay);
     }
     int touches = 0;
     using SceneFrame::homeItem;

@@ -1,12 +1,13 @@
 // Builds every screen the switcher makes and checks that the table of pictures decoded ahead of
 // each switch names exactly what the screen's set-up reads. UPDATE_SCREEN_IMAGES=1 rewrites it.
+#include "app/frame/ScreenImages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/render/image_preloader.h"
@@ -24,13 +25,13 @@ struct Entry {
 };
 // The menu first: every activity is opened from it.
 const Entry kScreens[] = {
-    {"LevelSelect", ScreenManager::onLevelSelect},   {"Splash", ScreenManager::onSplash},
-    {"Certificate", ScreenManager::onPhoto},         {"Bath", ScreenManager::onBath},
-    {"feeding", ScreenManager::onFeeding},           {"Sleeping", ScreenManager::onSleeping},
-    {"Dressup", ScreenManager::onDressup},           {"BabyPlay", ScreenManager::onBabyPlay},
-    {"RoomSorting", ScreenManager::onRoomSorting},   {"Garden", ScreenManager::onGarden},
-    {"Doctor", ScreenManager::onDoctor},             {"Alphabet_Puzzle", ScreenManager::onAlphabetPuzzle},
-    {"Painting", ScreenManager::onPainting},         {"Trampoline", ScreenManager::onTrampoline},
+    {"LevelSelect", ScreenManager::onLevelSelect}, {"Splash", ScreenManager::onSplash},
+    {"Certificate", ScreenManager::onPhoto},       {"Bath", ScreenManager::onBath},
+    {"feeding", ScreenManager::onFeeding},         {"Sleeping", ScreenManager::onSleeping},
+    {"Dressup", ScreenManager::onDressup},         {"BabyPlay", ScreenManager::onBabyPlay},
+    {"RoomSorting", ScreenManager::onRoomSorting}, {"Garden", ScreenManager::onGarden},
+    {"Doctor", ScreenManager::onDoctor},           {"Alphabet_Puzzle", ScreenManager::onAlphabetPuzzle},
+    {"Painting", ScreenManager::onPainting},       {"Trampoline", ScreenManager::onTrampoline},
 };
 
 class ScreenImagesTable : public GameTest {
@@ -100,7 +101,8 @@ TEST_F(ScreenImagesTable, AFileNotYetDecodedIsDecodedAtOnce) {
     EXPECT_EQ(ImagePreloader::get().take("no_such_picture.png"), nullptr);
     ScreenImages::preload("Bath");
     ScreenManager::onBath();  // whatever the worker had not reached is read on the spot
-    for (const std::string& f : ScreenImages::of("Bath")) EXPECT_NE(TextureCache::get().getTextureForKey(f), nullptr) << f;
+    for (const std::string& f : ScreenImages::of("Bath"))
+        EXPECT_NE(TextureCache::get().getTextureForKey(f), nullptr) << f;
 }
 
 // Once the fade is over only the new screen's pictures (the frame's among them) are cached: the

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "app/frame/ScreenManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/frame/ScreenManager.h"
 #include "app/frame/Screens.h"
 #include "app/frame/globals.h"
 #include "engine/base/files.h"
@@ -47,7 +47,6 @@ const Switch kSwitches[] = {
 };
 
 void PrintTo(const Switch& s, std::ostream* os) { *os << s.entry; }
-
 
 class Switcher : public EngineTest, public ::testing::WithParamInterface<Switch> {
 protected:

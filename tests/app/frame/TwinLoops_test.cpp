@@ -20,13 +20,13 @@ public:
         return true;
     }
     using ActivityScene::ArrowMove;
+    using ActivityScene::GirlSmileing_Animatiom;
     using ActivityScene::glideHand;
     using ActivityScene::onFeedBackSound;
     using ActivityScene::playCryVoice;
-    using ActivityScene::tearRun;
     using ActivityScene::repeatBoySpine;
     using ActivityScene::repeatGirlSpine;
-    using ActivityScene::GirlSmileing_Animatiom;
+    using ActivityScene::tearRun;
     Twin* babies() { return twins; }
 };
 
@@ -48,10 +48,10 @@ protected:
 }  // namespace
 
 TEST_F(Loops, PraiseFollowsTheRandomNumberModuloFifteen) {
-    const char* expected[15] = {"awesome.mp3",     "fabuslous.mp3",      "fantastic.mp3", "have_so_much_funn.mp3",
-                                "impressive.mp3",  "looks_great.mp3",    "my_favorite-02.mp3", "nicework.mp3",
-                                "perfect-04.mp3",  "super.mp3",          "super.mp3",     "thank_kindly.mp3",
-                                "woderful.mp3",    "wow-01.mp3",         "fabuslous.mp3"};
+    const char* expected[15] = {"awesome.mp3",    "fabuslous.mp3",   "fantastic.mp3",      "have_so_much_funn.mp3",
+                                "impressive.mp3", "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3",
+                                "perfect-04.mp3", "super.mp3",       "super.mp3",          "thank_kindly.mp3",
+                                "woderful.mp3",   "wow-01.mp3",      "fabuslous.mp3"};
     for (unsigned r = 0; r < 15; ++r) {
         // Find a seed whose first number gives r, then let the scene draw it.
         uint64_t seed = 0;
@@ -69,8 +69,10 @@ TEST_F(Loops, PraiseFollowsTheRandomNumberModuloFifteen) {
 
 TEST_F(Loops, VoiceLockLetsOneVoiceThroughEachFourSecondsAlternatingBoyAndGirl) {
     // Two babies crying every 3 s (the girl from 2 s) for 12 s.
-    scene->schedule("boy", [this](float) { scene->playCryVoice(); }, 3, Node::kRepeatForever, 3);
-    scene->schedule("girl", [this](float) { scene->playCryVoice(); }, 3, Node::kRepeatForever, 2);
+    scene->schedule(
+        "boy", [this](float) { scene->playCryVoice(); }, 3, Node::kRepeatForever, 3);
+    scene->schedule(
+        "girl", [this](float) { scene->playCryVoice(); }, 3, Node::kRepeatForever, 2);
     driver->advance(12.05f);
     // Tries at 2, 3, 5, 6, 8, 9, 11 and 12 s; the lock frees at 4, 8 and 12 s (before the loops of
     // that frame), so the voices come at 2, 5, 8 and 12 s, and the first is the boy's clip although
@@ -155,5 +157,7 @@ TEST_F(Babies, ASmileLaughsThenTheEyeBlinkStepStopsItAndStartsBlinking) {
     EXPECT_EQ(seated(ActivityScene::kGirl)->getCurrentAnimationName(), "Girl_Eye_Closed_Setting");
     AudioEngine::get().clearJournal();
     driver->advance(4);  // the blinking loop every 3.33 s, with a happy voice under the lock
-    EXPECT_EQ(AudioEngine::get().count("playEffect", "boy_smile.mp3") + AudioEngine::get().count("playEffect", "girl_smile.mp3"), 1);
+    EXPECT_EQ(AudioEngine::get().count("playEffect", "boy_smile.mp3") +
+                  AudioEngine::get().count("playEffect", "girl_smile.mp3"),
+              1);
 }

@@ -1,9 +1,10 @@
+#include "app/host/AdmobHelper.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "app/frame/globals.h"
-#include "app/host/AdmobHelper.h"
 #include "app/host/HostCallbacks.h"
 #include "engine/host/in_process_host.h"
 #include "engine/platform/platform.h"
@@ -41,7 +42,9 @@ TEST_F(Bridge, EveryOperationCallsItsHostMethodWithItsSignature) {
         {"showAd", "()V", AdmobHelper::showAd, {}},
         {"isAvailAd", "()V", AdmobHelper::isAvailAd, {}},
         {"loadAdmob", "()V", AdmobHelper::loadAdmob, {}},
-        {"setValueForCheckScreen", "(Ljava/lang/String;)V", [] { AdmobHelper::setValueForCheckScreen("closeApp"); },
+        {"setValueForCheckScreen",
+         "(Ljava/lang/String;)V",
+         [] { AdmobHelper::setValueForCheckScreen("closeApp"); },
          {"closeApp"}},
         {"showMoreApps", "(Ljava/lang/String;)V", [] { AdmobHelper::showMoreApps("addr"); }, {"addr"}},
         {"loadApp", kSix, [] { AdmobHelper::loadApp("1", "2", "3", "4", "5", "6"); }, {"1", "2", "3", "4", "5", "6"}},

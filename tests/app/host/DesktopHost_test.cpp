@@ -1,8 +1,9 @@
+#include "app/host/DesktopHost.h"
+
 #include <gtest/gtest.h>
 
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
-#include "app/host/DesktopHost.h"
 #include "app/popups/MyAds.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/script.h"

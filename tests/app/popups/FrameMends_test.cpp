@@ -12,7 +12,7 @@ namespace {
 struct Opening {
     const char* name;
     std::function<void(TestActivity*, Driver&)> open;
-    float closesAfter;  // seconds from the opening until the page has handed input back
+    float closesAfter;        // seconds from the opening until the page has handed input back
     const char* closeButton;  // tapped once the step has run; null: the page closes by itself
 };
 
@@ -38,7 +38,8 @@ void PrintTo(const Opening& o, std::ostream* os) { *os << o.name; }
 TEST_P(UnderAPage, ADelayedInputOnWaitsForTheHandBack) {
     const Opening& o = GetParam();
     const double t0 = driver->time();
-    activity->scheduleOnce("step", [a = activity](float) { a->TouchStatus(true); }, 1.0f);
+    activity->scheduleOnce(
+        "step", [a = activity](float) { a->TouchStatus(true); }, 1.0f);
     o.open(activity, *driver);
     ASSERT_NE(popup(), nullptr);
     driver->advance(1.5f);

@@ -1,13 +1,12 @@
 #include "app/popups/MyAds.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include "app/host/StoreLinks.h"
-#include "support/popup_test.h"
 #include "engine/render/renderer.h"
 #include "support/pictures.h"
+#include "support/popup_test.h"
 
 using namespace eng;
 
@@ -47,9 +46,9 @@ struct Mode {
     Net net;
     bool bannerHidden;  // `IsBannerShow`: the host reported its banner hidden
     bool blockShown;
-    int opacity;        // of the house banners and the get-it badge
-    const char* call;   // what the host is told every frame
-    bool counts;        // frames count towards the next turn
+    int opacity;       // of the house banners and the get-it badge
+    const char* call;  // what the host is told every frame
+    bool counts;       // frames count towards the next turn
 };
 const Mode kModes[] = {
     {"Hidden", true, Net::Online, false, false, 0, "hideAd", false},

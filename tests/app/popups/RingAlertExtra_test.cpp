@@ -11,7 +11,6 @@
 
 using namespace eng;
 
-
 // --- story and completion cards ------------------------------------------------------------------
 
 namespace {
@@ -38,11 +37,10 @@ struct Moment {
     float motherX;
 };
 const Moment kTimeline[] = {
-    {0.4f, 0, 0, 0, -1},   // she slides in, the card still folded
-    {0.8f, 1, 1, 1, 205},  // grown with its sound at 0.5 s
-    {5.1f, 1, 1, 1, 205},
-    {5.5f, 1, 0, 2, 205},  // flattened with its sound at 5.2 s
-    {6.25f, 1, 0, 2, -1},  // she slides out
+    {0.4f, 0, 0, 0, -1},                         // she slides in, the card still folded
+    {0.8f, 1, 1, 1, 205},                        // grown with its sound at 0.5 s
+    {5.1f, 1, 1, 1, 205}, {5.5f, 1, 0, 2, 205},  // flattened with its sound at 5.2 s
+    {6.25f, 1, 0, 2, -1},                        // she slides out
     {6.45f, 1, 0, 2, -1},
 };
 
@@ -332,8 +330,9 @@ TEST_P(Boards, EveryButtonLiesInsideItsBoardArt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Boards, ::testing::ValuesIn(kBoards),
-                         [](const auto& info) { return std::to_string(info.param.page) + "_" + std::to_string(info.param.indexScene); });
+INSTANTIATE_TEST_SUITE_P(Table, Boards, ::testing::ValuesIn(kBoards), [](const auto& info) {
+    return std::to_string(info.param.page) + "_" + std::to_string(info.param.indexScene);
+});
 
 TEST_F(PopupTest, AnUnknownPageClosesAtOnceAndHandsInputBack) {
     LogCapture log;

@@ -110,5 +110,4 @@ TEST_P(Poster, ClosingShrinksItAwayAndHandsInputBack) {
 
 // The landscape sizes of real devices, and a portrait one: there too the poster comes to rest in
 // view with its close button in reach.
-INSTANTIATE_TEST_SUITE_P(Sizes, Poster,
-                         ::testing::Values(Size{1024, 768}, Size{1280, 720}, Size{768, 1024}), sizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, Poster, ::testing::Values(Size{1024, 768}, Size{1280, 720}, Size{768, 1024}), sizeName);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/host/StoreLinks.h"
-#include "support/certificate_test.h"
 #include "engine/testing/script.h"
+#include "support/certificate_test.h"
 
 using namespace eng;
 
@@ -125,7 +125,10 @@ TEST_P(CertificateScreen, EachButtonDoesItsOneThing) {
     const Case cases[] = {
         {"BT_Share.png", {"ShareImageJNI"}, "button_tap_new.mp3", "Certificate"},
         {"BT_Save_Photo.png", {"SaveImageAndroidJNI"}, "camera.mp3", "Certificate"},
-        {"BT_Level_MoreApps.png", {"showMoreApps " + std::string(links::kMoreGames)}, "button_tap_new.mp3", "Certificate"},
+        {"BT_Level_MoreApps.png",
+         {"showMoreApps " + std::string(links::kMoreGames)},
+         "button_tap_new.mp3",
+         "Certificate"},
         {"BT_Menu.png", {"loadAdmob"}, "button_tap_new.mp3", "LevelSelect"},
     };
     for (const Case& c : cases) {

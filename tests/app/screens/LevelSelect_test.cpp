@@ -21,7 +21,7 @@ struct BubbleCase {
     int levelNumber;
 };
 const BubbleCase kBubbleCases[] = {
-    {1, "Bath", 5},    {2, "feeding", 4},     {3, "Sleeping", 1}, {4, "Dressup", 1},
+    {1, "Bath", 5},     {2, "feeding", 4},     {3, "Sleeping", 1}, {4, "Dressup", 1},
     {5, "BabyPlay", 3}, {6, "RoomSorting", 1}, {7, "Garden", 4},   {8, "Doctor", 2},
 };
 

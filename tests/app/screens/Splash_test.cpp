@@ -24,7 +24,8 @@ protected:
     Node* screen() const { return driver->scene()->getChildren()[0]; }
     int quitPages() const {
         const auto& kids = screen()->getChildren();
-        return static_cast<int>(std::count_if(kids.begin(), kids.end(), [](Node* n) { return n->getTag() == kQuitPageTag; }));
+        return static_cast<int>(
+            std::count_if(kids.begin(), kids.end(), [](Node* n) { return n->getTag() == kQuitPageTag; }));
     }
     void becomeReady() { driver->step(2); }
 };

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/ScreenManager.h"
-#include "support/screen_test.h"
 #include "support/golden.h"
+#include "support/screen_test.h"
 
 namespace {
 class ScreenPictures : public ScreenTest {

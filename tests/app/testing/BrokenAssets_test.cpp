@@ -22,8 +22,9 @@ std::string read(const fs::path& p) {
     return text.str();
 }
 
-const std::string kAtlas = "Boy_Swing_Chair.png\nsize: 512,256\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                           "seat\n  rotate: false\n  xy: 0, 0\n  size: 200, 100\n";
+const std::string kAtlas =
+    "Boy_Swing_Chair.png\nsize: 512,256\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+    "seat\n  rotate: false\n  xy: 0, 0\n  size: 200, 100\n";
 
 }  // namespace
 
@@ -53,20 +54,20 @@ TEST_F(BrokenAssetsTest, ReplacesTheSeededShareFoundFirstAndAccountsOnlyForWhatI
             std::string was = read(build / file), now = read(eng::FileUtils::get().fullPathForFilename(file));
             SCOPED_TRACE(file + ": " + BrokenAssets::kindName(kind));
             switch (kind) {
-                case BrokenAssets::Kind::Empty: EXPECT_TRUE(now.empty()); break;
-                case BrokenAssets::Kind::Truncated:
-                    EXPECT_LT(now.size(), was.size());
-                    EXPECT_EQ(was.compare(0, now.size(), now), 0);
-                    break;
-                case BrokenAssets::Kind::Garbage:
-                case BrokenAssets::Kind::GarbageAfterHeader:
-                    EXPECT_EQ(now.size(), was.size());
-                    EXPECT_NE(now, was);
-                    break;
-                case BrokenAssets::Kind::FiniteParticles:
-                    EXPECT_EQ(fs::path(file).extension(), ".plist");
-                    EXPECT_EQ(now.find("<real>-1<"), std::string::npos) << now;
-                    break;
+            case BrokenAssets::Kind::Empty: EXPECT_TRUE(now.empty()); break;
+            case BrokenAssets::Kind::Truncated:
+                EXPECT_LT(now.size(), was.size());
+                EXPECT_EQ(was.compare(0, now.size(), now), 0);
+                break;
+            case BrokenAssets::Kind::Garbage:
+            case BrokenAssets::Kind::GarbageAfterHeader:
+                EXPECT_EQ(now.size(), was.size());
+                EXPECT_NE(now, was);
+                break;
+            case BrokenAssets::Kind::FiniteParticles:
+                EXPECT_EQ(fs::path(file).extension(), ".plist");
+                EXPECT_EQ(now.find("<real>-1<"), std::string::npos) << now;
+                break;
             }
             // An atlas cut short in its page's name asks for a page of that name; it is the
             // broken file's doing.

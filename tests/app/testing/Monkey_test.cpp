@@ -14,9 +14,9 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/node/node.h"
 #include "engine/render/sprite.h"
+#include "engine/settings/settings_store.h"
 #include "engine/testing/driver.h"
 #include "engine/testing/script.h"
-#include "engine/settings/settings_store.h"
 #include "engine/ui/menu.h"
 
 using namespace eng;
@@ -42,11 +42,11 @@ void forEveryNode(const std::function<void(Node*)>& fn) {
 
 struct Fault {
     const char* name;
-    long at;                                  // the event after which the game is broken
+    long at;  // the event after which the game is broken
     std::function<void()> breakIt;
-    const char* expected;                     // part of the failure message
-    bool everyEventAfter = false;             // broken again after every later event
-    long expectedEvent = -1;                  // -1: the event it was broken at; 0: a quiet check after it
+    const char* expected;          // part of the failure message
+    bool everyEventAfter = false;  // broken again after every later event
+    long expectedEvent = -1;       // -1: the event it was broken at; 0: a quiet check after it
 };
 
 }  // namespace
@@ -129,7 +129,8 @@ TEST(Monkey, TheSameSeedPlaysTheSameGameAndAFailureReplaysAtTheSameEvent) {
     auto failing = [] {
         Monkey m(shortRun(11));
         m.afterEvent = [](long) {
-            if (Scene* s = Director::get().getRunningScene(); s && s->getChildrenCount() && Director::get().getFrameCount() > 900)
+            if (Scene* s = Director::get().getRunningScene();
+                s && s->getChildrenCount() && Director::get().getFrameCount() > 900)
                 s->addChild(Sprite::create("late_missing_art.png"));
         };
         Monkey::Report r = m.run();
@@ -208,7 +209,8 @@ TEST(Monkey, BrokenAssetsAreForgivenAsUnreadableButNoOtherMissingFileIs) {
     m.afterEvent = [&](long event) {
         if (event == 5) {
             for (auto& entry : std::filesystem::directory_iterator(FileUtils::get().getSearchPaths().front()))
-                if (entry.path().extension() == ".png" && brokenPicture.empty()) brokenPicture = entry.path().filename();
+                if (entry.path().extension() == ".png" && brokenPicture.empty())
+                    brokenPicture = entry.path().filename();
             Director::get().getRunningScene()->addChild(Sprite::create(brokenPicture));
         }
         if (event == 30) Director::get().getRunningScene()->addChild(Sprite::create("no_such_art.png"));

@@ -1,6 +1,7 @@
+#include "engine/action/action.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/action/action.h"
 #include "support/engine_test.h"
 
 using namespace eng;
@@ -22,23 +23,50 @@ class ActionPaths : public EngineTest, public ::testing::WithParamInterface<Path
 
 // Values at start, middle and end of each action, read after whole frames of 1/60 s.
 const PathCase kPaths[] = {
-    {"MoveTo", [] { return MoveTo::create(1, {60, 0}); }, {{0, 0, 0}, {30, 30, 0}, {60, 60, 0}, {90, 60, 0}}},
-    {"MoveBy", [] { return MoveBy::create(0.5f, {0, -30}); }, {{15, 0, -15}, {30, 0, -30}}},
+    {"MoveTo",
+     [] {
+         return MoveTo::create(1, {60, 0});
+     },
+     {{0, 0, 0}, {30, 30, 0}, {60, 60, 0}, {90, 60, 0}}},
+    {"MoveBy",
+     [] {
+         return MoveBy::create(0.5f, {0, -30});
+     },
+     {{15, 0, -15}, {30, 0, -30}}},
     {"SequenceCarriesTime",
-     [] { return Sequence::create(MoveBy::create(0.2f, {12, 0}), MoveBy::create(0.2f, {12, 0})); },
+     [] {
+         return Sequence::create(MoveBy::create(0.2f, {12, 0}), MoveBy::create(0.2f, {12, 0}));
+     },
      {{12, 12, 0}, {18, 18, 0}, {24, 24, 0}, {25, 24, 0}}},
     {"SpawnLastsLongest",
-     [] { return Spawn::create(MoveBy::create(0.5f, {30, 0}), MoveBy::create(1, {0, 60})); },
+     [] {
+         return Spawn::create(MoveBy::create(0.5f, {30, 0}), MoveBy::create(1, {0, 60}));
+     },
      {{30, 30, 30}, {60, 30, 60}}},
-    {"RepeatTwice", [] { return Repeat::create(MoveBy::create(0.25f, {15, 0}), 2); },
+    {"RepeatTwice",
+     [] {
+         return Repeat::create(MoveBy::create(0.25f, {15, 0}), 2);
+     },
      {{15, 15, 0}, {30, 30, 0}, {45, 30, 0}}},
-    {"JumpByLandsOnTarget", [] { return JumpBy::create(1, {60, 0}, 40, 2); },
+    {"JumpByLandsOnTarget",
+     [] {
+         return JumpBy::create(1, {60, 0}, 40, 2);
+     },
      {{15, 15, 40}, {30, 30, 0}, {60, 60, 0}}},
-    {"EaseBounceOutEnds", [] { return EaseBounceOut::create(MoveTo::create(1, {100, 0})); },
+    {"EaseBounceOutEnds",
+     [] {
+         return EaseBounceOut::create(MoveTo::create(1, {100, 0}));
+     },
      {{60, 100, 0}}},
-    {"EaseBackInDipsFirst", [] { return EaseBackIn::create(MoveTo::create(1, {100, 0})); },
+    {"EaseBackInDipsFirst",
+     [] {
+         return EaseBackIn::create(MoveTo::create(1, {100, 0}));
+     },
      {{60, 100, 0}}},
-    {"DelayThenPlace", [] { return Sequence::create(DelayTime::create(0.5f), Place::create({7, 8})); },
+    {"DelayThenPlace",
+     [] {
+         return Sequence::create(DelayTime::create(0.5f), Place::create({7, 8}));
+     },
      {{29, 0, 0}, {30, 7, 8}}},
 };
 
@@ -141,7 +169,8 @@ TEST_F(Actions, RemoveSelfInASequenceStopsTheRest) {
     Node* n = Node::create();
     s->addChild(n);
     bool after = false;
-    n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    n->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     driver->step(10);
     EXPECT_EQ(s->getChildrenCount(), 0u);
     EXPECT_FALSE(after) << "a removed node's sequence must not go on";

@@ -146,12 +146,13 @@ TEST_F(Audio, TheJournalHoldsEveryCallInOrderAndAMissingFileIsReported) {
     audio.setEffectsVolume(0);
     std::vector<std::string> lines;
     for (auto& c : audio.journal()) lines.push_back(c.str());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "playBackgroundMusic(\"bensound-buddy_bg.mp3\", loop)",
-                         "pauseBackgroundMusic()",
-                         "playEffect(\"no_such_sound.mp3\", once, pitch 1, pan -0.5, gain 0.7) -> " + std::to_string(id),
-                         "setEffectsVolume(0)",
-                     }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "playBackgroundMusic(\"bensound-buddy_bg.mp3\", loop)",
+                  "pauseBackgroundMusic()",
+                  "playEffect(\"no_such_sound.mp3\", once, pitch 1, pan -0.5, gain 0.7) -> " + std::to_string(id),
+                  "setEffectsVolume(0)",
+              }));
     const auto& missing = FileUtils::get().missingAssets();
     EXPECT_NE(std::find(missing.begin(), missing.end(), "no_such_sound.mp3"), missing.end());
     FileUtils::get().clearMissingAssets();  // asked for on purpose

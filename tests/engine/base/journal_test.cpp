@@ -17,8 +17,12 @@ class Journals : public EngineTest {};
 TEST_F(Journals, EachEventIsOneJsonLineWithFrameTimeAndEscapedFields) {
     Journal::get().setCapture(true);
     driver->step(3);
-    Journal::get().record("effect", {{"file", "a\"b\\c\n.mp3"}, {"loop", true}, {"volume", 0.45f}, {"n", 3},
-                                     {"none", nullptr}, {"list", Json::raw("[1,2]")}});
+    Journal::get().record("effect", {{"file", "a\"b\\c\n.mp3"},
+                                     {"loop", true},
+                                     {"volume", 0.45f},
+                                     {"n", 3},
+                                     {"none", nullptr},
+                                     {"list", Json::raw("[1,2]")}});
     auto lines = Journal::get().capturedLines();
     ASSERT_EQ(lines.size(), 1u);
     nlohmann::json parsed = nlohmann::json::parse(lines[0]);  // throws, failing the test, if malformed
@@ -42,7 +46,8 @@ TEST_F(Journals, AFileJournalKeepsLogLinesAndMissingAssets) {
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     auto has = [&](const std::string& s) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(s) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(s) != std::string::npos; });
     };
     EXPECT_TRUE(has("\"event\":\"log\",\"level\":\"info\",\"text\":\"hello 7\""));
     EXPECT_TRUE(has("\"event\":\"missing_asset\",\"file\":\"not_made.png\""));

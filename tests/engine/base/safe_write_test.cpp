@@ -52,7 +52,8 @@ TEST_F(SafeWrites, WhatIsNotARegularFileIsNeverReplacedOrWrittenThrough) {
     const std::pair<const char*, std::function<bool(const std::string&)>> writers[] = {
         {"bytes", [](const std::string& p) { return writeFileSafely(p, std::string("new"), "test"); }},
         {"a picture", [&](const std::string& p) { return writeImageFile(pixels, p, false); }},
-        {"the journal", [](const std::string& p) {
+        {"the journal",
+         [](const std::string& p) {
              bool ok = Journal::get().openFile(p);
              Journal::get().close();
              return ok;

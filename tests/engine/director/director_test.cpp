@@ -25,7 +25,8 @@ TEST_F(Directors, AReplacedScenesCallBacksNeverFire) {
     int fired = 0;
     Node* n = Node::create();
     first->addChild(n);
-    n->scheduleOnce("late", [&](float) { ++fired; }, 0.5f);
+    n->scheduleOnce(
+        "late", [&](float) { ++fired; }, 0.5f);
     n->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++fired; })));
     Director::get().replaceSceneWithFade(Scene::create(), 1.0f);
     driver->advance(2);
@@ -72,7 +73,8 @@ TEST_F(Directors, QueuedFunctionsRunOnTheFrameThreadFirst) {
     std::vector<std::string> order;
     Node* n = Node::create();
     driver->scene()->addChild(n);
-    n->scheduleOnce("t", [&](float) { order.push_back("timer"); }, 0.01f);
+    n->scheduleOnce(
+        "t", [&](float) { order.push_back("timer"); }, 0.01f);
     std::thread([&] { Director::get().performInFrameThread([&] { order.push_back("queued"); }); }).join();
     driver->step(1);
     EXPECT_EQ(order, (std::vector<std::string>{"queued", "timer"}));
@@ -81,7 +83,8 @@ TEST_F(Directors, QueuedFunctionsRunOnTheFrameThreadFirst) {
 TEST_F(Directors, StoppedLoopRunsNothing) {
     runScene();
     int fired = 0;
-    driver->scene()->schedule("t", [&](float) { ++fired; }, 0);
+    driver->scene()->schedule(
+        "t", [&](float) { ++fired; }, 0);
     Director::get().stopAnimation();
     driver->step(5);
     EXPECT_EQ(fired, 0);

@@ -36,10 +36,10 @@ TEST_F(InProcessHosts, MethodsAreFoundByNameAndSignature) {
         bool found, value;
     } cases[] = {
         {"isConnected", "()Z", {}, true, true},
-        {"isConnected", "()V", {}, false, false},            // wrong signature: not that method
+        {"isConnected", "()V", {}, false, false},  // wrong signature: not that method
         {"showAd", "()V", {}, true, false},
         {"anySignature", "(Ljava/lang/String;)Z", {"x"}, true, false},
-        {"showAd", "(I)V", {}, false, false},                // not a signature a channel carries
+        {"showAd", "(I)V", {}, false, false},                         // not a signature a channel carries
         {"anySignature", "(Ljava/lang/String;)V", {}, false, false},  // argument count does not match
         {"loadAdmob", "()V", {}, false, false},
     };
@@ -56,7 +56,10 @@ TEST_F(InProcessHosts, HandlersSeeTheArgumentsAndTestsChooseTheAnswer) {
     std::string six = "(";
     for (int i = 0; i < 6; ++i) six += "Ljava/lang/String;";
     six += ")V";
-    host().define("loadApp", six, [&](const std::vector<std::string>& args) { got = args; return true; });
+    host().define("loadApp", six, [&](const std::vector<std::string>& args) {
+        got = args;
+        return true;
+    });
     std::vector<std::string> ids{"a~1", "a/2", "a/3", "a/4", "hex5 ", "hex6 "};
     EXPECT_TRUE(HostChannel::get().callVoid("loadApp", six, ids));
     EXPECT_EQ(got, ids);  // trailing blanks arrive untouched

@@ -1,10 +1,11 @@
+#include "engine/input/event_dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/input/event_dispatcher.h"
 #include "engine/input/input_queue.h"
 #include "support/engine_test.h"
 
@@ -84,10 +85,10 @@ TEST_F(Dispatch, UnclaimedAndUnswallowedTouchesGoOnToEveryAllAtOnceListener) {
     driver->up(p + Vec2(5, 0));
     // One-by-one first (front-most first), then all-at-once front-most first; only the claim gets
     // the rest of the touch among the one-by-one listeners.
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "declines:began", "claims:began", "banner:began", "popup:began", "scene:began",
-                             "claims:moved", "banner:moved", "popup:moved", "scene:moved",
-                             "claims:ended", "banner:ended", "popup:ended", "scene:ended"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"declines:began", "claims:began", "banner:began", "popup:began", "scene:began",
+                                        "claims:moved", "banner:moved", "popup:moved", "scene:moved", "claims:ended",
+                                        "banner:ended", "popup:ended", "scene:ended"}));
 }
 
 TEST_F(Dispatch, PriorityFollowsDrawOrder) {
@@ -126,10 +127,9 @@ TEST_F(Dispatch, TouchesCarryWorldLocationsPreviousLocationsAndIds) {
     driver->downAll({{3, {10, 20}}, {7, {50, 60}}});
     driver->move({11, 25}, 3);
     driver->upAll({{3, {12, 30}}, {7, {50, 61}}});
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "3@Vec2(10, 20)<-Vec2(10, 20)", "7@Vec2(50, 60)<-Vec2(50, 60)",
-                        "3@Vec2(11, 25)<-Vec2(10, 20)",
-                        "3@Vec2(12, 30)<-Vec2(11, 25)", "7@Vec2(50, 61)<-Vec2(50, 60)"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"3@Vec2(10, 20)<-Vec2(10, 20)", "7@Vec2(50, 60)<-Vec2(50, 60)",
+                                              "3@Vec2(11, 25)<-Vec2(10, 20)", "3@Vec2(12, 30)<-Vec2(11, 25)",
+                                              "7@Vec2(50, 61)<-Vec2(50, 60)"}));
 }
 
 TEST_F(Dispatch, FingersDownInOneFrameArriveAsOneEventButEachAsksTheOneByOneListenersAlone) {
@@ -207,12 +207,12 @@ TEST_F(Dispatch, NoInputReachesAnySceneDuringAFade) {
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(keys, next);
     Director::get().replaceSceneWithFade(next, 0.5f);
     driver->move(p);
-    driver->tap(p);     // during the fade
+    driver->tap(p);  // during the fade
     driver->down(p + Vec2(0, 50), 1);
     driver->back();
     driver->advance(0.6f);
     ASSERT_FALSE(Director::get().isInTransition());
-    driver->move(p);    // the finger from before the fade
+    driver->move(p);  // the finger from before the fade
     driver->up(p);
     driver->up(p + Vec2(0, 50), 1);  // the one that went down during the fade
     EXPECT_EQ(log.lines, (std::vector<std::string>{"old:began"}));

@@ -71,12 +71,12 @@ TEST(PortableMath, GivesTheSameBitsOnEveryProcessor) {
     for (const Case& c : cases) {
         float got = 0;
         switch (c.what[0]) {
-            case 's': got = pm::sin(c.x); break;
-            case 'c': got = pm::cos(c.x); break;
-            case 't': got = pm::tan(c.x); break;
-            case 'e': got = pm::exp(c.x); break;
-            case 'l': got = pm::log(c.x); break;
-            default: got = pm::pow(c.x, c.y); break;
+        case 's': got = pm::sin(c.x); break;
+        case 'c': got = pm::cos(c.x); break;
+        case 't': got = pm::tan(c.x); break;
+        case 'e': got = pm::exp(c.x); break;
+        case 'l': got = pm::log(c.x); break;
+        default: got = pm::pow(c.x, c.y); break;
         }
         EXPECT_EQ(std::bit_cast<uint32_t>(got), c.bits) << c.what << "(" << c.x << ", " << c.y << ") = " << got;
     }

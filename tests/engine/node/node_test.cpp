@@ -124,10 +124,13 @@ TEST_F(Nodes, RemovalFromInsideItsOwnCallBackIsSafe) {
     Node* n = Node::create();
     s->addChild(n);
     int ticks = 0;
-    n->schedule("gone", [&](float) {
-        ++ticks;
-        n->removeFromParent();
-    }, 0);
+    n->schedule(
+        "gone",
+        [&](float) {
+            ++ticks;
+            n->removeFromParent();
+        },
+        0);
     n->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++ticks; })));
     driver->step(10);
     EXPECT_EQ(ticks, 1);

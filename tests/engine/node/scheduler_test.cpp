@@ -21,7 +21,8 @@ protected:
 
 TEST_F(Timers, IntervalWithFirstDelayOverTenSeconds) {
     std::vector<long> at;
-    node->schedule("tick", [&](float) { at.push_back(driver->frame()); }, 3, Node::kRepeatForever, 2);
+    node->schedule(
+        "tick", [&](float) { at.push_back(driver->frame()); }, 3, Node::kRepeatForever, 2);
     driver->advance(10);
     // Fired during frames 120, 300, 480 (0-based frame counter before increment).
     EXPECT_EQ(at, (std::vector<long>{119, 299, 479}));
@@ -30,7 +31,8 @@ TEST_F(Timers, IntervalWithFirstDelayOverTenSeconds) {
 TEST_F(Timers, EveryFrameAndRepeatCount) {
     int every = 0, limited = 0;
     node->schedule("every", [&](float) { ++every; });
-    node->schedule("limited", [&](float) { ++limited; }, 0.5f, 2, 0);
+    node->schedule(
+        "limited", [&](float) { ++limited; }, 0.5f, 2, 0);
     driver->advance(10);
     EXPECT_EQ(every, 600);
     EXPECT_EQ(limited, 3) << "repeat 2 means three firings";
@@ -52,19 +54,24 @@ TEST_F(Timers, OnceFiresOnceAndCanBeScheduledAgain) {
 
 TEST_F(Timers, SchedulingAnExistingKeyNeitherDoublesNorRestarts) {
     int fired = 0;
-    node->schedule("t", [&](float) { ++fired; }, 1);
+    node->schedule(
+        "t", [&](float) { ++fired; }, 1);
     driver->advance(0.5f);
-    node->schedule("t", [&](float) { fired += 100; }, 1);
+    node->schedule(
+        "t", [&](float) { fired += 100; }, 1);
     driver->advance(0.5f);
     EXPECT_EQ(fired, 1) << "the first timer keeps its phase and its call-back";
 }
 
 TEST_F(Timers, UnscheduleInsideItsOwnCallBack) {
     int fired = 0;
-    node->schedule("self", [&](float) {
-        ++fired;
-        node->unschedule("self");
-    }, 0.1f);
+    node->schedule(
+        "self",
+        [&](float) {
+            ++fired;
+            node->unschedule("self");
+        },
+        0.1f);
     driver->advance(2);
     EXPECT_EQ(fired, 1);
 }
@@ -92,7 +99,8 @@ TEST_F(Timers, DieWithTheirNodeAndNeverRunOffScene) {
     int fired = 0;
     Node* child = Node::create();
     node->addChild(child);
-    child->schedule("x", [&](float) { ++fired; }, 0.1f);
+    child->schedule(
+        "x", [&](float) { ++fired; }, 0.1f);
     driver->advance(0.5f);
     EXPECT_EQ(fired, 5);
     node->removeFromParent();  // the subtree's timers stop with it
@@ -101,7 +109,8 @@ TEST_F(Timers, DieWithTheirNodeAndNeverRunOffScene) {
 
     Node* loose = Node::create();
     loose->retain();
-    loose->schedule("y", [&](float) { ++fired; }, 0);
+    loose->schedule(
+        "y", [&](float) { ++fired; }, 0);
     driver->advance(1);
     EXPECT_EQ(fired, 5) << "a node outside the running scene runs no timer";
     loose->release();
@@ -109,7 +118,8 @@ TEST_F(Timers, DieWithTheirNodeAndNeverRunOffScene) {
 
 TEST_F(Timers, RunBeforeActionsInAFrame) {
     std::vector<std::string> order;
-    node->scheduleOnce("t", [&](float) { order.push_back("timer"); }, 0.01f);
+    node->scheduleOnce(
+        "t", [&](float) { order.push_back("timer"); }, 0.01f);
     node->runAction(CallFunc::create([&] { order.push_back("action"); }));
     driver->step(1);
     EXPECT_EQ(order, (std::vector<std::string>{"timer", "action"}));

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-
 #include "engine/base/log.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/draw_context.h"
@@ -37,9 +36,9 @@ TEST_F(ParticleFiles, OutOfRangeAndNonFiniteNumbersKeepTheSystemRunnable) {
     const std::string huge(90, '4');
     const Malformed cases[] = {
         // A count beyond any float, so infinite (found by the fuzzer: it crashed the conversion to int).
-        {"a count beyond any float", dict("<key>emitterType</key><integer>1</integer><key>maxParticles</key><string>11" +
-                                          huge + "</string>"),
-         50, 1, "key maxParticles is not a finite number"},
+        {"a count beyond any float",
+         dict("<key>emitterType</key><integer>1</integer><key>maxParticles</key><string>11" + huge + "</string>"), 50,
+         1, "key maxParticles is not a finite number"},
         {"a negative count beyond int", dict("<key>maxParticles</key><real>-1e30</real>"), 0, 1, ""},
         {"a count only a little too big", dict("<key>maxParticles</key><integer>2000000</integer>"),
          ParticleConfig::kMostParticles, 1, "more than the 10000"},
@@ -61,7 +60,8 @@ TEST_F(ParticleFiles, OutOfRangeAndNonFiniteNumbersKeepTheSystemRunnable) {
         EXPECT_TRUE(ok);
         EXPECT_EQ(cfg.maxParticles, c.maxParticles);
         EXPECT_FLOAT_EQ(cfg.life, c.life);
-        EXPECT_EQ(cfg.positionType == ParticlePositionType::Free || cfg.positionType == ParticlePositionType::Relative ||
+        EXPECT_EQ(cfg.positionType == ParticlePositionType::Free ||
+                      cfg.positionType == ParticlePositionType::Relative ||
                       cfg.positionType == ParticlePositionType::Grouped,
                   true);
         if (*c.logged) {
@@ -72,7 +72,9 @@ TEST_F(ParticleFiles, OutOfRangeAndNonFiniteNumbersKeepTheSystemRunnable) {
 
 TEST_F(ParticleFiles, ASystemFromEachMalformedFileRunsAndDrawsWithinItsBounds) {
     const std::string files[] = {
-        "", "<plist>", "<plist><dict><key>maxParticles</key></dict></plist>",
+        "",
+        "<plist>",
+        "<plist><dict><key>maxParticles</key></dict></plist>",
         dict("<key>duration</key><real>0.1</real><key>maxParticles</key><real>1e38</real><key>emissionRate</key>"
              "<real>1e38</real><key>speed</key><real>1e38</real><key>gravityy</key><real>-1e38</real>"),
         dict("<key>emitterType</key><integer>1</integer><key>duration</key><real>0.1</real><key>maxRadius</key>"

@@ -49,8 +49,11 @@ protected:
 
 TEST_F(Particles, ABurstEndsAndRemovesItself) {
     // 30 particles in the first frame, emission over after 0.1 s, each living 0.5 s.
-    Ptr<ParticleSystem> ps = add("burst.plist", plist({{"maxParticles", 30}, {"emissionRate", 6000}, {"duration", 0.1f},
-                                                       {"particleLifespan", 0.5f}, {"speed", 50}}));
+    Ptr<ParticleSystem> ps = add("burst.plist", plist({{"maxParticles", 30},
+                                                       {"emissionRate", 6000},
+                                                       {"duration", 0.1f},
+                                                       {"particleLifespan", 0.5f},
+                                                       {"speed", 50}}));
     driver->step();
     EXPECT_EQ(ps->getParticleCount(), 30u);
     EXPECT_TRUE(ps->isActive());
@@ -64,7 +67,8 @@ TEST_F(Particles, ABurstEndsAndRemovesItself) {
 }
 
 TEST_F(Particles, EndlessSystemsStayUntilStopped) {
-    Ptr<ParticleSystem> ps = add("stream.plist", plist({{"maxParticles", 40}, {"duration", -1}, {"particleLifespan", 0.5f}}));
+    Ptr<ParticleSystem> ps =
+        add("stream.plist", plist({{"maxParticles", 40}, {"duration", -1}, {"particleLifespan", 0.5f}}));
     driver->advance(5);
     EXPECT_TRUE(ps->isActive());
     EXPECT_GT(ps->getParticleCount(), 30u);  // 80 per second, capped at 40
@@ -89,8 +93,11 @@ TEST_F(Particles, PositionTypeDecidesWhetherParticlesFollowAMovingParent) {
         SCOPED_TRACE(static_cast<int>(c.type));
         Node* holder = Node::create();
         scene->addChild(holder);
-        write("still.plist", plist({{"maxParticles", 5}, {"emissionRate", 1000}, {"duration", -1},
-                                    {"particleLifespan", 10}, {"speed", 0}}));
+        write("still.plist", plist({{"maxParticles", 5},
+                                    {"emissionRate", 1000},
+                                    {"duration", -1},
+                                    {"particleLifespan", 10},
+                                    {"speed", 0}}));
         ParticleSystem* ps = ParticleSystem::create("still.plist");
         ps->setPositionType(c.type);
         holder->addChild(ps);
@@ -107,9 +114,14 @@ TEST_F(Particles, PositionTypeDecidesWhetherParticlesFollowAMovingParent) {
 }
 
 TEST_F(Particles, DrawnWithTheNodesScaleVisibilityAndOpacityAndASpritesTexture) {
-    Ptr<ParticleSystem> ps = add("dots.plist", plist({{"maxParticles", 4}, {"emissionRate", 1000}, {"duration", -1},
-                                                     {"particleLifespan", 10}, {"speed", 0}, {"startParticleSize", 10},
-                                                     {"startColorAlpha", 1}, {"finishColorAlpha", 1}}));
+    Ptr<ParticleSystem> ps = add("dots.plist", plist({{"maxParticles", 4},
+                                                      {"emissionRate", 1000},
+                                                      {"duration", -1},
+                                                      {"particleLifespan", 10},
+                                                      {"speed", 0},
+                                                      {"startParticleSize", 10},
+                                                      {"startColorAlpha", 1},
+                                                      {"finishColorAlpha", 1}}));
     ps->setScale(2, 0.5f);
     ps->setOpacity(128);
     driver->step();
@@ -139,8 +151,12 @@ TEST_F(Particles, DrawnWithTheNodesScaleVisibilityAndOpacityAndASpritesTexture) 
 TEST_F(Particles, TheEnginesSeedMakesARunRepeatable) {
     auto positions = [&](uint64_t seed) {
         seedRandom(seed);
-        ParticleSystem* ps = add("spray.plist", plist({{"maxParticles", 10}, {"emissionRate", 1000}, {"duration", -1},
-                                                       {"particleLifespan", 10}, {"speed", 100}, {"angleVariance", 180},
+        ParticleSystem* ps = add("spray.plist", plist({{"maxParticles", 10},
+                                                       {"emissionRate", 1000},
+                                                       {"duration", -1},
+                                                       {"particleLifespan", 10},
+                                                       {"speed", 100},
+                                                       {"angleVariance", 180},
                                                        {"sourcePositionVariancex", 20}}));
         driver->advance(0.5f);
         auto out = ps->particleWorldPositions();
@@ -154,9 +170,15 @@ TEST_F(Particles, TheEnginesSeedMakesARunRepeatable) {
 }
 
 TEST_F(Particles, RadiusModeCirclesItsSource) {
-    Ptr<ParticleSystem> ps = add("ring.plist", plist({{"emitterType", 1}, {"maxParticles", 8}, {"emissionRate", 1000},
-                                                     {"duration", -1}, {"particleLifespan", 10}, {"maxRadius", 50},
-                                                     {"minRadius", 50}, {"rotatePerSecond", 90}, {"angleVariance", 180}}));
+    Ptr<ParticleSystem> ps = add("ring.plist", plist({{"emitterType", 1},
+                                                      {"maxParticles", 8},
+                                                      {"emissionRate", 1000},
+                                                      {"duration", -1},
+                                                      {"particleLifespan", 10},
+                                                      {"maxRadius", 50},
+                                                      {"minRadius", 50},
+                                                      {"rotatePerSecond", 90},
+                                                      {"angleVariance", 180}}));
     ps->setPosition(300, 200);
     driver->advance(1);
     for (Vec2 p : ps->particleWorldPositions()) EXPECT_NEAR(p.distance({300, 200}), 50, 1e-2);

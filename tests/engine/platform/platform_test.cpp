@@ -33,7 +33,10 @@ TEST_F(Platforms, UrlsAreLoggedAndOpenedOnlyByAHandler) {
     EXPECT_TRUE(logged.contains("https://example.org/privacy"));
 
     std::string opened;
-    Platform::get().setUrlHandler([&](const std::string& u) { opened = u; return true; });
+    Platform::get().setUrlHandler([&](const std::string& u) {
+        opened = u;
+        return true;
+    });
     EXPECT_TRUE(Platform::get().openURL("https://example.org/store"));
     EXPECT_EQ(opened, "https://example.org/store");
     EXPECT_EQ(Platform::get().openedUrls().size(), 2u);

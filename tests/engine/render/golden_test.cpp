@@ -1,11 +1,12 @@
 // The renderer against reference pictures (support/golden.h).
+#include "support/golden.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "support/engine_test.h"
-#include "support/golden.h"
 #include "support/pictures.h"
 
 using namespace eng;
@@ -19,7 +20,7 @@ Texture* quarters(int w, int h) {
         SDL_Rect r{x, y, fw, fh};
         SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
     };
-    fill(0, 0, w / 2, h / 2, {230, 40, 40, 255});         // top left red
+    fill(0, 0, w / 2, h / 2, {230, 40, 40, 255});          // top left red
     fill(w / 2, 0, w - w / 2, h / 2, {40, 200, 60, 255});  // top right green
     fill(0, h / 2, w / 2, h - h / 2, {50, 80, 230, 255});  // bottom left blue
     fill(w / 2, h / 2, w - w / 2, h - h / 2, {240, 220, 60, 255});
@@ -49,16 +50,16 @@ TEST_F(GoldenPictures, TransformsColoursOrderAndCanvases) {
     Texture* q = quarters(40, 30);
     put(scene, solid(320, 240, {70, 70, 80, 255}), {160, 120}, -10);  // backdrop
 
-    put(scene, q, {40, 200});                             // as it is
-    put(scene, q, {100, 200})->setRotation(30);           // turned clockwise
-    put(scene, q, {160, 200})->setScale(1.5f, 0.6f);      // squashed
-    put(scene, q, {220, 200})->setSkewX(30);              // leaning
+    put(scene, q, {40, 200});                         // as it is
+    put(scene, q, {100, 200})->setRotation(30);       // turned clockwise
+    put(scene, q, {160, 200})->setScale(1.5f, 0.6f);  // squashed
+    put(scene, q, {220, 200})->setSkewX(30);          // leaning
     Sprite* flipped = put(scene, q, {280, 200});
     flipped->setFlippedX(true);
     flipped->setFlippedY(true);
 
-    put(scene, q, {40, 130})->setColor({255, 120, 120});  // tinted
-    put(scene, q, {100, 130})->setOpacity(110);           // half seen over the backdrop
+    put(scene, q, {40, 130})->setColor({255, 120, 120});               // tinted
+    put(scene, q, {100, 130})->setOpacity(110);                        // half seen over the backdrop
     Sprite* rect = Sprite::createWithTexture(q, Rect(20, 0, 20, 15));  // only the green quarter
     rect->setPosition(160, 130);
     rect->setScale(2);
@@ -68,7 +69,7 @@ TEST_F(GoldenPictures, TransformsColoursOrderAndCanvases) {
     Sprite* parent = put(scene, solid(50, 50, {250, 250, 250, 255}), {240, 120});
     parent->setRotation(-20);
     parent->setCascadeOpacityEnabled(true);
-    put(parent, solid(30, 30, {200, 60, 200, 255}), {0, 50}, -1);   // behind: its corner hides
+    put(parent, solid(30, 30, {200, 60, 200, 255}), {0, 50}, -1);  // behind: its corner hides
     put(parent, solid(30, 30, {60, 200, 200, 255}), {50, 0}, 1);
     // Drawn first in the tree but raised over everything by global z.
     Sprite* raised = put(scene, solid(24, 24, {255, 140, 0, 255}), {215, 95}, -5);

@@ -44,7 +44,8 @@ TEST_F(Rasterising, AQuadFarBiggerThanTheScreenCoversItWhereItLies) {
         SDL_Surface* shot = driver->renderer().capture();
         ASSERT_NE(shot, nullptr);
         const int at[][2] = {{32, 24}, {1, 1}, {62, 46}, {1, 46}, {62, 1}};
-        for (auto& p : at) EXPECT_TRUE(pictures::near(pictures::pixel(shot, p[0], p[1]), kGreen)) << p[0] << "," << p[1];
+        for (auto& p : at)
+            EXPECT_TRUE(pictures::near(pictures::pixel(shot, p[0], p[1]), kGreen)) << p[0] << "," << p[1];
         SDL_FreeSurface(shot);
         Director::get().reset();
     }
@@ -77,7 +78,8 @@ TEST_F(RasterisingLarge, ABigTurnedPictureShowsOnlyItsOwnTexels) {
         for (float x = -0.25f; x <= 0.25f; x += 0.01f)
             for (float y = -0.25f; y <= 0.25f; y += 0.01f) {
                 float px = x * 1152, py = y * 648;
-                int sx = int(960 + px * std::cos(a) - py * std::sin(a)), sy = int(540 + px * std::sin(a) + py * std::cos(a));
+                int sx = int(960 + px * std::cos(a) - py * std::sin(a)),
+                    sy = int(540 + px * std::sin(a) + py * std::cos(a));
                 if (!pictures::near(pictures::pixel(shot, sx, sy), kGreen)) ++wrong;
             }
         EXPECT_EQ(wrong, 0);

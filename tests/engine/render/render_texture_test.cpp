@@ -48,13 +48,13 @@ TEST_F(RenderTextures, ACanvasShowsAsASpriteAndDrawsIntoAnotherCanvas) {
     RenderTexture* inner = RenderTexture::create(20, 20);
     inner->render(stamp(kRed, {5, 5}));  // only its bottom-left quarter is painted
     RenderTexture* outer = RenderTexture::create(100, 100);
-    inner->setPosition(50, 50);          // centred: covers 40..60
+    inner->setPosition(50, 50);  // centred: covers 40..60
     outer->render(inner);
     EXPECT_TRUE(near(outer->pixelAt(42, 42), kRed));
     EXPECT_TRUE(near(outer->pixelAt(57, 57), kClear));
 
     Scene* scene = runScene();
-    outer->setPosition(512, 384);        // covers 462..562
+    outer->setPosition(512, 384);  // covers 462..562
     scene->addChild(outer);
     SDL_Surface* shot = driver->renderer().capture();
     EXPECT_TRUE(near(pictures::pixel(shot, 462 + 42, 334 + 42), kRed));

@@ -160,8 +160,8 @@ TEST_F(Sprites, OversizedPicturesAreHeldToWhatTheRendererTakes) {
 // A small file whose header claims 20000 x 20000 would decode to 1.6 GB: refused unread.
 TEST_F(Sprites, APictureWhoseHeaderIsHugeIsRefusedBeforeDecoding) {
     FileUtils::get().addSearchPath(writableDir);
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 0x4e, 0x20, 0, 0, 0x4e, 0x20, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned char png[] = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                 0,    0x4e, 0x20, 0,   0,    0x4e, 0x20, 8,    6, 0, 0, 0,  0,   0,   0,   0};
     std::FILE* f = std::fopen((writableDir + "/bomb.png").c_str(), "wb");
     std::fwrite(png, 1, sizeof png, f);
     std::fclose(f);

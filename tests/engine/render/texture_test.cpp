@@ -1,14 +1,14 @@
 // Pictures on their way to the screen: decoded ahead of a switch, and cached for a new screen then
 // handed to a renderer a few at a time, not all in the frame that first draws them.
-#include <gtest/gtest.h>
+#include "engine/render/texture.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "engine/render/image_preloader.h"
 #include "engine/render/rasteriser.h"
-#include "engine/render/texture.h"
 #include "support/engine_test.h"
 
 using namespace eng;

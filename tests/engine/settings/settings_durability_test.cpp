@@ -93,7 +93,8 @@ TEST_F(SettingsDurability, AStoreKilledWhileWritingReadsBackOldOrNewForEveryKeyN
         int writes = 0;
         for (int k = 0; k < kIntKeys; ++k) writes = std::max(writes, store.getIntegerForKey(intKey(k), -1) + 1);
         for (int k = 0; k < kIntKeys; ++k)
-            EXPECT_EQ(store.getIntegerForKey(intKey(k), -1), expectedInt(writes, k)) << intKey(k) << " after " << writes;
+            EXPECT_EQ(store.getIntegerForKey(intKey(k), -1), expectedInt(writes, k))
+                << intKey(k) << " after " << writes;
         // The host thread's grants: all of its first ones, none after.
         int grants = 0;
         while (store.getBoolForKey(grantKey(grants))) ++grants;

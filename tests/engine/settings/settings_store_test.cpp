@@ -20,9 +20,7 @@ class Settings : public EngineTest {
 protected:
     SettingsStore& store = SettingsStore::get();
 
-    void writeFile(const std::string& text) {
-        std::ofstream(store.filePath(), std::ios::binary) << text;
-    }
+    void writeFile(const std::string& text) { std::ofstream(store.filePath(), std::ios::binary) << text; }
     std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -154,7 +152,8 @@ TEST_F(Settings, AStoreThatIsNoPlainFileOrTooLargeIsSetAsideWithoutBeingRead) {
     } cases[] = {
         {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"a directory", [](const std::string& p) { fs::create_directory(p); }},
-        {"over a megabyte", [](const std::string& p) {
+        {"over a megabyte",
+         [](const std::string& p) {
              std::ofstream(p) << "{\"isSound\": true, \"pad\": \"" << std::string(2 << 20, 'x') << "\"}";
          }},
     };

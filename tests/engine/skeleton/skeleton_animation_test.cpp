@@ -122,7 +122,7 @@ TEST_F(Skeletons, TimelinesAreLinearAndTheSetupPoseComesBack) {
     driver->advance(1);
     EXPECT_TRUE(s->isAnimationEnded());
     EXPECT_EQ(s->getCurrentAnimationName(), "hop");
-    EXPECT_NEAR(s->getBonePosition("body").y, 40, 1e-3);  // the last key holds
+    EXPECT_NEAR(s->getBonePosition("body").y, 40, 1e-3);   // the last key holds
     EXPECT_NEAR(s->getBonePosition("neck").y, 240, 1e-3);  // children follow their parent
 
     s->setAnimation(0, "blink", false);

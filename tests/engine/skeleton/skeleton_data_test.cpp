@@ -27,9 +27,9 @@ TEST_F(SkeletonFiles, APageSizeBeyondAnyPictureIsLoggedAndThePageStillLoads) {
         const char* size;
         bool logged;
     } cases[] = {
-        {"size 3e9 3e9", true},     // beyond int
-        {"size 1e40 5", true},      // beyond float: the reader keeps the largest float
-        {"size -3e9 10", false},    // not a size at all: not checked
+        {"size 3e9 3e9", true},   // beyond int
+        {"size 1e40 5", true},    // beyond float: the reader keeps the largest float
+        {"size -3e9 10", false},  // not a size at all: not checked
         {"size 5e9 0", true},
     };
     int n = 0;
@@ -37,7 +37,8 @@ TEST_F(SkeletonFiles, APageSizeBeyondAnyPictureIsLoggedAndThePageStillLoads) {
         SCOPED_TRACE(c.size);
         std::string atlas = "bad" + std::to_string(n++) + ".atlas";
         write(atlas, std::string("page ") + page + "\n" + c.size + "\nregion head 0 0 8 8\n");
-        write("one.json", R"({"bones": [{"name": "root"}], "slots": [{"name": "head", "bone": "root", "attachment": "head"}],
+        write("one.json",
+              R"({"bones": [{"name": "root"}], "slots": [{"name": "head", "bone": "root", "attachment": "head"}],
                              "attachments": {"head": {"head": {"width": 8, "height": 8}}}})");
         LogCapture log;
         auto d = SkeletonData::load("one.json", atlas, 1);

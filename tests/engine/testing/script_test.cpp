@@ -94,7 +94,8 @@ protected:
         long frame;
         bool operator==(const Event&) const = default;
     };
-    std::vector<Event> play(const std::string& text, std::function<bool()> keepGoing = [] { return true; }) {
+    std::vector<Event> play(
+        const std::string& text, std::function<bool()> keepGoing = [] { return true; }) {
         ScriptParse p = parseScript(text);
         EXPECT_TRUE(p.ok()) << p.error;
         std::vector<Event> events;
@@ -113,8 +114,11 @@ protected:
 
 TEST_F(ScriptPlaying, InputIsScaledFromTheDesignSpaceAndEachInputTakesAFrame) {
     auto events = play("wait 0.5\ntap 100 50\nback\nscreenshot a.png\nhost AvailAd\n");
-    std::vector<Event> expected = {{"began", {200, 100}, 30}, {"ended", {200, 100}, 31}, {"back", {}, 32},
-                                   {"shot a.png", {}, 33}, {"host", {}, 33}};
+    std::vector<Event> expected = {{"began", {200, 100}, 30},
+                                   {"ended", {200, 100}, 31},
+                                   {"back", {}, 32},
+                                   {"shot a.png", {}, 33},
+                                   {"host", {}, 33}};
     EXPECT_EQ(events.size(), expected.size());
     for (std::size_t i = 0; i < std::min(events.size(), expected.size()); ++i) {
         EXPECT_EQ(events[i].what, expected[i].what);

@@ -138,10 +138,10 @@ TEST_F(Menus, HitTestsAreInTheItemsOwnSpaceUnderMovingScaledParents) {
         bool hits;
     } probes[] = {
         {c, true},
-        {c + Vec2(tip - 1, 0), true},            // the diamond's right corner
-        {c + Vec2(half - 1, half - 1), false},   // the corner of the unrotated square: outside
+        {c + Vec2(tip - 1, 0), true},           // the diamond's right corner
+        {c + Vec2(half - 1, half - 1), false},  // the corner of the unrotated square: outside
         {c + Vec2(0, -(tip - 1)), true},
-        {{512, 384}, false},                     // where the board was before it moved
+        {{512, 384}, false},  // where the board was before it moved
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(::testing::Message() << p.at);

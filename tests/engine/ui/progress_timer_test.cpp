@@ -55,7 +55,7 @@ TEST_F(ProgressTimers, PercentageUncoversThePartOfTheSpriteFromTheMidpoint) {
         Rect shown;    // in the timer's space (y up)
         Rect texture;  // in the image's pixels (y down)
     } cases[] = {
-        {{0, 1}, {1, 0}, 25, {0, 0, 50, 40}, {0, 0, 50, 40}},            // fills from the left
+        {{0, 1}, {1, 0}, 25, {0, 0, 50, 40}, {0, 0, 50, 40}},  // fills from the left
         {{0, 0.5f}, {1, 0}, 60, {0, 0, 120, 40}, {0, 0, 120, 40}},
         {{1, 0}, {1, 0}, 25, {150, 0, 50, 40}, {150, 0, 50, 40}},        // from the right
         {{0.5f, 0.5f}, {1, 0}, 50, {50, 0, 100, 40}, {50, 0, 100, 40}},  // from the centre
