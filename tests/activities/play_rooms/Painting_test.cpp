@@ -19,6 +19,7 @@
 #include "support/activity_test.h"
 #include "support/golden.h"
 #include "support/pictures.h"
+#include "support/script_hooks.h"
 
 using namespace eng;
 
@@ -583,20 +584,11 @@ TEST_P(PaintingTest, TheScriptedPlayThroughColoursAPageAndHangsItInThePlayRoom) 
     Journal::get().setCapture(true);
     SceneWatcher scenes;
     std::vector<std::string> classes;
-    ScriptHooks hooks;
+    ScriptHooks hooks = scriptInputHooks();
     hooks.step = [&] {
         driver->step();
         if (classes.empty() || classes.back() != screen()) classes.push_back(screen());
     };
-    hooks.touch = [](TouchPhase phase, Vec2 p) {
-        auto& q = InputQueue::get();
-        if (phase == TouchPhase::Began) q.touchDown(0, p);
-        else if (phase == TouchPhase::Moved) q.touchMove(0, p);
-        else q.touchUp(0, p);
-    };
-    hooks.back = [] { InputQueue::get().keyReleased(KeyCode::Back); };
-    hooks.screenshot = [](const std::string&) {};
-    hooks.other = [](const ScriptCommand&) {};
     std::string failed;
     hooks.error = [&](const std::string& why) { failed = why; };
     hooks.locate = locateInRunningScene;

@@ -8,6 +8,7 @@
 #include "engine/input/input_queue.h"
 #include "engine/testing/script.h"
 #include "support/screen_test.h"
+#include "support/script_hooks.h"
 
 using namespace eng;
 
@@ -29,20 +30,11 @@ protected:
         Journal::get().setCapture(true);
         launch();
         SceneWatcher scenes;
-        ScriptHooks hooks;
+        ScriptHooks hooks = scriptInputHooks();
         hooks.step = [&] {
             driver->step();
             scenes.check();
         };
-        hooks.touch = [](TouchPhase phase, Vec2 p) {
-            auto& q = InputQueue::get();
-            if (phase == TouchPhase::Began) q.touchDown(0, p);
-            else if (phase == TouchPhase::Moved) q.touchMove(0, p);
-            else q.touchUp(0, p);
-        };
-        hooks.back = [] { InputQueue::get().keyReleased(KeyCode::Back); };
-        hooks.screenshot = [](const std::string&) {};
-        hooks.other = [](const ScriptCommand&) {};
         playScript(script.commands, hooks, driver->visibleSize());
 
         std::vector<std::string> classes;
