@@ -244,9 +244,8 @@ bool Painting::onSticker(Vec2 p) const {
 
 // The tool column and the list on their panels, and the brush-size box.
 bool Painting::onPickers(Vec2 p) const {
-    for (const Node* n : {static_cast<const Node*>(leftPanel), static_cast<const Node*>(rightPanel),
-                          static_cast<const Node*>(brushBox)})
-        if (hit(n, p)) return true;
+    for (const Sprite* panel : {leftPanel, rightPanel, brushBox})
+        if (hit(panel, p)) return true;
     const Vec2 inBox = brushBox->convertToNodeSpace(p);
     return std::any_of(std::begin(tools), std::end(tools), [p](const Sprite* t) { return hit(t, p); }) ||
            std::any_of(std::begin(brushSize), std::end(brushSize), [inBox](const Sprite* b) { return hit(b, inBox); });
