@@ -183,10 +183,10 @@ bool drawGlasses(Picture& p, const Entry& e) {
 // A paint brush on clear, its bristles' tip at the lower left (where the hint points).
 bool drawBrush(Picture& p, const Entry&) {
     const float w = p.w(), h = p.h();
-    p.line(w * 0.42f, h * 0.6f, w * 0.94f, h * 0.08f, w * 0.1f, {168, 112, 60, 255});
-    p.line(w * 0.3f, h * 0.72f, w * 0.44f, h * 0.58f, w * 0.15f, {190, 196, 206, 255});
-    p.line(w * 0.16f, h * 0.95f, w * 0.3f, h * 0.74f, w * 0.14f, {230, 60, 120, 255});
-    p.ellipse(w * 0.15f, h * 0.96f, w * 0.04f, w * 0.03f, {230, 60, 120, 255});
+    // Thin, so the board it stands beside stays in view behind it.
+    p.line(w * 0.42f, h * 0.6f, w * 0.9f, h * 0.12f, w * 0.06f, {168, 112, 60, 255});
+    p.line(w * 0.3f, h * 0.72f, w * 0.44f, h * 0.58f, w * 0.1f, {190, 196, 206, 255});
+    p.line(w * 0.17f, h * 0.94f, w * 0.3f, h * 0.74f, w * 0.09f, {230, 60, 120, 255});
     return true;
 }
 
@@ -203,13 +203,14 @@ bool drawBubble(Picture& p, const Entry&) {
     return true;
 }
 
-// The shower: a thin hose along the middle, its head at the right end spraying down.
+// The shower: a thin hose along the top from the left end to its head at the right end (where the
+// bath sprays from, about 26 below the top), the rest clear.
 bool drawShower(Picture& p, const Entry&) {
-    const float w = p.w(), h = p.h(), y = h / 2;
-    p.line(0, y, w - 90, y, 14, {150, 160, 176, 255});
-    p.rect(w - 100, y - 14, w - 60, y + 14, {120, 130, 146, 255});
-    p.ellipse(w - 40, y + 10, 38, 26, {170, 180, 196, 255});
-    for (int i = 0; i < 5; ++i) p.ellipse(w - 64 + i * 12, y + 30, 3, 3, {80, 90, 110, 255});
+    const float w = p.w(), y = 22;
+    p.line(0, y, w - 80, y, 12, {150, 160, 176, 255});
+    p.rect(w - 90, y - 12, w - 66, y + 12, {120, 130, 146, 255});
+    p.ellipse(w - 40, y + 4, 34, 18, {170, 180, 196, 255});
+    for (int i = 0; i < 5; ++i) p.ellipse(w - 60 + i * 10, y + 16, 3, 3, {80, 90, 110, 255});
     return true;
 }
 
@@ -387,13 +388,14 @@ bool drawSizeDisc(Picture& p, const Entry& e) {
     return true;
 }
 
-// A pattern stamp n=1..29, white on clear (the game tints it): stripes, dots, checks, stars, rings
-// or zigzags, in five densities.
+// A pattern stamp n=1..29, white on pale grey (the game tints it, so the marks show in the chosen
+// colour on a deeper shade of it): stripes, dots, checks, stars, rings or zigzags, in five densities.
 bool drawPattern(Picture& p, const Entry& e) {
     const int n = number(e, "n", 0);
     if (n < 1 || n > 29) return bad(e, "n= must be 1 to 29");
     const int kind = (n - 1) % 6, density = 2 + (n - 1) / 6;
     const float w = p.w(), h = p.h(), step = w / density;
+    p.rect(0, 0, w, h, {170, 170, 170, 255});
     switch (kind) {
     case 0:
         for (int i = -density; i <= 2 * density; ++i) p.line(i * step, 0, i * step + h, h, step * 0.35f, kWhite);
