@@ -479,29 +479,43 @@ bool drawRubbish(Picture& p, const Entry& e) {
     return true;
 }
 
-// A cradle part's silhouette in its own colour, part=1..4 (canopy, the two ends, the rocker), the
-// same shape for the part and its thumbnail.
+// A cradle part's silhouette, part 1..4 (the canopy, the two ends, the rocker), in the box
+// (x0, y0, w, h) of the picture, y down.
+void cradleSilhouette(Picture& p, int part, float x0, float y0, float w, float h, Colour c) {
+    const Colour edge = shade(c, 0.6f);
+    for (auto [k, in] : {std::pair{edge, 0.f}, std::pair{c, 4.f}}) {
+        if (part == 1) {  // an arch
+            p.rect(x0 + in, y0 + h * 0.45f, x0 + w - in, y0 + h - in, k);
+            p.ellipse(x0 + w / 2, y0 + h * 0.45f + 1, w / 2 - in, h * 0.45f - in, k);
+        } else if (part == 4) {  // a wide low arc
+            p.lowerHalfEllipse(x0 + w / 2, y0 + in, w * 0.48f - in, h * 0.9f - in, k);
+        } else {  // a tall rounded post
+            p.rect(x0 + w * 0.2f + in, y0 + h * 0.15f, x0 + w * 0.8f - in, y0 + h - in, k);
+            p.ellipse(x0 + w / 2, y0 + h * 0.15f, w * 0.3f - in, h * 0.12f - in, k);
+        }
+    }
+}
+
+// A cradle part, part=1..4, the same shape for the part and its thumbnail, in the line's colour.
 bool drawCradlePart(Picture& p, const Entry& e) {
     const int part = number(e, "part", 0);
-    const float w = p.w(), h = p.h();
-    const Colour c = entryColour(e), edge = shade(c, 0.6f);
-    auto both = [&](auto shape) { shape(edge, 0.f), shape(c, 4.f); };
-    switch (part) {
-    case 1:  // the canopy: an arch
-        both([&](Colour k, float in) { p.ellipse(w / 2, h * 0.92f, w * 0.48f - in, h * 0.88f - in, k); });
-        p.clear(0, int(h * 0.92f), int(w), int(h));
-        break;
-    case 2:
-    case 3:  // an end board: a tall rounded post
-        both([&](Colour k, float in) {
-            p.rect(w * 0.2f + in, h * 0.15f, w * 0.8f - in, h - in, k);
-            p.ellipse(w / 2, h * 0.15f, w * 0.3f - in, h * 0.12f - in, k);
-        });
-        break;
-    case 4:  // the rocker: a wide low arc
-        both([&](Colour k, float in) { p.lowerHalfEllipse(w / 2, in, w * 0.48f - in, h * 0.9f - in, k); });
-        break;
-    default: return bad(e, "part= must be 1 to 4");
+    if (part < 1 || part > 4) return bad(e, "part= must be 1 to 4");
+    cradleSilhouette(p, part, 0, 0, p.w(), p.h(), entryColour(e));
+    return true;
+}
+
+// The cradle's outline: each part's silhouette, faint, in its own colour where it goes:
+// places=X,Y,W,H;... (y down, in the order of the parts) and colors=RRGGBB,...
+bool drawCradleOutline(Picture& p, const Entry& e) {
+    auto places = groups(e.value("places"));
+    std::vector<std::string> colours;
+    std::stringstream ss(e.value("colors"));
+    for (std::string c; std::getline(ss, c, ',');) colours.push_back(c);
+    if (places.size() != 4 || colours.size() != 4) return bad(e, "places= and colors= name the four parts");
+    for (int part : {4, 1, 2, 3}) {
+        auto& b = places[part - 1];
+        if (b.size() != 4) return bad(e, "each place is X,Y,W,H");
+        cradleSilhouette(p, part, b[0], b[1], b[2], b[3], alpha(parseColour(colours[part - 1], {}), 110));
     }
     return true;
 }
@@ -600,6 +614,25 @@ bool drawTool(Picture& p, const Entry& e) {
     return true;
 }
 
+// A pacifier seen from the front: a shield of the line's colour, the ring to hold it by in front.
+bool drawPacifier(Picture& p, const Entry& e) {
+    const float w = p.w(), h = p.h();
+    const Colour c = entryColour(e);
+    p.ellipse(w / 2, h / 2, w * 0.46f, h * 0.4f, shade(c, 0.7f));
+    p.ellipse(w / 2, h / 2, w * 0.46f - 3, h * 0.4f - 3, c);
+    p.ring(w / 2, h / 2 + h * 0.05f, std::min(w, h) * 0.28f, 6, {255, 255, 255, 235});
+    p.ellipse(w / 2, h / 2, w * 0.08f, h * 0.1f, shade(c, 0.8f));
+    return true;
+}
+
+// A bubble's front: a thin rim and a shine, clear inside, over the picture of what it opens.
+bool drawBubbleRim(Picture& p, const Entry&) {
+    const float c = p.w() / 2.0f, r = p.w() / 2.0f - 4;
+    p.ring(c, c, r, 5, {255, 255, 255, 200});
+    p.arc(c, c, r * 0.78f, r * 0.78f, 110, 160, 8, {255, 255, 255, 170});
+    return true;
+}
+
 const std::map<std::string, Drawing>& drawings() {
     static const std::map<std::string, Drawing> all = {
         {"lying", drawLying},
@@ -623,6 +656,9 @@ const std::map<std::string, Drawing>& drawings() {
         {"hand", drawHand},
         {"label", drawLabel},
         {"tool", drawTool},
+        {"cradle_outline", drawCradleOutline},
+        {"pacifier", drawPacifier},
+        {"bubble_rim", drawBubbleRim},
     };
     return all;
 }
