@@ -101,6 +101,17 @@ bool eyeJustAbove(SDL_Surface* s, Point p, int reach) {
     return count(s, int(p.x) - 4, int(p.y), int(p.x) + 4, int(p.y) + reach, isEye) > 0;
 }
 
+// The tear picture's streams: the middles of the runs of colour along its top rows.
+std::vector<float> streamsOf(SDL_Surface* tear) {
+    std::vector<float> streams;
+    for (int x = 0, run = -1; x <= tear->w; ++x) {
+        bool wet = x < tear->w && pictures::pixel(tear, x, tear->h - 4).a > 100;
+        if (wet && run < 0) run = x;
+        if (!wet && run >= 0) streams.push_back((run + x - 1) / 2.0f), run = -1;
+    }
+    return streams;
+}
+
 // The middle of the eye pixels of one half of the face.
 Point eyeCentre(SDL_Surface* s, bool left) {
     double sx = 0, sy = 0;
@@ -116,13 +127,7 @@ Point eyeCentre(SDL_Surface* s, bool left) {
 TEST_F(FigurePoints, EveryPointHungOnABabyLandsOnTheFeatureItNames) {
     SDL_Surface* tear = loadRgba("eye_tears.png");
     ASSERT_NE(tear, nullptr);
-    // The tear picture's streams: runs of colour along its top rows.
-    std::vector<float> streams;
-    for (int x = 0, run = -1; x <= tear->w; ++x) {
-        bool wet = x < tear->w && pictures::pixel(tear, x, tear->h - 4).a > 100;
-        if (wet && run < 0) run = x;
-        if (!wet && run >= 0) streams.push_back((run + x - 1) / 2.0f), run = -1;
-    }
+    std::vector<float> streams = streamsOf(tear);
     ASSERT_EQ(streams.size(), 2u) << "one stream for each eye";
 
     for (const Case& c : kCases) {
@@ -236,4 +241,34 @@ TEST_F(FigurePoints, TheMothersFaceIsClearOfTheStoryCardSheHolds) {
     EXPECT_GT(count(s, x1, 0, 1023, 767, isEye), 50) << "her eyes beside it";
     SDL_FreeSurface(card);
     SDL_FreeSurface(s);
+}
+
+// On the changing table the tears are pictures of the scene, a quarter smaller, hung over the lying
+// babies' eyes: each stream runs from an eye (the diaper change's tears and the care scene's).
+TEST_F(FigurePoints, TheChangingTablesTearsRunFromTheLyingBabiesEyes) {
+    SDL_Surface* tear = loadRgba("eye_tears.png");
+    ASSERT_NE(tear, nullptr);
+    std::vector<float> streams = streamsOf(tear);
+    ASSERT_EQ(streams.size(), 2u);
+    const float kTearScale = 0.75f;
+    const struct {
+        const char* baby;
+        Point centre, size, leftEye, rightEye;  // the lying picture's middle on the screen; eyes in it
+        std::vector<Point> tears;
+    } kTables[] = {
+        {"Boy.png", {372, 451}, {302, 401}, {104, 307}, {199, 306}, {{381, 561}, {381, 565}}},
+        {"Girl.png", {783, 448}, {302, 416}, {93, 309}, {205, 310}, {{793, 550}, {793, 552}}},
+    };
+    for (const auto& t : kTables) {
+        SCOPED_TRACE(t.baby);
+        const float x0 = t.centre.x - t.size.x / 2, y0 = t.centre.y - t.size.y / 2;
+        for (Point at : t.tears) {
+            const float left = at.x - tear->w * kTearScale / 2;
+            const float eyes[2] = {x0 + t.leftEye.x, x0 + t.rightEye.x};
+            const float eyeY = y0 + (t.leftEye.y + t.rightEye.y) / 2;
+            for (int i = 0; i < 2; ++i) EXPECT_NEAR(left + streams[i] * kTearScale, eyes[i], 12) << "stream " << i;
+            EXPECT_NEAR(at.y, eyeY, 20) << "the tears start at the eyes";
+        }
+    }
+    SDL_FreeSurface(tear);
 }
