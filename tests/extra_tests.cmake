@@ -23,6 +23,15 @@ add_test(NAME Runner.VerboseLogsEveryTouch
 set_tests_properties(Runner.TouchesAreLoggedOnlyWhenVerbose Runner.VerboseLogsEveryTouch PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
+# A window with no sound device (ALSA asked for a device no machine has): one line of the runner's,
+# none of the sound library's own.
+add_test(NAME Runner.NoSoundDeviceIsSaidOnceInOneLine
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=--seconds 0.1" -DSTATUS=0
+                 "-DSTDERR=sound is off: no sound device was found" "-DNOT_STDERR=ALSA|audio device"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.NoSoundDeviceIsSaidOnceInOneLine PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=alsa;AUDIODEV=twins-no-such-device;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
 # No display and no driver asked for: the runner says so and how to run instead, and stops.
 add_test(NAME Runner.AWindowWithoutADisplaySaysSoAndStops
          COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=--seconds 0.1"
