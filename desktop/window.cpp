@@ -2,17 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include "app/AppDelegate.h"
 #include "desktop/input_bridge.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+
+// Xlib's macros (None, Bool, Status) last, where they meet no other header's names.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 constexpr eng::Size kGameSizes[] = {{1280, 720}, {1024, 768}};  // the sizes the game is played at
@@ -22,24 +24,29 @@ constexpr const char* kIcon = "BT_Level_Select_1.png";
 
 // --- the window destroyed from outside ----------------------------------------------------------
 // Xlib's own handler ends the process on any error; a window that another program destroyed
-// answers BadWindow (and its drawable BadDrawable) to everything SDL still asks of it. Those end
-// the run as a close does; every other error goes on to the handler that was there before.
+// answers BadWindow (and, drawn on, BadDrawable) to everything SDL still asks of it. Those end the
+// run as a close does, and whatever else its requests bring afterwards is let be; every other
+// error goes on to the handler that was there before.
 std::atomic<bool> g_windowGone{false};
+std::atomic<unsigned long> g_windowId{0};
 XErrorHandler g_previousHandler = nullptr;
 
 int onXError(Display* display, XErrorEvent* e) {
-    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+    const bool ours = e->resourceid == g_windowId && g_windowId != 0;
+    if (ours && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
         if (!g_windowGone.exchange(true)) eng::log("the window was destroyed from outside; closing");
         return 0;
     }
-    if (g_windowGone) return 0;  // whatever else a dead window's requests bring
+    if (g_windowGone) return 0;
     return g_previousHandler ? g_previousHandler(display, e) : 0;
 }
 
-void catchWindowDestroyed() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
+void catchWindowDestroyed(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     g_windowGone = false;
+    g_windowId = info.info.x11.window;
     XErrorHandler previous = XSetErrorHandler(onXError);
     if (previous != onXError) g_previousHandler = previous;
 }
@@ -89,7 +96,7 @@ std::unique_ptr<GameWindow> GameWindow::open(eng::Size game, eng::Size window, b
     }
     SDL_SetWindowMinimumSize(w, static_cast<int>(kMinimumWindow.width), static_cast<int>(kMinimumWindow.height));
     setIcon(w);
-    catchWindowDestroyed();
+    catchWindowDestroyed(w);
     auto made = std::unique_ptr<GameWindow>(new GameWindow(w, game));
     made->windowedW_ = static_cast<int>(window.width), made->windowedH_ = static_cast<int>(window.height);
     return made;
