@@ -34,8 +34,8 @@ protected:
     // The knife's probe hangs 90 left and 175 above the finger at the knife's scale; the cutting
     // mark stands at (500, 400).
     Vec2 knifeCut() const { return P(500, 400) + Vec2(90, -175) * s(); }
-    // The peeler stands on its foot 50 left of the finger: just below the peel guide.
-    Vec2 peelStroke() const { return at("peelGuide") + Vec2(50 * sx(), -20 * s()); }
+    // The peeler stands on its foot 50 left of the finger at its scale: just below the peel guide.
+    Vec2 peelStroke() const { return at("peelGuide") + Vec2(50, -20) * s(); }
 
     void dragTo(Vec2 from, Vec2 to) { driver->drag(from, to, 12); }
     void rub(const char* moustache, int moves) {
