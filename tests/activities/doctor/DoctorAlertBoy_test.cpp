@@ -95,6 +95,9 @@ protected:
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoyPopupTest, ::testing::ValuesIn(kScreenSizes), sizeName);
+// The board's games are played in the board's own units, and the board goes by s: what a gesture
+// does on it must not change on a small or a big tablet.
+INSTANTIATE_TEST_SUITE_P(RuleSizes, BoyPopupTest, ::testing::Values(Size{800, 600}, Size{2048, 1536}), sizeName);
 
 // --- the frame ------------------------------------------------------------------------------------
 
