@@ -19,6 +19,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     running_ = scene;
+    sceneShownAt_ = time_;
     scene->onEnter();
 }
 
@@ -74,6 +75,7 @@ void Director::applyPending() {
     Ptr<Scene> old = running_;
     retire(old);
     running_ = next;
+    sceneShownAt_ = time_;
     next->onEnter();
     if (fade > 0 && old) {
         transition_.active = true;
@@ -139,6 +141,7 @@ bool Director::mainLoop(float dt) {
         transition_.elapsed += dt;
         if (transition_.elapsed + 1e-4f >= transition_.duration) {
             finishTransition();
+            sceneShownAt_ = time_;
             sceneGone();
         }
     }
@@ -177,6 +180,7 @@ void Director::reset() {
     interval_ = 1.0f / 60;
     frames_ = 0;
     time_ = 0;
+    sceneShownAt_ = 0;
     visibleSize_ = {1024, 768};
     displayStats_ = false;
 }
