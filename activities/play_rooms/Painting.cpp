@@ -193,25 +193,30 @@ void Painting::checkSchedule(float) { handBackInput(); }
 
 // Every rule whose condition holds acts: in pattern mode a tap on a tool or a sticker also stamps.
 bool Painting::onTouchBegan(Touch* touch) {
+    if (heldAtBegin(touch)) return false;  // one finger holds a sticker: another takes nothing
     const Vec2 p = touch->getLocation();
     if (paintMode == kPattern) stampPattern(p);
-    grabSticker(p);
+    grabSticker(p, touch->getId());
     if (!brushSizeRules(p)) toolRules(p);
     return true;
 }
 
 void Painting::onTouchMoved(Touch* touch) {
     const Vec2 p = touch->getLocation();
-    if (grabbedSticker >= 0 && inDrawingArea(p)) placedStickers[std::size_t(grabbedSticker)]->setPosition(p);
+    if (grabbedSticker >= 0 && isDragFinger(touch) && inDrawingArea(p))
+        placedStickers[std::size_t(grabbedSticker)]->setPosition(p);
     if (paintMode == kColour || paintMode == kEraser) stroke(touch);
 }
 
 // `paintMode` stays -1 after a drag: painting resumes once a tool, a colour or a size is chosen.
-void Painting::onTouchEnded(Touch*) { grabbedSticker = -1; }
+void Painting::onTouchEnded(Touch* touch) {
+    if (!isDragFinger(touch)) return;
+    endDrag();
+    grabbedSticker = -1;
+}
 
-// A touch the system takes away ends a drag as a lift does, so no sticker stays stuck to a finger
-// that is gone.
-void Painting::onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
+// A sticker let go under a page stays where the finger left it.
+void Painting::sendHeldHome() {}
 
 void Painting::stampPattern(Vec2 p) {
     soundCall();
@@ -224,12 +229,15 @@ void Painting::stampPattern(Vec2 p) {
 }
 
 // The one dropped last wins where several lie under the finger.
-void Painting::grabSticker(Vec2 p) {
+void Painting::grabSticker(Vec2 p, int touchId) {
     for (std::size_t i = 0; i < placedStickers.size(); ++i)
         if (hit(placedStickers[i].get(), p)) {
             paintMode = kGrabbed;
             grabbedSticker = int(i);
         }
+    if (grabbedSticker < 0) return;
+    Node* sticker = placedStickers[std::size_t(grabbedSticker)].get();
+    beginDrag(sticker, sticker->getPosition(), touchId, [this] { grabbedSticker = -1; });
 }
 
 bool Painting::brushSizeRules(Vec2 p) {

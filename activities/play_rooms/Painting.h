@@ -58,10 +58,10 @@ private:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
-    void onTouchCancelled(eng::Touch* touch) override;
+    void sendHeldHome() override;
     void onKeyReleased() override {}  // the book is left only through its done button
     void stampPattern(eng::Vec2 p);
-    void grabSticker(eng::Vec2 p);
+    void grabSticker(eng::Vec2 p, int touchId);
     bool brushSizeRules(eng::Vec2 p);
     bool toolRules(eng::Vec2 p);
     void chooseTool(Tool tool);
