@@ -375,7 +375,8 @@ struct Monkey::Impl {
         if (lastDownAge + 1e-6 < kLeaveSettle) {
             char age[32];
             std::snprintf(age, sizeof age, "%.2f", lastDownAge);
-            return fail("the game was left by a touch (" + lastDown + ") that began " + age + " s after its screen "
+            return fail("the game was left by a touch (" + lastDown + ") that began " + age +
+                        " s after its screen "
                         "was shown");
         }
         return true;
