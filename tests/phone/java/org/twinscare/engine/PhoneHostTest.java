@@ -184,7 +184,7 @@ public class PhoneHostTest {
         frames(96);
         drag(685.405f, 394.66f, 900, 225);
         frames(192);
-        tap(280, 648.333f);  // the boy
+        tap(325, 480);  // the boy, on his chest
         frames(156);
         tap(929, 468);  // a top
         frames(30);
