@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/LeaveGame.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
@@ -254,6 +255,7 @@ TEST_P(RoomDecoreTest, TheChoicesFollowTheGateWhileThePanelsSlideInAndUnderTheEx
 
 TEST_P(RoomDecoreTest, TheMoreGamesButtonOpensTheStoreUntilItIsTheFinishButton) {
     start();
+    driver->advance(kLeaveSettle);
     driver->tap(image("BT_Level_MoreApps.png"));
     EXPECT_EQ(host->count("showMoreApps"), 1);
     EXPECT_EQ(screen(), "RoomDecore");
