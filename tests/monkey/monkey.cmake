@@ -5,7 +5,7 @@ list(FILTER _unit_sources EXCLUDE REGEX "/tests/(monkey|fuzz)/")
 set_property(TARGET unit_tests PROPERTY SOURCES ${_unit_sources})
 
 add_executable(monkey tests/monkey/main.cpp)
-target_link_libraries(monkey PRIVATE game)
+target_link_libraries(monkey PRIVATE game_testing)
 
 foreach(_seed 1 2 3)
     add_test(NAME Monkey.ShortRunSeed${_seed} COMMAND monkey --events 3000 --seeds ${_seed})

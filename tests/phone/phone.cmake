@@ -12,6 +12,9 @@ list(JOIN _phone_exports "|" _phone_exports)
 add_test(NAME Phone.LibraryExportsOnlyWhatTheJavaVmLooksUp
          COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIB=$<TARGET_FILE:twins_game> "-DEXPECT=${_phone_exports}"
                  -P ${CMAKE_SOURCE_DIR}/tests/phone/check_exports.cmake)
+add_test(NAME Phone.LibraryHoldsNoTestingTool
+         COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIB=$<TARGET_FILE:twins_game>
+                 -P ${CMAKE_SOURCE_DIR}/tests/phone/check_no_testing_tools.cmake)
 
 # A plain Java program plays the host activity: it loads the library with System.loadLibrary,
 # starts the game through the engine's entry and plays the host's part, with the VM checking every
