@@ -30,7 +30,14 @@ protected:
     void SetUp() override {
         if (!std::getenv("TWINS_VIRTUAL_DISPLAY")) GTEST_SKIP() << "needs the virtual display its ctest entry starts";
         EngineTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        // On a loaded machine the server can refuse a connection just after the last test's went.
+        const Uint32 start = SDL_GetTicks();
+        int videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        while (videoUp != 0 && SDL_GetTicks() - start < kPatienceMs) {
+            SDL_Delay(5);
+            videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
+        ASSERT_EQ(videoUp, 0) << SDL_GetError();
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
         SDL_Rect bounds;
         ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
