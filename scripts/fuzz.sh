@@ -17,7 +17,7 @@ mkdir -p "build/fuzz/corpus/$target" "build/fuzz/crashes/$target"
 seeds="build/fuzz/corpus/$target"
 case "$target" in
     fuzz_particle_plist) cp -n build/fuzz/assets/*.plist "$seeds/" 2>/dev/null || true ;;
-    fuzz_image) find build/fuzz/assets \( -name '*.jpg' -o -name '*.png' -size -3k \) -exec cp -n {} "$seeds/" \; ;;
+    fuzz_image) find build/fuzz/assets \( -name '*.jpg' -o -name '*.png' -size -3k \) -exec cp -n {} "$seeds/" \; 2>/dev/null || true ;;
     fuzz_skeleton)
         for j in build/fuzz/assets/*.json; do
             a="${j%.json}.atlas"
