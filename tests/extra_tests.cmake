@@ -9,13 +9,53 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
+# Quiet by default: the journal has every touch, the log only with --verbose.
+add_test(NAME Runner.TouchesAreLoggedOnlyWhenVerbose
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS}
+                 "-DARGS=--demo --headless --script ${CMAKE_SOURCE_DIR}/tests/runner/tap_demo_menu.script --journal runner_quiet.jsonl"
+                 -DSTATUS=0 "-DNOT_STDERR=touch began" -DJOURNAL=runner_quiet.jsonl "-DEXPECT=\"event\":\"touch\""
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+add_test(NAME Runner.VerboseLogsEveryTouch
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS}
+                 "-DARGS=--demo --headless --verbose --script ${CMAKE_SOURCE_DIR}/tests/runner/tap_demo_menu.script"
+                 -DSTATUS=0 "-DSTDERR=touch began at.*touch ended at"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.TouchesAreLoggedOnlyWhenVerbose Runner.VerboseLogsEveryTouch PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
+# A window with no sound device (ALSA asked for a device no machine has): one line of the runner's,
+# none of the sound library's own.
+add_test(NAME Runner.NoSoundDeviceIsSaidOnceInOneLine
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=--seconds 0.1" -DSTATUS=0
+                 "-DSTDERR=sound is off: no sound device was found" "-DNOT_STDERR=ALSA|audio device"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.NoSoundDeviceIsSaidOnceInOneLine PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=alsa;AUDIODEV=twins-no-such-device;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
 # No display and no driver asked for: the runner says so and how to run instead, and stops.
 add_test(NAME Runner.AWindowWithoutADisplaySaysSoAndStops
          COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=--seconds 0.1"
-                 -DSTATUS=1 "-DSTDERR=no display.*--headless.*xvfb-run"
+                 -DSTATUS=1 "-DSTDERR=no display.*--headless with --seconds N or --script FILE.*DISPLAY"
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 set_tests_properties(Runner.AWindowWithoutADisplaySaysSoAndStops PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=;DISPLAY=;WAYLAND_DISPLAY=;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
+# The window on a virtual X display (fullscreen and back, the mouse through the letterbox, Ctrl+Q, a
+# window destroyed from outside); without xvfb-run the same tests skip inside unit_tests.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME Runner.WindowOnAVirtualDisplay
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24" $<TARGET_FILE:unit_tests> --gtest_filter=VirtualDisplay.*)
+    set_tests_properties(Runner.WindowOnAVirtualDisplay PROPERTIES
+                         ENVIRONMENT "TWINS_VIRTUAL_DISPLAY=1;SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy"
+                         FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]|Running 0 tests")
+    if(SANITIZE)
+        # D-Bus and the GL driver SDL loads and unloads for a window keep memory of their own to
+        # the end; the leak check has nothing of ours to find there, the address checks stay.
+        set_property(TEST Runner.WindowOnAVirtualDisplay APPEND PROPERTY ENVIRONMENT
+                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
+endif()
 
 # Command lines and scripts the runner refuses with status 2, saying what is wrong.
 function(runner_refuses name args says)

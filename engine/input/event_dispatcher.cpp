@@ -226,6 +226,16 @@ void EventDispatcher::keyEvent(KeyCode key, bool released) {
     }
 }
 
+void EventDispatcher::wheel(Vec2 at, Vec2 notches) {
+    for (auto& l : ordered(EventListener::Kind::OneByOne)) {
+        auto* one = static_cast<OneByOneTouchListener*>(l.get());
+        if (!canReceive(one) || !one->onWheel) continue;
+        Ptr<Node> hold(one->node_);
+        Event ev(one->node_);
+        if (one->onWheel(at, notches, &ev)) return;
+    }
+}
+
 void EventDispatcher::forgetTouches() { touches_.clear(); }
 
 void EventDispatcher::reset() {

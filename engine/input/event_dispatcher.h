@@ -48,6 +48,8 @@ public:
     void touchesCancelled(const std::vector<TouchPoint>& points);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // The desktop's mouse wheel: offered to the one-by-one listeners front-most first.
+    void wheel(Vec2 at, Vec2 notches);
     // Forgets every touch in progress without telling anyone (a fade started): their later moves and
     // ends reach nobody.
     void forgetTouches();
