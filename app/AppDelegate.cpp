@@ -4,7 +4,9 @@
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/safe_write.h"
 #include "engine/director/director.h"
 #include "engine/settings/settings_store.h"
 
@@ -41,6 +43,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         deviceOrientation = 2;
         eng::log("Portrait");
     }
+
+    // Writes a kill cut short left their temp files beside the targets; nothing else will take them.
+    eng::removeStaleTempFiles(eng::FileUtils::get().getWritablePath());
 
     auto& store = eng::SettingsStore::get();
     if (!store.getBoolForKey(keys::kFirstTime)) {

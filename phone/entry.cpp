@@ -103,7 +103,10 @@ JNIEXPORT void JNICALL ENGINE_JNI(nativeOnResume)(JNIEnv*, jclass) {
 }
 
 JNIEXPORT void JNICALL ENGINE_JNI(nativeTouch)(JNIEnv*, jclass, jint phase, jint id, jfloat x, jfloat y) {
-    const eng::Vec2 world{x, eng::Director::get().getVisibleSize().height - y};
+    // A finger is on the screen: whatever the host passes is held to it (NaN is left to the queue,
+    // which drops it).
+    const eng::Size screen = eng::Director::get().getVisibleSize();
+    const eng::Vec2 world = eng::heldToScreen({x, screen.height - y}, screen);
     auto& q = eng::InputQueue::get();
     switch (phase) {
     case 0: q.touchDown(id, world); break;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (in build/fuzz) and runs one of them:
-#   scripts/fuzz.sh TARGET [SECONDS]    TARGET: fuzz_particle_plist fuzz_skeleton fuzz_settings fuzz_script
+#   scripts/fuzz.sh TARGET [SECONDS]    TARGET: fuzz_particle_plist fuzz_skeleton fuzz_settings fuzz_script fuzz_image
 # The corpus grows in build/fuzz/corpus/TARGET, seeded from tests/fuzz/corpus/TARGET; crashing
 # inputs land in build/fuzz/crashes/TARGET.
 set -euo pipefail
@@ -12,10 +12,12 @@ if [ ! -f build/fuzz/build.ninja ]; then
 fi
 cmake --build build/fuzz --target "$target"
 mkdir -p "build/fuzz/corpus/$target" "build/fuzz/crashes/$target"
-# The generated assets are seeds as well: particle files, and each skeleton with its atlas.
+# The generated assets are seeds as well: particle files, each skeleton with its atlas, and the
+# JPEG and a few small PNGs.
 seeds="build/fuzz/corpus/$target"
 case "$target" in
     fuzz_particle_plist) cp -n build/fuzz/assets/*.plist "$seeds/" 2>/dev/null || true ;;
+    fuzz_image) find build/fuzz/assets \( -name '*.jpg' -o -name '*.png' -size -3k \) -exec cp -n {} "$seeds/" \; 2>/dev/null || true ;;
     fuzz_skeleton)
         for j in build/fuzz/assets/*.json; do
             a="${j%.json}.atlas"

@@ -333,11 +333,14 @@ void Painting::stroke(Touch* touch) {
 int Painting::drawStroke(RenderTexture* canvas, Sprite* brush, Vec2 p, Vec2 q) {
     const Vec2 d = q - p;
     const float length = std::hypot(d.x, d.y);
-    if (!canvas || !brush || !(length > 0)) return 0;
+    if (!canvas || !brush || !(length > 0) || !std::isfinite(length)) return 0;
+    // Never more stamps than a move across the screen takes: one from a point far off spreads them.
+    constexpr float kMostStamps = 4096;
+    const float step = std::max(1.0f, length / kMostStamps);
     int stamps = 0;
     canvas->begin();
-    for (int i = 0; float(i) < length; ++i, ++stamps) {
-        brush->setPosition(p + d * (float(i) / length));
+    for (int i = 0; float(i) * step < length; ++i, ++stamps) {
+        brush->setPosition(p + d * (float(i) * step / length));
         canvas->visit(brush);
     }
     canvas->end();

@@ -34,7 +34,8 @@ public:
 
     // Stamps `brush` into `canvas` one point apart from p back towards q, q itself excluded (the
     // move before stamped it); less than a point apart, once at p; at the same point, not at all.
-    // p and q are in the canvas's space. One drawing pass, rasterised at once; returns the stamps.
+    // p and q are in the canvas's space. A move longer than any screen spreads its stamps evenly
+    // instead. One drawing pass, rasterised at once; returns the stamps.
     static int drawStroke(eng::RenderTexture* canvas, eng::Sprite* brush, eng::Vec2 p, eng::Vec2 q);
 
     // For tests and the journal.

@@ -7,7 +7,9 @@
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
+#include "engine/base/safe_write.h"
 #include "engine/director/director.h"
+#include "engine/render/texture.h"
 #include "engine/testing/script.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +27,7 @@ DesktopHost& DesktopHost::install(const std::string& picturesDir) {
     owner().reset(new DesktopHost);
     DesktopHost& h = *owner();
     h.picturesDir_ = picturesDir;
+    eng::removeStaleTempFiles(picturesDir);
     auto channel = std::make_unique<eng::InProcessHost>();
     h.host_ = channel.get();
     eng::HostChannel::set(std::move(channel));
@@ -35,8 +38,10 @@ DesktopHost& DesktopHost::install(const std::string& picturesDir) {
 
 DesktopHost* DesktopHost::instance() { return owner().get(); }
 void DesktopHost::uninstall() {
-    // The script's commands speak for this host: none may outlive it.
+    // The script's commands and the channel's methods speak for this host: none may outlive it.
     for (const char* command : {"host", "online", "offline", "globals"}) eng::setScriptCommandHandler(command, nullptr);
+    if (DesktopHost* h = instance(); h && eng::HostChannel::inProcess() == h->host_)
+        for (const std::string& method : h->methods_) h->host_->remove(method);
     owner().reset();
 }
 
@@ -44,6 +49,7 @@ void DesktopHost::define() {
     // Every call is in the journal already, as the in-process host records it.
     using Args = std::vector<std::string>;
     auto voidMethod = [this](const char* name, const char* sig, std::function<void(const Args&)> then) {
+        methods_.push_back(name);
         host_->define(name, sig, [then](const Args& args) {
             if (then) then(args);
             return false;
@@ -68,6 +74,7 @@ void DesktopHost::define() {
     voidMethod("ShareImageJNI", kVoid, [this](const Args&) { copyPicture("shared"); });
     voidMethod("loadAdcolony_Reward", kVoid,
                [this](const Args&) { answerLater(kRewardFrames, HostCallbacks::myCppFunction); });
+    methods_.push_back("isConnected");
     host_->define("isConnected", "()Z", [this](const Args&) { return online_; });
 }
 
@@ -135,13 +142,15 @@ void DesktopHost::tick() {
     }
 }
 
+// A write like the game's own: nothing is read through a link at the photo or written through one
+// in the folder, and a kill leaves the old copy or the new one.
 void DesktopHost::copyPicture(const char* what) {
-    fs::path from = fs::path(eng::FileUtils::get().getWritablePath()) / "RenderedImage.jpg";
-    std::error_code ec;
-    fs::create_directories(picturesDir_, ec);
-    fs::path to = fs::path(picturesDir_) / "RenderedImage.jpg";
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) eng::logError("cannot copy %s to %s: %s", from.c_str(), to.c_str(), ec.message().c_str());
-    else eng::log("picture %s: %s", what, to.c_str());
-    eng::Journal::get().record("picture", {{"action", what}, {"path", to.string()}, {"ok", !ec}});
+    const std::string from = eng::FileUtils::get().getWritablePath() + "RenderedImage.jpg";
+    const std::string to = (fs::path(picturesDir_) / "RenderedImage.jpg").string();
+    std::string bytes, why;
+    bool ok = eng::readRegularFile(from, eng::Texture::kMaxFileBytes, bytes, &why, eng::ReadLinks::Refuse);
+    if (!ok) eng::logError("cannot copy %s: %s", from.c_str(), why.c_str());
+    else ok = eng::writeFileSafely(to, bytes, "picture");
+    if (ok) eng::log("picture %s: %s", what, to.c_str());
+    eng::Journal::get().record("picture", {{"action", what}, {"path", to}, {"ok", ok}});
 }

@@ -3,6 +3,7 @@
 // host would, through the same native callbacks, and writes each call to the journal.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/host/in_process_host.h"
 
@@ -33,6 +34,7 @@ private:
     void copyPicture(const char* method);
 
     eng::InProcessHost* host_ = nullptr;  // owned by the host channel
+    std::vector<std::string> methods_;    // defined on it, taken off again by uninstall
     std::string picturesDir_;
     bool online_ = true;
     struct Pending {

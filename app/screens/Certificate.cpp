@@ -152,14 +152,24 @@ void Certificate::GenerateImage(Node*) {
     canvas->visit(outerFrame);
     canvas->end();
     // 4. Over the dressing room's photo, once this frame has been drawn.
-    canvas->saveToFile(kPhotoFile, RenderTexture::Format::JPEG, [](bool ok, const std::string& path) {
-        if (!ok) logError("certificate: could not write %s", path.c_str());
-    });
-    // 5-6. Buttons back; the host is asked once the file is there.
+    canvas->saveToFile(kPhotoFile, RenderTexture::Format::JPEG,
+                       [saved = savedPictures](bool ok, const std::string& path) {
+                           if (ok) ++*saved;
+                           else logError("certificate: could not write %s", path.c_str());
+                       });
+    // 5-6. Buttons back; the host is asked once the file is there, if it is.
     menu->setVisible(true);
     scheduleOnce(&Certificate::WaitToSaveFile, kFirstSaveStep);
 }
 
 void Certificate::WaitToSaveFile(float) { scheduleOnce(&Certificate::WaitToSaveFile2, kSecondSaveStep); }
 
-void Certificate::WaitToSaveFile2(float) { AdmobHelper::SaveImageAndroidJNI(); }
+// A save that failed leaves the file as it was: the gallery is not given that instead.
+void Certificate::WaitToSaveFile2(float) {
+    if (*savedPictures == 0) {
+        logError("certificate: the picture was not saved, so the host is not asked to copy it");
+        return;
+    }
+    --*savedPictures;
+    AdmobHelper::SaveImageAndroidJNI();
+}

@@ -3,6 +3,8 @@
 // background. Save renders the framed picture over the photo's file and has the host copy it to the
 // gallery; share hands the file as it is to the host; home leads to the activity menu. A second
 // after it opens it may show the cached poster. The back key does nothing here.
+#include <memory>
+
 #include "app/frame/SceneFrame.h"
 
 namespace eng {
@@ -35,4 +37,7 @@ private:
     eng::Sprite* background = nullptr;
     eng::Sprite* outerFrame = nullptr;
     eng::Sprite* photo = nullptr;
+    // Saves written and not yet handed to the host; shared with the engine's write, which may
+    // report after the screen is gone.
+    std::shared_ptr<int> savedPictures = std::make_shared<int>(0);
 };

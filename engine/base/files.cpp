@@ -1,11 +1,13 @@
 #include "engine/base/files.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,71 @@
 namespace fs = std::filesystem;
 
 namespace eng {
+
+namespace {
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "not a regular file";
+}
+}  // namespace
+
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string* why,
+                     ReadLinks links) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer that never comes.
+    // Whatever was opened is judged by what it is, not by what the name pointed at a moment before.
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (links == ReadLinks::Refuse) flags |= O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st;
+        if (err == ELOOP && links == ReadLinks::Refuse && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return fail("it is a symbolic link");
+        return fail(std::strerror(err));
+    }
+    struct stat st;
+    std::string reason;
+    if (::fstat(fd, &st) != 0) reason = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) reason = "it is " + kindOf(st.st_mode);
+    else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        reason = "it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                 " it may have";
+    if (!reason.empty()) {
+        ::close(fd);
+        return fail(reason);
+    }
+    out.clear();
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    // Up to one byte past the bound, so a file that grows while it is read is caught too.
+    const std::size_t cap = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
+    for (;;) {
+        if (got == out.size()) out.resize(std::min(cap, std::max<std::size_t>(out.size() * 2, 4096)));
+        if (got == out.size()) break;
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) reason = std::strerror(errno);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    if (reason.empty() && got > maxBytes)
+        reason = "it grew past the " + std::to_string(maxBytes) + " bytes it may have";
+    if (!reason.empty()) {
+        out.clear();
+        return fail(reason);
+    }
+    return true;
+}
 
 FileUtils& FileUtils::get() {
     static FileUtils* f = [] {

@@ -1,10 +1,21 @@
 #pragma once
 // Where files come from and go to: read-only resources found along search paths, and one
 // writable directory for what the game saves.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// Whether a symbolic link standing where a file is read may be followed.
+enum class ReadLinks { Follow, Refuse };
+
+// Reads a whole file without ever waiting on it: anything but a regular file (a FIFO, a device, a
+// directory) is refused, and so is one of more than `maxBytes`, before anything is read. False
+// with the reason in `why` ("it is a FIFO", "it is 52428800 bytes, more than ..."); the caller
+// logs it.
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string* why,
+                     ReadLinks links = ReadLinks::Follow);
 
 class FileUtils {
 public:

@@ -18,6 +18,11 @@ std::string unwritableTarget(const std::string& path);
 bool writeFileSafely(const std::string& path, const std::function<bool(int fd)>& fill, const char* what);
 bool writeFileSafely(const std::string& path, const std::string& bytes, const char* what);
 
+// Removes what interrupted writes left in `dir`: regular files named "<name>.tmp.<pid>.<n>" whose
+// process is gone. Nothing else is touched, and a live process's file (another copy of the game
+// writing now) stays. Returns how many went.
+int removeStaleTempFiles(const std::string& dir);
+
 // A file to stream into from its start (the journal), under the same refusals; null on failure.
 std::FILE* openForStreaming(const std::string& path, const char* what);
 

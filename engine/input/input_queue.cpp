@@ -1,7 +1,9 @@
 #include "engine/input/input_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/base/log.h"
 #include "engine/base/reset.h"
 #include "engine/director/director.h"
 
@@ -44,12 +46,41 @@ void InputQueue::clear() {
     items_.clear();
 }
 
+Vec2 heldToScreen(Vec2 p, Size screen) {
+    return {std::clamp(p.x, 0.0f, std::max(0.0f, screen.width)), std::clamp(p.y, 0.0f, std::max(0.0f, screen.height))};
+}
+
+bool InputQueue::placeOnScreen(Item& item) {
+    if (item.type == Type::KeyUp) return true;
+    Vec2& p = item.point.location;
+    const int id = item.point.id;
+    const bool ends = item.type == Type::Up || item.type == Type::Cancel;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        auto it = lastPoints_.find(id);
+        if (!ends || it == lastPoints_.end()) {
+            logError("input: a touch at (%g, %g) is no point on the screen; dropped", p.x, p.y);
+            return false;
+        }
+        p = it->second;  // the finger lifted where it last was
+    }
+    // Within a screen of it on every side: tests reach props that start outside the screen.
+    const Size screen = Director::get().getVisibleSize();
+    const float w = std::max(0.0f, screen.width), h = std::max(0.0f, screen.height);
+    p = {std::clamp(p.x, -w, 2 * w), std::clamp(p.y, -h, 2 * h)};
+    if (ends) lastPoints_.erase(id);
+    else lastPoints_[id] = p;
+    return true;
+}
+
 void InputQueue::dispatch(bool blocked) {
     std::vector<Item> items;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         items.swap(items_);
     }
+    // Whatever sent them, touches reach the game as numbers near the screen, so no listener ever
+    // meets a point that sends its sums past every bound.
+    std::erase_if(items, [this](Item& item) { return !placeOnScreen(item); });
     EventDispatcher& d = EventDispatcher::get();
     if (blocked) {
         d.forgetTouches();

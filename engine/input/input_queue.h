@@ -1,8 +1,12 @@
 #pragma once
 // The one way input gets into the game: the desktop runner, the headless driver and scripts queue
 // raw touches (world points, y up) and key releases here from any thread; the Director's input stage
-// sends them to the listeners once per frame, in the order they came. During a fade the stage drops
-// what was queued, and the touches in progress reach nobody afterwards.
+// sends them to the listeners once per frame, in the order they came. A point that is not a number
+// (NaN, infinity) is dropped (an up or cancel takes the touch's last point instead, so the touch
+// still ends), and one further than a screen off the screen is held there. What comes from outside
+// (the phone's host, a script) is held to the screen itself before it is queued (heldToScreen). During a fade the stage
+// drops what was queued, and the touches in progress reach nobody afterwards.
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -10,6 +14,10 @@
 #include "engine/input/touch.h"
 
 namespace eng {
+
+// `p` held to a screen of size `screen` (world space, origin bottom left). Not-a-number stays as
+// it is, for the queue to drop.
+Vec2 heldToScreen(Vec2 p, Size screen);
 
 class InputQueue {
 public:
@@ -39,9 +47,12 @@ private:
         Vec2 notches = {};
     };
     void push(const Item& item);
+    // Holds a touch to the screen; false when it is to be dropped. Frame thread only.
+    bool placeOnScreen(Item& item);
 
     mutable std::mutex mutex_;
     std::vector<Item> items_;
+    std::map<int, Vec2> lastPoints_;  // of the touches under way, as dispatched
 };
 
 }  // namespace eng

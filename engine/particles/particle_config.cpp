@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <pugixml.hpp>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/base/files.h"
@@ -20,6 +18,9 @@ namespace {
 
 // GL blend factors are small enums (the largest is below 0x8005); anything beyond is no factor.
 constexpr int kBlendFactorLimit = 0xFFFF;
+// A million points, degrees or seconds is past anything an emitter shows on a screen; held to it,
+// the file's numbers keep every sum of them finite and every angle one the sine can reduce.
+constexpr float kLargestValue = 1e6f;
 
 std::mutex g_cacheMutex;
 std::unordered_map<std::string, ParticleConfig>& cache() {
@@ -162,7 +163,9 @@ ParticleConfig ParticleConfig::parse(const std::string& text, const std::string&
         if (key == "maxParticles" && value > kMostParticles)
             logError("particles: %s: %g particles are more than the %d a system holds", name.c_str(), value,
                      kMostParticles);
-        it->second(c, value);
+        else if (std::fabs(value) > kLargestValue)
+            logError("particles: %s: key %s is %g, held to %g", name.c_str(), key.c_str(), value, kLargestValue);
+        it->second(c, std::clamp(value, -kLargestValue, kLargestValue));
     }
     if (ok) *ok = true;
     return c;
@@ -183,11 +186,16 @@ ParticleConfig ParticleConfig::load(const std::string& file, bool* ok) {
         if (ok) *ok = false;
         return empty();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // A particle file is a few kilobytes; past this it is no file of ours.
+    constexpr std::size_t kMaxFileBytes = 1u << 20;
+    std::string text, why;
+    if (!readRegularFile(path, kMaxFileBytes, text, &why)) {
+        logError("particles: cannot read %s: %s", path.c_str(), why.c_str());
+        if (ok) *ok = false;
+        return empty();
+    }
     bool good = false;
-    ParticleConfig c = parse(text.str(), file, &good);
+    ParticleConfig c = parse(text, file, &good);
     if (ok) *ok = good;
     if (good) {
         std::lock_guard<std::mutex> lock(g_cacheMutex);

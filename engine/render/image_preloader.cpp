@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/base/files.h"
 #include "engine/base/reset.h"
@@ -13,36 +12,49 @@
 namespace eng {
 namespace {
 
-// The size a PNG or JPEG says it has, from its header, without decoding it; false for anything
-// else (which is then judged once decoded).
-bool headerSize(const std::string& path, long& w, long& h) {
-    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-    if (!in) return false;
-    unsigned char b[24];
-    bool known = false;
-    auto be16 = [](const unsigned char* p) { return long(p[0]) << 8 | p[1]; };
-    if (SDL_RWread(in, b, 1, 24) == 24) {
-        if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
-            w = be16(b + 16) << 16 | be16(b + 18);
-            h = be16(b + 20) << 16 | be16(b + 22);
-            known = true;
-        } else if (b[0] == 0xff && b[1] == 0xd8) {
-            // Walk the segments to the first frame header (SOF0..SOF15 but DHT, JPG and DAC).
-            Sint64 at = 2;
-            unsigned char seg[9];
-            while (!known && SDL_RWseek(in, at, RW_SEEK_SET) == at && SDL_RWread(in, seg, 1, 9) == 9 &&
-                   seg[0] == 0xff) {
-                const unsigned char m = seg[1];
-                if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) {
-                    h = be16(seg + 5), w = be16(seg + 7), known = true;
-                } else {
-                    at += 2 + be16(seg + 2);
-                }
-            }
-        }
+// The formats the game's own pictures come in; every other one is refused unread, so no decoder
+// meets a file whose size it alone would find out (an SVG, BMP or PPM of any size).
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+ImageFormat formatOf(const std::string& bytes) {
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return ImageFormat::Png;
+    if (bytes.compare(0, 3, "\xff\xd8\xff") == 0) return ImageFormat::Jpeg;
+    return ImageFormat::Unknown;
+}
+
+long be16(const std::string& b, std::size_t at) {
+    return long(static_cast<unsigned char>(b[at])) << 8 | static_cast<unsigned char>(b[at + 1]);
+}
+
+// The size the header gives, read as the decoder will read it; false when there is none before
+// the pixels (the decoder would then refuse the file too).
+bool headerSize(const std::string& b, ImageFormat format, long& w, long& h) {
+    if (format == ImageFormat::Png) {
+        // IHDR is always the first chunk.
+        if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) return false;
+        w = be16(b, 16) << 16 | be16(b, 18);
+        h = be16(b, 20) << 16 | be16(b, 22);
+        return true;
     }
-    SDL_RWclose(in);
-    return known;
+    // JPEG: walk the markers to the first frame header as the decoder does. Bytes between segments
+    // are skipped, a marker may be preceded by any number of 0xFF fill bytes, and the markers
+    // without a length (RSTn, TEM) have no segment to skip.
+    std::size_t at = 2;
+    for (;;) {
+        while (at < b.size() && static_cast<unsigned char>(b[at]) != 0xff) ++at;
+        while (at < b.size() && static_cast<unsigned char>(b[at]) == 0xff) ++at;
+        if (at >= b.size()) return false;
+        const unsigned char m = static_cast<unsigned char>(b[at++]);
+        if (m == 0x00 || m == 0x01 || (m >= 0xd0 && m <= 0xd8)) continue;  // stuffed byte, TEM, RSTn, SOI
+        if (m == 0xd9 || m == 0xda) return false;                          // the end, or pixels, before a frame
+        if (at + 2 > b.size()) return false;
+        if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) {
+            if (at + 7 > b.size()) return false;
+            h = be16(b, at + 3), w = be16(b, at + 5);
+            return true;
+        }
+        at += static_cast<std::size_t>(be16(b, at));
+    }
 }
 
 // Past this the software rasteriser has crashed drawing it full screen, and decoding costs more
@@ -60,20 +72,24 @@ std::size_t bytesOf(const SDL_Surface* s) { return s ? std::size_t(s->pitch) * s
 }  // namespace
 
 SDL_Surface* decodeImageFile(const std::string& path, std::string* why) {
+    auto fail = [why](std::string reason) -> SDL_Surface* {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
+    std::string bytes;
+    std::string unread;
+    if (!readRegularFile(path, Texture::kMaxFileBytes, bytes, &unread)) return fail(unread);
+    const ImageFormat format = formatOf(bytes);
+    if (format == ImageFormat::Unknown) return fail("not a PNG or JPEG picture");
     long w = 0, h = 0;
-    if (headerSize(path, w, h) && tooLarge(w, h)) {
-        if (why) *why = tooLargeReason(w, h);
-        return nullptr;
-    }
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        if (why) *why = IMG_GetError();
-        return nullptr;
-    }
+    if (!headerSize(bytes, format, w, h)) return fail("no picture size in its header");
+    if (tooLarge(w, h)) return fail(tooLargeReason(w, h));
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = in ? IMG_LoadTyped_RW(in, 1, format == ImageFormat::Png ? "PNG" : "JPG") : nullptr;
+    if (!s) return fail(IMG_GetError());
     if (tooLarge(s->w, s->h)) {
-        if (why) *why = tooLargeReason(s->w, s->h);
         SDL_FreeSurface(s);
-        return nullptr;
+        return fail(tooLargeReason(s->w, s->h));
     }
     if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

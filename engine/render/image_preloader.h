@@ -56,9 +56,10 @@ private:
     std::thread worker_;
 };
 
-// The decoder both the worker and the cache use: a PNG or JPEG whose header claims more than the
-// texture limits is refused before decoding; the result is RGBA32. Null on any failure, with the
-// reason in `why` (the caller logs it: the worker never logs).
+// The decoder both the worker and the cache use. Only regular files of at most
+// Texture::kMaxFileBytes are read, only PNG and JPEG are decoded, and one whose header claims more
+// than the texture limits is refused before decoding; the result is RGBA32. Null on any failure,
+// with the reason in `why` (the caller logs it: the worker never logs).
 SDL_Surface* decodeImageFile(const std::string& path, std::string* why);
 
 }  // namespace eng

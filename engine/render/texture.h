@@ -2,6 +2,7 @@
 // Images in memory. Pixels stay in an RGBA surface so the headless renderer can draw without a
 // display; the window renderer makes its GPU copy on first use, after which a picture read from a
 // file lets its pixels go (they are read again from the file should a software renderer ask).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,9 @@ public:
     // The largest picture a file may hold; a larger one is refused (logged) and draws nothing.
     static constexpr int kMaxSide = 4096;
     static constexpr int kMaxPixels = 4096 * 2048;
+    // The largest picture file read at all: the game's pictures are a few hundred kilobytes, a
+    // screen-sized photo or page a few megabytes at most.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
     // Takes ownership of the surface (converted to RGBA32 if needed). `source`, when given, is the
     // file the pixels came from: they may then be dropped once a window renderer holds them.
     Texture(SDL_Surface* surface, std::string key, std::string source = {});

@@ -1,6 +1,7 @@
 #include "engine/settings/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -9,9 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/base/files.h"
@@ -161,29 +160,20 @@ void SettingsStore::loadLocked() {
     kept_.clear();
     if (path_.empty()) path_ = FileUtils::get().getWritablePath() + kFileName;
 
-    // Never opened unless it is a plain file of a sane size: a FIFO would block the start for good.
     std::error_code ec;
-    const auto status = fs::symlink_status(path_, ec);
-    if (ec || !fs::exists(status)) {
+    if (!fs::exists(fs::symlink_status(path_, ec))) {
         log("settings: no file at %s yet, starting as a fresh install", path_.c_str());
         return;
     }
-    if (!fs::is_regular_file(status) || fs::file_size(path_, ec) > kMaxStoreBytes || ec) {
-        logError("settings: %s is not a plain settings file of a sane size; starting as a fresh install",
-                 path_.c_str());
-        keepCorrupt_ = true;
-        return;
-    }
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        logError("settings: cannot read %s; starting as a fresh install", path_.c_str());
+    // Never waited on: a FIFO or a device where the file should be would block the start for good.
+    std::string text, why;
+    if (!readRegularFile(path_, kMaxStoreBytes, text, &why, ReadLinks::Refuse)) {
+        logError("settings: cannot read %s (%s); starting as a fresh install", path_.c_str(), why.c_str());
         keepCorrupt_ = true;
         return;
     }
     std::vector<std::pair<std::string, std::string>> members;
-    if (!splitMembers(text.str(), members)) {
+    if (!splitMembers(text, members)) {
         logError("settings: %s is not a settings file (malformed JSON); starting as a fresh install", path_.c_str());
         keepCorrupt_ = true;
         return;
@@ -299,6 +289,28 @@ fs::path SettingsStore::asideName(const fs::path& path) {
     return path.string() + ".corrupt";
 }
 
+// The unreadable file gets its second name while it keeps its first, so the replacing write that
+// follows leaves the old file or the new one at every moment, never neither. Where a link cannot
+// be made (a folder without hard links) it is copied; what is no regular file holds nothing
+// readable, and what cannot be copied is still not to be destroyed: those are moved aside.
+void SettingsStore::keepAsideCopy(const fs::path& path, const fs::path& aside) {
+    constexpr std::size_t kMaxCopiedBytes = 64u << 20;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return;
+    std::string bytes;
+    const bool kept =
+        S_ISREG(st.st_mode) && (::link(path.c_str(), aside.c_str()) == 0 ||
+                                (readRegularFile(path, kMaxCopiedBytes, bytes, nullptr, ReadLinks::Refuse) &&
+                                 writeFileSafely(aside, bytes, "settings")));
+    if (kept) {
+        log("settings: kept a copy of the unreadable file as %s", aside.c_str());
+    } else if (::rename(path.c_str(), aside.c_str()) == 0) {
+        log("settings: kept the unreadable file as %s", aside.c_str());
+    } else {
+        logError("settings: cannot keep the unreadable %s aside: %s", path.c_str(), std::strerror(errno));
+    }
+}
+
 void SettingsStore::write(std::string text, uint64_t generation) {
     std::lock_guard<std::mutex> fileLock(fileMutex_);
     // Two threads may reach here out of order; the older snapshot must not win.
@@ -311,12 +323,7 @@ void SettingsStore::write(std::string text, uint64_t generation) {
         path = path_;
         if (keepCorrupt_) keepAside = asideName(path_), keepCorrupt_ = false;
     }
-    std::error_code ec;
-    if (!keepAside.empty()) {
-        fs::rename(path, keepAside, ec);
-        if (ec) logError("settings: cannot keep the unreadable %s aside: %s", path.c_str(), ec.message().c_str());
-        else log("settings: kept the unreadable file as %s", keepAside.c_str());
-    }
+    if (!keepAside.empty()) keepAsideCopy(path, keepAside);
     if (!writeFileSafely(path, text, "settings")) {
         ++failedWrites_;
         return;

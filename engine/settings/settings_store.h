@@ -9,9 +9,9 @@
 // Bad files: a missing file is a fresh install. A file that is not a plain file of a sane size, or
 // is no JSON object, is logged and read as a fresh install; a value that cannot be read costs only
 // that value. Either way the file stays on disk untouched until the next write, which first keeps
-// it aside as "<file>.corrupt" (then ".corrupt.2" ...), so nothing the player had is silently
-// destroyed. Keys the game does not read as bools or 32-bit ints are logged and written back as
-// they were.
+// it aside as "<file>.corrupt" (then ".corrupt.2" ...) before replacing it, so nothing the player
+// had is silently destroyed, and a kill in between leaves the old file where it was. Keys the game does not read as
+// bools or 32-bit ints are logged and written back as they were.
 //
 // Threads: reads and writes may come from any thread (the host's callbacks write while the frame
 // thread reads). Reads take a short lock and never wait for disk I/O.
@@ -66,6 +66,7 @@ private:
     std::string serializeLocked() const;
     const Value* findLocked(const std::string& key);
     static std::filesystem::path asideName(const std::filesystem::path& path);
+    static void keepAsideCopy(const std::filesystem::path& path, const std::filesystem::path& aside);
 
     mutable std::mutex mutex_;  // guards everything below except the file write itself
     std::map<std::string, Value> values_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -42,10 +41,13 @@ bool readText(const std::string& file, std::string& out) {
         FileUtils::get().reportMissingAsset(file);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // A skeleton or atlas is tens of kilobytes; past this it is no file of ours.
+    constexpr std::size_t kMaxTextBytes = 4u << 20;
+    std::string why;
+    if (!readRegularFile(path, kMaxTextBytes, out, &why)) {
+        logError("skeleton: cannot read %s: %s", path.c_str(), why.c_str());
+        return false;
+    }
     return true;
 }
 

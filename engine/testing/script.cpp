@@ -10,6 +10,7 @@
 
 #include "engine/base/journal.h"
 #include "engine/director/director.h"
+#include "engine/input/input_queue.h"
 #include "engine/node/node.h"
 
 namespace eng {
@@ -139,8 +140,9 @@ bool playScript(const std::vector<ScriptCommand>& commands, const ScriptHooks& h
         if (hooks.step) hooks.step();
         return keepGoing();
     };
+    // A script is a finger: what it names off the screen (`move 1e7 250`) is touched at the edge.
     auto touchWorld = [&](TouchPhase ph, Vec2 w) {
-        if (hooks.touch) hooks.touch(ph, w);
+        if (hooks.touch) hooks.touch(ph, heldToScreen(w, visible));
         return step();
     };
     // A command's two points in world space, named nodes looked up as the line plays (a named

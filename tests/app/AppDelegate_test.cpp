@@ -1,9 +1,15 @@
 #include "app/AppDelegate.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/frame/globals.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/settings/settings_store.h"
 #include "support/engine_test.h"
@@ -64,6 +70,19 @@ TEST_F(Launch, FirstRunWritesTheDefaultsOnceAndALaterLaunchKeepsThePlayersChoice
     AppDelegate::create().applicationDidFinishLaunching();
     EXPECT_FALSE(store().getBoolForKey("isSound"));
     EXPECT_EQ(store().getIntegerForKey("getPosterTurnIndex"), 7);
+}
+
+// Writes that a kill cut short leave their temp files; the next start takes them away.
+TEST_F(Launch, TheStartClearsTheTempFilesOfWritesThatWereCutShort) {
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string left = FileUtils::get().getWritablePath() + "settings.json.tmp." + std::to_string(dead) + ".5";
+    std::ofstream(left) << "{\"isSound\": tr";
+    AppDelegate::create().applicationDidFinishLaunching();
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(SettingsStore::get().filePath()));
 }
 
 TEST_F(Launch, TheTitleScreenIsTheFirstSceneAndTheFrameRateIsSixty) {

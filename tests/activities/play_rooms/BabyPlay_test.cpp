@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/frame/ScreenManager.h"
@@ -12,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "support/activity_test.h"
 #include "support/pictures.h"
+#include "support/planted_fifo.h"
 
 using namespace eng;
 
@@ -268,13 +270,22 @@ TEST_P(BabyPlayTest, TheBoardShowsTheWholeSavedPageOnAThirdOfTheScreenWhateverIt
 }
 
 TEST_P(BabyPlayTest, AnUnreadableOrMissingPageLeavesThePlainHiddenBoard) {
-    for (bool present : {true, false}) {
-        SCOPED_TRACE(present ? "unreadable" : "missing");
+    enum class Page { Unreadable, Missing, Fifo };
+    for (Page page : {Page::Unreadable, Page::Missing, Page::Fifo}) {
+        SCOPED_TRACE(page == Page::Unreadable ? "unreadable" : page == Page::Missing ? "missing" : "a FIFO");
         resetGlobals();
         isFirstPainting = 1;
         std::remove(writable(BabyPlay::kSavedPage).c_str());
-        if (present) std::ofstream(writable(BabyPlay::kSavedPage), std::ios::binary) << "not a picture";
+        if (page == Page::Unreadable)
+            std::ofstream(writable(BabyPlay::kSavedPage), std::ios::binary) << "not a picture";
+        std::optional<PlantedFifo> fifo;
+        if (page == Page::Fifo) {
+            ASSERT_TRUE(fifo.emplace(writable(BabyPlay::kSavedPage)).planted());
+        }
         enter();
+        if (fifo) {
+            EXPECT_FALSE(fifo->blockedAReader()) << "the play room waited on the FIFO";
+        }
         auto* board = static_cast<Sprite*>(node("board"));
         EXPECT_EQ(board->getFileName(), "play_canvas_board.png");
         EXPECT_FALSE(board->isVisible()) << "no white board";

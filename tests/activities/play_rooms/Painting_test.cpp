@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -364,6 +365,18 @@ TEST_F(PaintingStroke, ALongStrokeMakesNoNodePerStamp) {
     EXPECT_EQ(Painting::drawStroke(canvas.get(), brush, {1270, 700}, {10, 10}), 1437);
     EXPECT_EQ(Node::liveNodes(), before);
     EXPECT_EQ(canvas->pixelAt(640, 355), kWhite);
+}
+
+// A move from a point far off (a stray value of a host) stamps no more than a move across any
+// screen, spread along it; one from no point at all stamps nothing.
+TEST_F(PaintingStroke, AMoveFromFarOffStampsNoMoreThanOneAcrossTheScreen) {
+    Ptr<RenderTexture> canvas(RenderTexture::create(300, 200));
+    Sprite* brush = Sprite::createWithTexture(pictures::solid(3, 3, {255, 255, 255, 255}));
+    const int stamps = Painting::drawStroke(canvas.get(), brush, {100, 100}, {1e5f, 100});
+    EXPECT_GT(stamps, 1000);
+    EXPECT_LE(stamps, 4096);
+    EXPECT_EQ(canvas->pixelAt(100, 100), kWhite);
+    EXPECT_EQ(Painting::drawStroke(canvas.get(), brush, {100, 100}, {std::numeric_limits<float>::infinity(), 100}), 0);
 }
 
 TEST_P(PaintingTest, ThePatternBrushStampsTheChosenPatternInTheChosenColourAtEveryTouchDown) {

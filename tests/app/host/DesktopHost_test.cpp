@@ -2,14 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
 #include "app/popups/MyAds.h"
+#include "engine/base/log.h"
+#include "engine/host/in_process_host.h"
 #include "engine/settings/settings_store.h"
 #include "engine/testing/script.h"
 #include "support/engine_test.h"
 
 using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
 
 class DesktopHostTest : public EngineTest {
 protected:
@@ -95,4 +111,47 @@ TEST_F(DesktopHostTest, TheScriptsCommandsGoWithTheHost) {
     for (const char* command : {"host", "online", "offline", "globals"})
         EXPECT_FALSE(eng::runScriptCommandHandler(command, {})) << command;
     host = &DesktopHost::install(writableDir + "/pictures");  // for the fixture's tear-down
+}
+
+// The channel's methods answered through the host; once it is gone they must be gone too (they
+// read freed memory: the monkey uninstalls and installs the host again at every relaunch).
+TEST_F(DesktopHostTest, TheChannelsMethodsGoWithTheHost) {
+    EXPECT_TRUE(AdmobHelper::isInternetConnected());
+    InProcessHost* channel = HostChannel::inProcess();
+    ASSERT_EQ(channel, &host->channel());
+    DesktopHost::uninstall();
+    EXPECT_FALSE(AdmobHelper::isInternetConnected()) << "a host that is gone lacks the method";
+    for (const char* method : {"isConnected", "SaveImageAndroidJNI", "ShareImageJNI", "loadAdcolony_Reward", "hideAd"})
+        EXPECT_FALSE(channel->hasMethod(method, "")) << method;
+    AdmobHelper::SaveImageAndroidJNI();
+    AdmobHelper::loadAdcolony_Reward();
+    host = &DesktopHost::install(writableDir + "/pictures");  // for the fixture's tear-down
+}
+
+// The gallery copy is written like the game's own files: never through a link planted in the
+// pictures folder, never from a link at the photo, and whole or not at all.
+TEST_F(DesktopHostTest, TheGalleryCopyWritesAndReadsThroughNoLink) {
+    const fs::path photo = fs::path(writableDir) / "RenderedImage.jpg";
+    const fs::path copy = fs::path(writableDir) / "pictures" / "RenderedImage.jpg";
+    const fs::path outside = fs::path(writableDir) / "outside.txt";
+    std::ofstream(photo, std::ios::binary) << "the photo";
+    std::ofstream(outside, std::ios::binary) << "not the game's";
+    AdmobHelper::SaveImageAndroidJNI();
+    EXPECT_EQ(slurp(copy), "the photo");
+
+    LogCapture log;
+    fs::remove(copy);
+    fs::create_symlink(outside, copy);
+    AdmobHelper::ShareImageJNI();
+    EXPECT_EQ(slurp(outside), "not the game's") << "written through the link in the pictures folder";
+    EXPECT_TRUE(log.contains("symbolic link"));
+
+    fs::remove(copy);
+    fs::remove(photo);
+    fs::create_symlink(outside, photo);
+    log.clear();
+    AdmobHelper::SaveImageAndroidJNI();
+    EXPECT_FALSE(fs::exists(copy)) << "read through the link at the photo";
+    EXPECT_TRUE(log.contains("symbolic link"));
+    for (const auto& e : fs::directory_iterator(copy.parent_path())) ADD_FAILURE() << "left behind: " << e.path();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/certificate_test.h"
+#include "support/planted_fifo.h"
 
 using namespace eng;
 
@@ -17,7 +18,7 @@ constexpr Color4B kPoster{230, 120, 20, 255};
 
 class Poster : public CertificateTest {
 protected:
-    enum class File { None, Picture, Garbage };
+    enum class File { None, Picture, Garbage, Fifo };
 
     // The store and the writable directory as the host would have left them.
     void cache(std::optional<int> last, const std::vector<int>& cachedFlags, int fileNumber, File file) {
@@ -26,7 +27,11 @@ protected:
         const std::string name = "webPoster" + std::to_string(fileNumber) + ".png";
         if (file == File::Picture) writePicture(name, 940, 700, kPoster);
         if (file == File::Garbage) writeBytes(name, "\x89PNG but no more");
+        if (file == File::Fifo) {
+            ASSERT_TRUE(fifo.emplace(writable(name)).planted());
+        }
     }
+    std::optional<PlantedFifo> fifo;
 
     RingAlert* poster() const {
         Certificate* c = certificate();
@@ -60,6 +65,7 @@ TEST_P(Poster, ShowsOnlyACachedPosterThatCanBeRead) {
         {"cached poster", 2, {2}, 2, File::Picture, true, true},
         {"cached poster without its file", 2, {2}, 2, File::None, true, false},
         {"cached poster that is no picture", 2, {2}, 2, File::Garbage, true, false},
+        {"cached poster that is a FIFO", 3, {3}, 3, File::Fifo, true, false},
         {"another poster cached", 2, {0, 3}, 2, File::Picture, false, false},
         {"negative poster number", -3, {-3}, -3, File::Picture, true, false},
     };
@@ -82,6 +88,10 @@ TEST_P(Poster, ShowsOnlyACachedPosterThatCanBeRead) {
         // Next case from a clean cache.
         if (c.last) store().setIntegerForKey("lastPosterWas", 0);
         for (int n : c.cachedFlags) store().setBoolForKey("isWebPosterLoadedInCache" + std::to_string(n), false);
+        if (fifo) {
+            EXPECT_FALSE(fifo->blockedAReader()) << "the pop-up waited on the FIFO";
+        }
+        fifo.reset();
         std::remove(writable("webPoster" + std::to_string(c.fileNumber) + ".png").c_str());
     }
 }

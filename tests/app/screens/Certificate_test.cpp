@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/host/StoreLinks.h"
+#include "engine/base/log.h"
 #include "engine/testing/script.h"
 #include "support/certificate_test.h"
+#include "support/planted_fifo.h"
 
 using namespace eng;
 
@@ -178,18 +181,33 @@ TEST_P(CertificateScreen, WithoutAReadablePhotoTheScreenStillWorks) {
     struct Case {
         const char* name;
         const char* bytes;  // null: no file at all
+        bool fifo;          // a FIFO stands there: nothing may wait on it, nothing replaces it
     };
-    const Case cases[] = {{"no photo", nullptr}, {"not a picture", "not a picture"}, {"empty file", ""}};
+    const Case cases[] = {{"no photo", nullptr, false},
+                          {"not a picture", "not a picture", false},
+                          {"empty file", "", false},
+                          {"a FIFO", nullptr, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(writable(Certificate::kPhotoFile).c_str());
         if (c.bytes) writeBytes(Certificate::kPhotoFile, c.bytes);
+        std::optional<PlantedFifo> fifo;
+        if (c.fifo) {
+            ASSERT_TRUE(fifo.emplace(writable(Certificate::kPhotoFile)).planted());
+        }
+        LogCapture log;
         openCertificate(false);
         settle();
         EXPECT_EQ(screen(), "Certificate");
         host->clearCalls();
         tapImage("BT_Save_Photo.png");
         driver->advance(0.1f);
+        if (c.fifo) {
+            EXPECT_FALSE(fifo->blockedAReader()) << "the screen waited on the FIFO";
+            EXPECT_TRUE(log.contains("it is a FIFO")) << "the reason is logged";
+            EXPECT_EQ(host->count("SaveImageAndroidJNI"), 0) << "the save failed: nothing to copy to the gallery";
+            continue;
+        }
         EXPECT_EQ(host->count("SaveImageAndroidJNI"), 1);
         SDL_Surface* saved = readPicture(Certificate::kPhotoFile);
         EXPECT_NE(saved, nullptr) << "the save wrote a picture a reader can open";

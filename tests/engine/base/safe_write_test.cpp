@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
@@ -82,6 +85,34 @@ TEST_F(SafeWrites, AWholeFileReplacesTheOldOneAndLeavesNoTempFile) {
     ASSERT_TRUE(writeFileSafely(p.string(), std::string("two"), "test"));
     EXPECT_EQ(slurp(p), "two");
     for (const auto& e : fs::directory_iterator(p.parent_path())) EXPECT_EQ(e.path(), p) << "temp file left behind";
+}
+
+// What killed writes left: only the game's own temp names of a process that is gone, and only
+// regular files, are taken away; a live process's write and everything else stay.
+TEST_F(SafeWrites, StaleTempFilesOfDeadProcessesAreRemovedAndNothingElse) {
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead), live = std::to_string(getppid()), self = std::to_string(getpid());
+    const std::vector<std::string> stale = {"settings.json.tmp." + gone + ".0", "RenderedImage.jpg.tmp." + gone + ".17",
+                                            "settings.json.tmp." + self + ".3"};  // an earlier process with our pid
+    const std::vector<std::string> kept = {"settings.json.tmp." + live + ".0",
+                                           "settings.json.tmp." + gone,
+                                           "settings.json.tmp." + gone + ".x",
+                                           ".tmp." + gone + ".1",
+                                           "notes.tmp",
+                                           "settings.json"};
+    for (const auto& f : stale) std::ofstream(dir() / f) << "half";
+    for (const auto& f : kept) std::ofstream(dir() / f) << "mine";
+    fs::create_directory(dir() / ("folder.tmp." + gone + ".2"));
+    fs::create_symlink(victim(), dir() / ("link.tmp." + gone + ".4"));
+    EXPECT_EQ(removeStaleTempFiles(dir().string()), int(stale.size()));
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(dir() / f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(dir() / f)) << f;
+    EXPECT_TRUE(fs::is_directory(dir() / ("folder.tmp." + gone + ".2")));
+    EXPECT_TRUE(fs::is_symlink(dir() / ("link.tmp." + gone + ".4")));
+    EXPECT_EQ(slurp(dir() / "victim.txt"), "precious");
 }
 
 // A link planted where an older store put its temp file must not lead the write elsewhere.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/input/input_queue.h"
 #include "engine/ui/modal.h"
 #include "support/engine_test.h"
@@ -386,4 +390,49 @@ TEST_F(Dispatch, QueueFedFromAnotherThreadIsDeliveredOnTheFrameThreadEvenAfterTh
     driver->step();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"scene:began", "scene:ended"}));
     EXPECT_EQ(InputQueue::get().pending(), 0u);
+}
+
+// A host or runner may pass any float: no listener meets a point that is no number, or one so far
+// off that a scene's sums of it (a stroke's length) run past every bound. The touch still ends.
+TEST_F(Dispatch, TouchesThatAreNoNumberAreDroppedAndFarOnesHeldNearTheScreen) {
+    Scene* s = runScene();
+    std::vector<std::string> seen;
+    auto* l = AllAtOnceTouchListener::create();
+    auto rec = [&](const char* what) {
+        return [&seen, what](const Touches& ts, Event*) {
+            std::ostringstream o;
+            o << what << " " << ts[0]->getLocation();
+            seen.push_back(o.str());
+        };
+    };
+    l->onTouchesBegan = rec("began"), l->onTouchesMoved = rec("moved"), l->onTouchesEnded = rec("ended");
+    EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, s);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    LogCapture logged;
+    InputQueue& q = InputQueue::get();
+    q.touchDown(1, {nan, 100});  // no touch at all
+    q.touchMove(1, {100, 100});
+    q.touchDown(2, {1e30f, 100});
+    q.touchMove(2, {inf, 100});
+    q.touchMove(2, {-1e7f, -5});
+    q.touchUp(2, {nan, nan});
+    driver->step();
+    const Size v = driver->visibleSize();
+    auto at = [](const char* what, float x, float y) {
+        std::ostringstream o;
+        o << what << " " << Vec2(x, y);
+        return o.str();
+    };
+    EXPECT_EQ(seen, (std::vector<std::string>{at("began", 2 * v.width, 100), at("moved", -v.width, -5),
+                                              at("ended", -v.width, -5)}));
+    EXPECT_EQ(EventDispatcher::get().getActiveTouchCount(), 0u);
+    EXPECT_TRUE(logged.contains("no point on the screen")) << "dropped with a reason";
+}
+
+TEST(TouchesFromOutside, AreHeldToTheScreenItself) {
+    const Size screen{1280, 720};
+    EXPECT_EQ(heldToScreen({1e30f, -4}, screen), Vec2(1280, 0));
+    EXPECT_EQ(heldToScreen({-std::numeric_limits<float>::infinity(), 800}, screen), Vec2(0, 720));
+    EXPECT_EQ(heldToScreen({640.5f, 360.25f}, screen), Vec2(640.5f, 360.25f));
+    EXPECT_TRUE(std::isnan(heldToScreen({std::numeric_limits<float>::quiet_NaN(), 1}, screen).x)) << "for the queue";
 }

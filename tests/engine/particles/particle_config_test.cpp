@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -92,6 +93,38 @@ TEST_F(ParticleFiles, ASystemFromEachMalformedFileRunsAndDrawsWithinItsBounds) {
             EXPECT_LE(ps->getParticleCount(), static_cast<std::size_t>(ParticleConfig::kMostParticles));
             if (SDL_Surface* shot = driver->renderer().capture()) SDL_FreeSurface(shot);
         }
+        Director::get().reset();
+    }
+}
+
+// A value no emitter can show (an angle variance of 1e38 reached a cast past long long in the sine)
+// is held to the largest one that keeps the emitter's sums finite, and the system runs on it.
+TEST_F(ParticleFiles, ValuesPastAnythingAnEmitterShowsAreHeldToWhatItCanUse) {
+    struct Case {
+        const char* key;
+        float ParticleConfig::*field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"angleVariance", &ParticleConfig::angleVar, "1e38"},
+        {"angle", &ParticleConfig::angle, "-3e38"},
+        {"rotationStartVariance", &ParticleConfig::startSpinVar, "1e30"},
+        {"speed", &ParticleConfig::speed, "1e38"},
+        {"particleLifespan", &ParticleConfig::life, "1e20"},
+        {"startParticleSize", &ParticleConfig::startSize, "-1e25"},
+    };
+    constexpr float kLargest = 1e6f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        LogCapture log;
+        const ParticleConfig cfg = ParticleConfig::parse(
+            dict(std::string("<key>") + c.key + "</key><real>" + c.value + "</real>"), "bad.plist");
+        EXPECT_EQ(std::fabs(cfg.*c.field), kLargest);
+        EXPECT_TRUE(log.contains(std::string("key ") + c.key + " is")) << "logged";
+        Scene* scene = runScene();
+        Ptr<ParticleSystem> ps = ParticleSystem::createWithConfig(cfg);
+        scene->addChild(ps.get());
+        driver->advance(0.2f);
         Director::get().reset();
     }
 }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -43,6 +45,13 @@ std::string grantKey(int m) { return "grant" + std::to_string(m); }
         for (;; ++m) store.setBoolForKey(grantKey(m), true);
     });
     for (;; ++n) store.setIntegerForKey(intKey(n % kIntKeys), n);
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // The frame thread's keys after its first `writes` writes.
@@ -107,4 +116,38 @@ TEST_F(SettingsDurability, AStoreKilledWhileWritingReadsBackOldOrNewForEveryKeyN
         lastWrites = writes, lastGrants = grants;
     }
     EXPECT_GT(roundsWithWrites, 10) << "the children were killed before they wrote anything";
+}
+
+// An unreadable file is kept aside before the first write replaces it. Killed right after that,
+// the game must find at its next start what it found before: the values it could read are kept.
+TEST_F(SettingsDurability, AKillRightAfterTheUnreadableFileIsKeptAsideLosesNothing) {
+    const std::string path = SettingsStore::get().filePath();
+    const std::string original = "{\"isSound\": false, \"V4VC_PlayVideo6\": true, \"broken\": 1e999}";
+    std::ofstream(path, std::ios::binary) << original;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setLogEcho(false);
+        addLogSink([](bool, const std::string& line) {
+            if (line.find("unreadable file as") != std::string::npos) raise(SIGKILL);
+        });
+        SettingsStore::get().setFilePath(path);
+        SettingsStore::get().setBoolForKey("isFirstTime", true);
+        _exit(0);  // the kill did not come
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed after the set-aside";
+
+    SettingsStore& store = SettingsStore::get();
+    store.setFilePath(path);
+    EXPECT_TRUE(store.hasKey("isSound")) << "the file went with the set-aside";
+    EXPECT_TRUE(store.getBoolForKey("V4VC_PlayVideo6"));
+    EXPECT_EQ(slurp(path + ".corrupt"), original) << "the copy aside is the whole original";
+    // The next write replaces the file, keeping what it read.
+    store.setBoolForKey("isFirstTime", true);
+    store.reload();
+    EXPECT_TRUE(store.getBoolForKey("V4VC_PlayVideo6"));
+    EXPECT_TRUE(store.hasKey("isSound"));
+    EXPECT_FALSE(store.getBoolForKey("isSound"));
 }

@@ -131,6 +131,15 @@ TEST_F(ScriptPlaying, InputIsScaledFromTheDesignSpaceAndEachInputTakesAFrame) {
     EXPECT_EQ(driver->frame(), 33);
 }
 
+// A script is a finger: what lies off the screen is touched at its edge.
+TEST_F(ScriptPlaying, TouchesFarOffTheScreenAreMadeAtItsEdge) {
+    auto events = play("down 500 300\nmove 1e7 250\nup 1e30 -1e30\n");
+    const Size v = driver->visibleSize();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].at, Vec2(v.width, 250 * v.height / 768));
+    EXPECT_EQ(events[2].at, Vec2(v.width, 0));
+}
+
 TEST_F(ScriptPlaying, ADragMovesOnceAFrameAndEndsOnItsLastPoint) {
     auto events = play("drag 0 0 100 0 0.05\n");  // three frames of movement
     ASSERT_EQ(events.size(), 5u);
