@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -217,6 +218,8 @@ void BM_Switches_InActivities(benchmark::State& state) {
         std::printf("in the activities            longest frame CPU ms   decoded on the frame thread\n");
         double worst = 0;
         for (const char* name : kPlaythroughs) {
+            // SWITCH_SCRIPT=garden plays only the play-throughs whose names hold it (for a profile).
+            if (const char* only = std::getenv("SWITCH_SCRIPT"); only && !std::strstr(name, only)) continue;
             ScriptParse script = parseScript(readScript(name));
             if (!script.ok()) {
                 state.SkipWithError(("cannot read " + std::string(name)).c_str());

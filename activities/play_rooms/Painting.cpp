@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
@@ -409,6 +410,7 @@ void Painting::pulseTool(Node* tool) {
 void Painting::GenerateImage(Node*) {
     TouchStatus(false);
     playEffect("camera.mp3");
+    ScreenImages::preload("BabyPlay");
     doneItem->runAction(Sequence::create(ScaleTo::create(kPulseTime, 0.95f * s), ScaleTo::create(kPulseTime, s)));
     menu->setVisible(false);
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "activities/doctor/doctor_test.h"
 #include "engine/base/log.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_animation.h"
 
 using namespace eng;
@@ -380,6 +382,7 @@ TEST_P(RoomTest, AnOpenPopUpBelongsToTheRoomAndGoesWhenItCloses) {
     start();
     playTo(kBoyEar);
     const long before = Node::liveNodes();
+    const std::vector<std::string> roomPictures = TextureCache::get().keys();
     ear();
     driver->step();
     ASSERT_NE(boyPopup(), nullptr);
@@ -387,6 +390,8 @@ TEST_P(RoomTest, AnOpenPopUpBelongsToTheRoomAndGoesWhenItCloses) {
     closeEarly();
     driver->advance(0.5f);
     EXPECT_LE(Node::liveNodes(), before + 2) << "the pop-up and its board are gone";
+    for (const std::string& f : TextureCache::get().keys())
+        EXPECT_TRUE(std::count(roomPictures.begin(), roomPictures.end(), f)) << "the pop-up's " << f << " stayed";
 
     // A mode the pop-ups do not have makes no pop-up.
     DoctorAlertIndex = 0;

@@ -25,13 +25,22 @@ struct Entry {
 };
 // The menu first: every activity is opened from it.
 const Entry kScreens[] = {
-    {"LevelSelect", ScreenManager::onLevelSelect}, {"Splash", ScreenManager::onSplash},
-    {"Certificate", ScreenManager::onPhoto},       {"Bath", ScreenManager::onBath},
-    {"feeding", ScreenManager::onFeeding},         {"Sleeping", ScreenManager::onSleeping},
-    {"Dressup", ScreenManager::onDressup},         {"BabyPlay", ScreenManager::onBabyPlay},
-    {"RoomSorting", ScreenManager::onRoomSorting}, {"Garden", ScreenManager::onGarden},
-    {"Doctor", ScreenManager::onDoctor},           {"Alphabet_Puzzle", ScreenManager::onAlphabetPuzzle},
-    {"Painting", ScreenManager::onPainting},       {"Trampoline", ScreenManager::onTrampoline},
+    {"LevelSelect", ScreenManager::onLevelSelect},
+    {"Splash", ScreenManager::onSplash},
+    {"Certificate", ScreenManager::onPhoto},
+    {"Bath", ScreenManager::onBath},
+    {"feeding", ScreenManager::onFeeding},
+    {"Sleeping", ScreenManager::onSleeping},
+    {"Dressup", ScreenManager::onDressup},
+    {"BabyPlay", ScreenManager::onBabyPlay},
+    {"RoomSorting", ScreenManager::onRoomSorting},
+    {"Garden", ScreenManager::onGarden},
+    {"Doctor", ScreenManager::onDoctor},
+    {"Alphabet_Puzzle", ScreenManager::onAlphabetPuzzle},
+    {"Painting", ScreenManager::onPainting},
+    {"Trampoline", ScreenManager::onTrampoline},
+    {"Sleeping_care", ScreenManager::onSleepingCare},
+    {"RoomDecore", ScreenManager::onRoomDecore},
 };
 
 class ScreenImagesTable : public GameTest {
@@ -62,6 +71,7 @@ TEST_F(ScreenImagesTable, NamesWhatEveryScreensSetUpReads) {
         std::vector<std::string> read = imagesRead(e);
         ASSERT_FALSE(read.empty()) << e.screen << " reads no picture";
         std::vector<std::string> listed = ScreenImages::of(e.screen);
+        EXPECT_FALSE(listed.empty()) << e.screen << " has no row: its switch would decode every picture on the spot";
         std::sort(listed.begin(), listed.end());
         if (listed != read) {
             same = false;
