@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "activities/doctor/Doctor.h"
+#include "activities/doctor/DoctorAlertBoy.h"
+#include "activities/doctor/DoctorAlertGirl.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/files.h"
@@ -239,12 +241,16 @@ void BM_Switches_InActivities(benchmark::State& state) {
                 if (now != last && last != "Splash" && last != "LevelSelect" && now != "LevelSelect")
                     moments.push_back({last + " -> " + now, t.cpu.size() - 1});
                 last = now;
-                const bool popup = t.driver().find("treatmentClose") != nullptr;
-                if (popup && !popupShown)
-                    moments.push_back({"Doctor: pop-up " + std::to_string(DoctorAlertIndex) + "/" +
-                                           std::to_string(DoctorAlertIndex1) + " (boy/girl mode)",
+                Node* close = t.driver().find("treatmentClose");
+                if (close && !popupShown) {
+                    Node* p = close;
+                    while (p && !dynamic_cast<TreatmentPopup*>(p)) p = p->getParent();
+                    const bool boy = dynamic_cast<DoctorAlertBoy*>(p) != nullptr;
+                    moments.push_back({std::string(boy ? "DoctorAlertBoy " : "DoctorAlertGirl ") +
+                                           std::to_string(boy ? DoctorAlertIndex : DoctorAlertIndex1) + " opens",
                                        t.cpu.size() - 1});
-                popupShown = popup;
+                }
+                popupShown = close != nullptr;
             };
             playScript(script.commands, hooks, {1024, 768});
             // A switch's cost falls in the frames that see it coming (a save, a tap, the set-up
