@@ -6,6 +6,7 @@
 
 #include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
+#include "app/frame/WritablePicture.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
 #include "engine/base/log.h"
@@ -420,10 +421,14 @@ void Painting::GenerateImage(Node*) {
     for (Node* n : std::initializer_list<Node*>{whiteLayer, canvas, pageFrame, outline}) page->visit(n);
     for (auto& sticker : placedStickers) page->visit(sticker.get());
     page->end();
-    page->saveToFile(kSavedPage, RenderTexture::Format::PNG, [](bool ok, const std::string& path) {
-        if (ok) isFirstPainting = 1;
-        else logError("the colouring page was not saved to %s", path.c_str());
-    });
+    savePending = true;
+    page->saveToFile(kSavedPage, RenderTexture::Format::PNG,
+                     [self = Ptr<Painting>(this), page = Ptr<RenderTexture>(page)](bool ok, const std::string& path) {
+                         self->savePending = false;
+                         if (!ok) return logError("the colouring page was not saved to %s", path.c_str());
+                         isFirstPainting = 1;
+                         keepWrittenPicture(kSavedPage, page->copyPixels());  // the play room shows it
+                     });
 
     menu->setVisible(true);
     scheduleOnce(&Painting::WaitToSaveFile, 0.01f);
@@ -431,4 +436,8 @@ void Painting::GenerateImage(Node*) {
 
 void Painting::WaitToSaveFile(float) { scheduleOnce(&Painting::enableMenu2, 0.02f); }
 
-void Painting::enableMenu2(float) { ScreenManager::onBabyPlay(); }
+// The play room shows the page, so it opens only once the save has had its say.
+void Painting::enableMenu2(float) {
+    if (savePending) return after("enableMenu2", kSaveCheck, [this] { enableMenu2(); });
+    ScreenManager::onBabyPlay();
+}
