@@ -1,5 +1,7 @@
 #include "activities/diaper_care_dressup/Sleeping_care.h"
 
+#include <utility>
+
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
@@ -424,6 +426,8 @@ void Sleeping_care::sendHeldHome() {
         if (home->z) glass->setLocalZOrder(home->z);
     }
     if (home->z) item->setLocalZOrder(home->z);
+    // A pacifier that missed its mouth: the hand shows it again, not the mouth it was heading for.
+    if (dragItem == kBoyPacifier || dragItem == kGirlPacifier) pacifierHint(dragItem == kBoyPacifier ? kBoy : kGirl);
 }
 
 // === what a drop does ======================================================================================
@@ -455,7 +459,7 @@ void Sleeping_care::drink(Baby who) {
     ++CompletedTask;
     scheduleParticalEffect();
     AudioEngine::get().setBackgroundMusicVolume(0.3f);
-    playEffect("eat.mp3", true);
+    eatingSoundOf(who, "eat.mp3");
     TouchStatus(false);
     holdInput(true);  // no other step's end switches input on while the baby drinks
     drinker = who;
@@ -519,7 +523,7 @@ void Sleeping_care::toyGiven(Baby who) {
 // A cookie at the mouth is eaten with the eating figure; 4 s later the other baby wishes again.
 void Sleeping_care::cookie(Baby who) {
     scheduleParticalEffect();
-    playEffect("Cookie_eating.mp3", true);
+    eatingSoundOf(who, "Cookie_eating.mp3");
     Sprite* c = thing(kAt[who].cookie);
     place(kAt[who].cookie, kAt[who].cookieAtMouth);
     c->runAction(ScaleTo::create(0.5f, 0));
@@ -646,16 +650,12 @@ void Sleeping_care::Closebtn(Node*) {
 
 // The hand shows the boy's pacifier, unless he has it already or it is in the finger.
 void Sleeping_care::showIndication() {
-    if (CompletedTask != kBoysPacifier || dragItem == kBoyPacifier) return;
-    hand->setOpacity(255);
-    hint({230, 160}, {180, 160});
+    if (CompletedTask == kBoysPacifier && dragItem != kBoyPacifier) pacifierHint(kBoy);
 }
 
 // After the boy's design: the hand shows the girl's pacifier, on the same terms.
 void Sleeping_care::ShowIndication1() {
-    if (CompletedTask != kGirlsPacifier || dragItem == kGirlPacifier) return;
-    hand->setOpacity(255);
-    hint({740, 160}, {690, 160});
+    if (CompletedTask == kGirlsPacifier && dragItem != kGirlPacifier) pacifierHint(kGirl);
 }
 
 // The food and toys land on the table, at the places they go home to.
@@ -781,6 +781,20 @@ void Sleeping_care::eyeBlink(Baby who, int forStep, int asOf) {
     else ActivityScene::GirlEye_Bliking_animation();
 }
 
+// The eyes close on the crying and on this baby's own drinking or cookie sound. A praise voice just
+// begun and the other twin's drinking play on.
+void Sleeping_care::silenceForEyeBlink(Baby who) {
+    for (const char* cry : {"boy_cry.mp3", "girl_cry.mp3"}) AudioEngine::get().stopEffects(cry);
+    eatingSoundOf(who, nullptr);
+}
+
+// A baby makes one eating sound at a time: milk given before the blink that ends its cookie takes
+// the cookie's place.
+void Sleeping_care::eatingSoundOf(Baby who, const char* loop) {
+    if (eatingSound[who]) AudioEngine::get().stopEffect(std::exchange(eatingSound[who], 0u));
+    if (loop) eatingSound[who] = playEffect(loop, true);
+}
+
 void Sleeping_care::stopCrying(Baby who) {
     unschedule(who == kBoy ? &Sleeping_care::repeat_Crying_Boy_on_Chair : &Sleeping_care::repeat_Crying_girl_on_Chair);
 }
@@ -814,6 +828,12 @@ void Sleeping_care::hideWish(Baby who) {
 // --- the hint hand ---------------------------------------------------------------------------------------
 
 void Sleeping_care::hint(DesignPoint at, DesignPoint to) { glideHand(hand, P(at), P(to), kHandAngle); }
+
+void Sleeping_care::pacifierHint(Baby who) {
+    hand->setOpacity(255);
+    if (who == kBoy) hint({230, 160}, {180, 160});
+    else hint({740, 160}, {690, 160});
+}
 
 void Sleeping_care::hideHand() {
     hand->stopAllActions();

@@ -115,6 +115,8 @@ private:
     // before the baby started drinking, cried again or fell asleep does nothing when it comes.
     void blinkAfter(Baby who, float delay);
     void eyeBlink(Baby who, int forStep, int asOf);
+    void silenceForEyeBlink(Baby who) override;
+    void eatingSoundOf(Baby who, const char* loop);  // null: none
     void stopCrying(Baby who);
     void stopBlinking(Baby who);
     using Loop = void (Sleeping_care::*)(float);
@@ -122,6 +124,7 @@ private:
     void showWish(Baby who, float fade = 0, float delay = 0);
     void hideWish(Baby who);
     void hint(DesignPoint at, DesignPoint to);
+    void pacifierHint(Baby who);  // the hand at the pacifier still to be given
     void hideHand();
     eng::Sprite* thing(Thing t) const { return things[t]; }
 
@@ -130,7 +133,8 @@ private:
     int dragItem = kNone;
     int drinker = -1;  // the baby drinking now; input stays off until its eye-blink step
     Figure figure[2] = {kStanding, kStanding};
-    int mood[2] = {};  // counts the changes that make a pending eye-blink step stale
+    int mood[2] = {};              // counts the changes that make a pending eye-blink step stale
+    unsigned eatingSound[2] = {};  // each baby's looped drinking or cookie sound, for its eye-blink to end
 
     // --- props the rules touch by name ----------------------------------------------------------------
     struct BabyProps {

@@ -221,7 +221,7 @@ void Doctor::treatmentHandBack() {
     switch (DoctorTask) {
     case kBoyEar: return earClosedEarly();
     case kBoyEarDone: return earCleaned();
-    case kBoyTongue: return cleanerHome();
+    case kBoyTongue: return tongueClosedEarly();
     case kBoyTongueDone: return boyBottleTapped ? bottleBack() : tongueCleaned();
     case kBoyMedicineReady: return medicineReady(kBoy);
     case kBoyBellyDone:
@@ -236,7 +236,11 @@ void Doctor::treatmentHandBack() {
     }
 }
 
-void Doctor::earClosedEarly() { swabHome(); }
+// Closed before the ear was clean: the swab hops on its tray again and the hand shows it.
+void Doctor::earClosedEarly() {
+    swabHome();
+    scheduleOnce(&Doctor::earIndication, 0.5f);
+}
 
 // The ear is clean: the boy laughs, the swab's tray leaves and the cleaner's arrives.
 void Doctor::earCleaned() {
@@ -258,6 +262,12 @@ void Doctor::cleanerHome() {
     cleaner->setTexture("tongue_cleaner1.png");
     cleaner->setLocalZOrder(0);
     cleaner->runAction(MoveTo::create(0.2f, F(kCleanerHome)));
+}
+
+// Closed before the tongue was clean: the cleaner is back on its tray and the hand shows it.
+void Doctor::tongueClosedEarly() {
+    cleanerHome();
+    scheduleOnce(&Doctor::Tongue_CleanerIndication, 0.5f);
 }
 
 // The tongue is clean: the cleaner's tray leaves and comes back with the bottle.
@@ -638,14 +648,20 @@ void Doctor::crying_girl_on_Chair(float) {
     schedule(&Doctor::repeat_Crying_girl_on_Chair, 3);
 }
 
-void Doctor::earIndication(float) { hint(kAtTray, 0, "SprIndication 17"); }
+// The timed hints point at the tray, or at the girl; one that comes while the finger already holds
+// a tool or a baby leaves the hand where its pick-up put it, at where that goes.
+void Doctor::earIndication(float) {
+    if (!holding()) hint(kAtTray, 0, "SprIndication 17");
+}
 
 void Doctor::Tongue_CleanerIndication(float) {
     TouchStatus(true);
-    hint(kAtTray, 0, "SprIndication 19");
+    if (!holding()) hint(kAtTray, 0, "SprIndication 19");
 }
 
-void Doctor::MedicineIndication(float) { hint(kAtTray, 0, "SprIndication 18"); }
+void Doctor::MedicineIndication(float) {
+    if (!holding()) hint(kAtTray, 0, "SprIndication 18");
+}
 
 void Doctor::showIndication(float) { hint(kAtBelly, kKeep, "SprIndication 20"); }
 
@@ -660,7 +676,9 @@ void Doctor::next(float) {
     scheduleOnce(&Doctor::next1, 1.2f);
 }
 
-void Doctor::next1(float) { hint(kAtGirl, 180, "SprIndication 13"); }
+void Doctor::next1(float) {
+    if (!holding()) hint(kAtGirl, 180, "SprIndication 13");
+}
 
 // The visit is over: a burst over the whole room and the completion card.
 void Doctor::Endplist(float) {

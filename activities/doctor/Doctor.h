@@ -88,6 +88,7 @@ private:
     void earClosedEarly();
     void earCleaned();
     void cleanerHome();
+    void tongueClosedEarly();
     void tongueCleaned();
     void bottleBack();
     void medicineReady(Baby who);

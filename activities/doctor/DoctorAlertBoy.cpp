@@ -228,6 +228,7 @@ void DoctorAlertBoy::earBegan(Vec2 p) {
     if (!hit(bud, p) || bud->getTag() != 0) return;
     playEffect("tool_pick_up.mp3");
     dragItem = 1;
+    guideWaits = false;  // its lift brings the guide back
     ghost->stopAllActions();
     ghost->setOpacity(0);
 }
@@ -249,8 +250,15 @@ void DoctorAlertBoy::earEnded(Vec2) {
     ghostWalk();
 }
 
-// Every frame while the bud is held: off the canal is a wrong move.
+// Every frame while the bud is held: off the canal is a wrong move. After one, the guide walks
+// again once the lock-out is over and no finger is down: the lift of a finger raised during the
+// lock-out never arrives.
 void DoctorAlertBoy::checkSchedule(float) {
+    if (guideWaits && takesTouches() && EventDispatcher::get().getActiveTouchCount() == 0) {
+        guideWaits = false;
+        ghost->setPosition(V(kBudStart));
+        ghostWalk();
+    }
     if (dragItem != 1) return;
     for (Sprite* piece : corridor)
         if (overlap(bud, piece)) return;
@@ -261,6 +269,7 @@ void DoctorAlertBoy::wrongMove() {
     playEffect("wrong_item0.mp3");
     TouchStatus(false);
     dragItem = 0;
+    guideWaits = true;
     warning->runAction(Sequence::create(FadeTo::create(0.25f, 255), FadeTo::create(0.25f, 0),
                                         FadeTo::create(0.25f, 255), FadeTo::create(0.25f, 0)));
     bud->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.05f, V(kBudStart)), DelayTime::create(0.3f),

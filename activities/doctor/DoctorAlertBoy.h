@@ -99,6 +99,7 @@ private:
     eng::Sprite* bud = nullptr;
     eng::Sprite* warning = nullptr;
     eng::Sprite* ghost = nullptr;
+    bool guideWaits = false;  // stopped since a wrong move, for the lock-out to end with no finger down
 
     // --- mode 2, the tongue bacteria --------------------------------------------------------------------
     void buildGerms();

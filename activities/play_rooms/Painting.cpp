@@ -124,7 +124,7 @@ bool Painting::init() {
     }
     brushSize[kFirstBrush - 1]->setTexture(format("select_brush_size%d.png", kFirstBrush));
     brushName = format("brushRGB_%d.png", kFirstBrush);
-    prop({"leftPanel", "painting_grid.png", At::F, {55, 375}, By::Screen});
+    leftPanel = prop({"leftPanel", "painting_grid.png", At::F, {55, 375}, By::Screen});
     rightPanel = prop({"rightPanel", "painting_grid.png", At::F, {980, 375}, By::Screen});
 
     addOneByOneTouchListener();
@@ -193,10 +193,12 @@ void Painting::checkSchedule(float) { handBackInput(); }
 
 // === touch rules =========================================================================================
 
-// Every rule whose condition holds acts: in pattern mode a tap on a tool or a sticker also stamps.
+// Every rule whose condition holds acts. A touch that begins on the pickers or on a sticker paints
+// nothing: under a panel it would be hidden on screen yet saved, and under a sticker it would show
+// once the sticker is moved.
 bool Painting::onTouchBegan(Touch* touch) {
     const Vec2 p = touch->getLocation();
-    if (paintMode == kPattern) stampPattern(p);
+    if (paintMode == kPattern && !onPickers(p) && !onSticker(p)) stampPattern(p);
     grabSticker(p);
     if (!brushSizeRules(p)) toolRules(p);
     return true;
@@ -205,11 +207,14 @@ bool Painting::onTouchBegan(Touch* touch) {
 void Painting::onTouchMoved(Touch* touch) {
     const Vec2 p = touch->getLocation();
     if (grabbedSticker >= 0 && inDrawingArea(p)) placedStickers[std::size_t(grabbedSticker)]->setPosition(p);
-    if (paintMode == kColour || paintMode == kEraser) stroke(touch);
+    if ((paintMode == kColour || paintMode == kEraser) && !onPickers(touch->getStartLocation())) stroke(touch);
 }
 
-// `paintMode` stays -1 after a drag: painting resumes once a tool, a colour or a size is chosen.
-void Painting::onTouchEnded(Touch*) { grabbedSticker = -1; }
+// The sticker is let go and the brush the child had works again.
+void Painting::onTouchEnded(Touch*) {
+    grabbedSticker = -1;
+    if (paintMode == kGrabbed) paintMode = modeBeforeGrab;
+}
 
 // A touch the system takes away ends a drag as a lift does, so no sticker stays stuck to a finger
 // that is gone.
@@ -229,9 +234,23 @@ void Painting::stampPattern(Vec2 p) {
 void Painting::grabSticker(Vec2 p) {
     for (std::size_t i = 0; i < placedStickers.size(); ++i)
         if (hit(placedStickers[i].get(), p)) {
+            if (paintMode != kGrabbed) modeBeforeGrab = paintMode;
             paintMode = kGrabbed;
             grabbedSticker = int(i);
         }
+}
+
+bool Painting::onSticker(Vec2 p) const {
+    return std::any_of(placedStickers.begin(), placedStickers.end(), [p](auto& st) { return hit(st.get(), p); });
+}
+
+// The tool column and the list on their panels, and the brush-size box.
+bool Painting::onPickers(Vec2 p) const {
+    for (const Sprite* panel : {leftPanel, rightPanel, brushBox})
+        if (hit(panel, p)) return true;
+    const Vec2 inBox = brushBox->convertToNodeSpace(p);
+    return std::any_of(std::begin(tools), std::end(tools), [p](const Sprite* t) { return hit(t, p); }) ||
+           std::any_of(std::begin(brushSize), std::end(brushSize), [inBox](const Sprite* b) { return hit(b, inBox); });
 }
 
 bool Painting::brushSizeRules(Vec2 p) {

@@ -62,6 +62,8 @@ private:
     void onKeyReleased() override {}  // the book is left only through its done button
     void stampPattern(eng::Vec2 p);
     void grabSticker(eng::Vec2 p);
+    bool onSticker(eng::Vec2 p) const;
+    bool onPickers(eng::Vec2 p) const;
     bool brushSizeRules(eng::Vec2 p);
     bool toolRules(eng::Vec2 p);
     void chooseTool(Tool tool);
@@ -89,6 +91,7 @@ private:
     // --- state ----------------------------------------------------------------------------------------
     int paintMode = kNothing;
     int grabbedSticker = -1;
+    int modeBeforeGrab = kNothing;  // what a touch on the page does again once the sticker is let go
     int colourNumber = 0;
     std::string brushName;
     // The brushing sound's lock is the frame's `rubLock`: taken by "nail_brush.mp3", freed 1 s later.
@@ -100,6 +103,7 @@ private:
     eng::Sprite* pageFrame = nullptr;
     eng::Sprite* outline = nullptr;
     eng::Sprite* brushBox = nullptr;
+    eng::Sprite* leftPanel = nullptr;
     eng::Sprite* brushSize[kBrushSizes] = {};
     eng::Sprite* rightPanel = nullptr;
     eng::Sprite* tools[kToolCount] = {};

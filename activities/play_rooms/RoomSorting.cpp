@@ -260,9 +260,12 @@ void RoomSorting::sortItem(int index) {
         lid->runAction(
             Sequence::create(DelayTime::create(1.5f), RotateTo::create(0.25f, 0), then([this] { DelaySound(2); })));
     after("sortingCheck", toy ? 1.75f : 1.5f, [this] { DelayTask(kSortingCheck); });
-    for (auto& other : sortingList) other->setLocalZOrder(4);
+    // Among equal z the later set draws on top: the front first, then the items still lying about,
+    // so those over the container stay over its front while the sorted one sinks behind it.
+    item->setLocalZOrder(3);
     (toy ? toyBoxFront : binFront)->setLocalZOrder(4);
-    item->setLocalZOrder(3);  // sinks behind its container's front
+    for (auto& other : sortingList)
+        if (other.get() != item) other->setLocalZOrder(4);
     dragged = kNone;
     endDrag();
 }

@@ -167,6 +167,9 @@ protected:
     virtual void GirlSmileing_Animatiom() { smile(kGirl); }
     virtual void BoyEye_Bliking_animation(float = 0) { eyeBlinkStep(kBoy); }
     virtual void GirlEye_Bliking_animation(float = 0) { eyeBlinkStep(kGirl); }
+    // What the eye-blink step silences first: every effect, the smile's looped laugh among them. A
+    // scene whose blinks follow other sounds stops only what the blink ends.
+    virtual void silenceForEyeBlink(Baby who);
     // The standard start: the girl's loop first after 2 s, the boy's after 3 s, both every 3 s.
     void scheduleStandingLoops();
     void scheduleStandingCryWithoutVoice();

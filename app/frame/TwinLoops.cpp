@@ -87,8 +87,10 @@ void ActivityScene::smile(Baby who) {
     else scheduleOnce(&ActivityScene::GirlEye_Bliking_animation, 2.33f);
 }
 
+void ActivityScene::silenceForEyeBlink(Baby) { AudioEngine::get().stopAllEffects(); }
+
 void ActivityScene::eyeBlinkStep(Baby who) {
-    AudioEngine::get().stopAllEffects();
+    silenceForEyeBlink(who);
     AudioEngine::get().setBackgroundMusicVolume(twinStyle.blinkMusicVolume);
     playOnce(happyFigure(who), forBaby(twinStyle.blinkAnim, who));
     if (who == kBoy) schedule(&ActivityScene::repeat_Boyeye_blinking, 3.33f);

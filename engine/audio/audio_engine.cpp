@@ -188,6 +188,14 @@ void AudioEngine::stopEffect(unsigned id) {
     if (effects_.erase(id)) backend_->stopEffect(id);
 }
 
+void AudioEngine::stopEffects(const std::string& file) {
+    pruneEffects();
+    std::vector<unsigned> ids;
+    for (auto& [id, e] : effects_)
+        if (e.file == file) ids.push_back(id);
+    for (unsigned id : ids) stopEffect(id);
+}
+
 void AudioEngine::stopAllEffects() {
     record(call("stopAllEffects"));
     for (auto& [id, e] : effects_) backend_->stopEffect(id);

@@ -81,6 +81,8 @@ public:
     // pitch 1 is the recorded speed, pan -1 left .. 1 right, gain 0..1.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopEffect(unsigned id);
+    // Every effect still playing that was started from `file`, by the name the game gave it.
+    void stopEffects(const std::string& file);
     void stopAllEffects();
     bool isEffectPlaying(unsigned id);
     std::size_t playingEffectCount();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/frame/globals.h"
+#include "engine/audio/recording_backend.h"
 #include "engine/director/director.h"
 #include "engine/particles/particle_system.h"
 #include "support/activity_test.h"
@@ -108,6 +109,32 @@ protected:
             ASSERT_EQ(figuresShown(kBoy), 1) << "the boy at " << driver->time();
             ASSERT_EQ(figuresShown(kGirl), 1) << "the girl at " << driver->time();
         }
+    }
+    // The id of the last effect started from one of `files`, 0 if none.
+    unsigned lastPlayed(std::initializer_list<const char*> files) {
+        const auto& j = audio().journal();
+        for (auto it = j.rbegin(); it != j.rend(); ++it)
+            if (it->op == "playEffect" &&
+                std::any_of(files.begin(), files.end(), [&](const char* f) { return it->file == f; }))
+                return it->id;
+        return 0;
+    }
+    unsigned lastPraise() {
+        return lastPlayed({"awesome.mp3", "fabuslous.mp3", "fantastic.mp3", "have_so_much_funn.mp3", "impressive.mp3",
+                           "looks_great.mp3", "my_favorite-02.mp3", "nicework.mp3", "perfect-04.mp3", "super.mp3",
+                           "thank_kindly.mp3", "woderful.mp3", "wow-01.mp3"});
+    }
+    bool playing(unsigned id) { return id != 0 && audio().isEffectPlaying(id); }
+    // The hand shows and glides along the segment from a to b (design points).
+    ::testing::AssertionResult handGlides(DesignPoint a, DesignPoint b) const {
+        Node* hand = node("hand");
+        if (!hand->isVisible() || hand->getOpacity() != 255)
+            return ::testing::AssertionFailure() << "the hand is hidden";
+        const Vec2 p = hand->getPosition();
+        if (std::abs(p.y - P(a.x, a.y).y) < 0.5f && p.x >= P(std::min(a.x, b.x), 0).x - 0.5f &&
+            p.x <= P(std::max(a.x, b.x), 0).x + 0.5f)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the hand is at " << p;
     }
     bool pickable(const char* item) {
         const int before = sounds("tool_pick_up.mp3");
@@ -396,6 +423,33 @@ TEST_P(SleepingCareTest, AHintStepActsOnlyAtItsStepAndReplacesTheHandsMotion) {
     }
 }
 
+// A pacifier dropped short of the mouth goes home, and the hand shows it again rather than the
+// mouth it glided at while the pacifier was held.
+TEST_P(SleepingCareTest, AfterAMissedPacifierDropTheHandShowsThePacifierAgain) {
+    start();
+    driver->advance(1.1f);
+    struct Case {
+        const char* pacifier;
+        DesignPoint glide[2];
+    };
+    for (const Case& c :
+         {Case{"boyPacifier", {{230, 160}, {180, 160}}}, Case{"girlPacifier", {{740, 160}, {690, 160}}}}) {
+        SCOPED_TRACE(c.pacifier);
+        if (c.pacifier == std::string("girlPacifier")) {
+            dragTo("boyPacifier", "boyTarget");
+            closePanel();
+            driver->advance(1.1f);  // her pacifier bounces in and the hand shows it
+        }
+        const Vec2 from = at(c.pacifier);
+        driver->down(from);
+        driver->move(P(500, 400));
+        driver->advance(0.3f);  // the hand glides at the mouth meanwhile
+        driver->up(P(500, 400));
+        driver->advance(0.3f);
+        EXPECT_TRUE(handGlides(c.glide[0], c.glide[1]));
+    }
+}
+
 // --- mends of the deferred steps --------------------------------------------------------------------------------
 
 // A quick player grants a wish before it is due: the boy's eating still ends, the wish granted
@@ -428,11 +482,13 @@ TEST_P(SleepingCareTest, NoEyeBlinkStepGivesInputBackDuringADrink) {
     start();
     playTo(Care::kBoysCookie);
     dragTo("cookieBowl", "boyTarget");
+    const unsigned hisCookie = lastPlayed({"Cookie_eating.mp3"});
     dragTo("toy2", "girlTarget");
     dragTo("cookieBowl", "girlTarget");
     ASSERT_EQ(step(), Care::kBoysMilk);
     dragTo("bottle2", "boyTarget");
     ASSERT_EQ(step(), Care::kWipeBoy);
+    EXPECT_FALSE(playing(hisCookie)) << "his milk takes the place of his cookie, whose blink will not come";
     advanceWatchingFigures(4.5f);  // both cookie blinks have come
     EXPECT_EQ(care()->figureOf(kBoy), Care::kEating) << "he is still drinking";
     EXPECT_FALSE(pickable("tissueBox")) << "no input during the drink";
@@ -453,6 +509,46 @@ TEST_P(SleepingCareTest, EachBabyShowsOneFigureAtATime) {
     advanceWatchingFigures(6.2f);
     playTo(Care::kBothAsleep);
     advanceWatchingFigures(1);
+}
+
+// The eye-blink step ends the crying and the baby's own eating sound; the praise of the drop
+// before it and the other twin's drinking play on.
+TEST_P(SleepingCareTest, TheEyeBlinkEndsTheCryingAndItsBabysEatingOnly) {
+    for (const char* cry : {"boy_cry.mp3", "girl_cry.mp3"}) audio().recording()->setDuration(cry, 2);
+    start();
+    // The boy's pacifier just after the first crying voice: his blink comes 0.2 s later.
+    driver->advance(3.1f);
+    const unsigned cry = lastPlayed({"boy_cry.mp3", "girl_cry.mp3"});
+    ASSERT_TRUE(playing(cry));
+    dragTo("boyPacifier", "boyTarget");
+    ASSERT_EQ(step(), Care::kGirlsPacifier);
+    unsigned praise = lastPraise();
+    driver->advance(0.4f);
+    EXPECT_FALSE(playing(cry)) << "the crying ends";
+    EXPECT_TRUE(playing(praise)) << "the pacifier's praise plays on";
+
+    // The boy's toy: his blink 0.01 s after the praise.
+    playTo(Care::kBoysToy);
+    dragTo("toy3", "girlTarget");
+    ASSERT_EQ(step(), Care::kWipeGirl);
+    praise = lastPraise();
+    driver->advance(0.3f);
+    EXPECT_TRUE(playing(praise)) << "the toy's praise plays on";
+
+    // The girl's cookie and at once the boy's milk: her blink ends her cookie, not his drinking.
+    playTo(Care::kGirlsCookie);
+    dragTo("cookieBowl", "girlTarget");
+    const unsigned cookie = lastPlayed({"Cookie_eating.mp3"});
+    dragTo("bottle2", "boyTarget");
+    ASSERT_EQ(step(), Care::kWipeBoy);
+    const unsigned drinking = lastPlayed({"eat.mp3"});
+    driver->advance(3.2f);
+    EXPECT_TRUE(playing(cookie)) << "her blink is still to come";
+    driver->advance(0.6f);
+    EXPECT_FALSE(playing(cookie)) << "her blink ends her cookie";
+    EXPECT_TRUE(playing(drinking)) << "his drinking plays on";
+    driver->advance(2.4f);
+    EXPECT_FALSE(playing(drinking)) << "his own blink ends it";
 }
 
 // --- items -------------------------------------------------------------------------------------------------------

@@ -230,6 +230,40 @@ TEST_P(BoyPopupTest, AWallOrLeavingTheCanalSendsTheBudHomeWithTheSignBlinking) {
     EXPECT_EQ(DoctorTask, kBoyEarDone) << "and the maze can still be done";
 }
 
+// The lift of a finger raised during the wrong move's lock-out never arrives: the guide bud walks
+// again once the lock-out is over with no finger down, or when a finger kept down lifts.
+TEST_P(BoyPopupTest, AfterAWrongMoveTheGuideWalksAgainOnceNoFingerIsDown) {
+    start();
+    open(kBoyEar, &DoctorTest::ear);
+    Node* guide = board("ghost");
+    auto guideWalks = [&] { return guide->getOpacity() > 0 && guide->getNumberOfRunningActions() > 0; };
+    for (bool keptDown : {false, true}) {
+        SCOPED_TRACE(keptDown ? "the finger kept down through the lock-out" : "the finger lifted during it");
+        const Vec2 wall{807, 330};
+        driver->down(onBoard(kBudStart.x, kBudStart.y));
+        ASSERT_FALSE(guideWalks()) << "the guide stops while the bud is held";
+        for (int i = 1; i <= 40 && sounds("wrong_item0.mp3") == 0; ++i) {
+            const Vec2 p = kBudStart + (wall - kBudStart) * (i / 40.f);
+            driver->move(onBoard(p.x, p.y));
+        }
+        ASSERT_EQ(sounds("wrong_item0.mp3"), 1);
+        if (!keptDown) driver->up(onBoard(wall.x, wall.y));
+        driver->advance(1.2f);
+        EXPECT_FALSE(guideWalks()) << "still locked out";
+        driver->advance(0.25f);
+        EXPECT_EQ(guideWalks(), !keptDown);
+        if (keptDown) {
+            driver->up(onBoard(wall.x, wall.y));
+            driver->step();
+            EXPECT_TRUE(guideWalks());
+        }
+        const Vec2 g = guide->getPosition();
+        EXPECT_TRUE(g.y == kBudStart.y && g.x > 600 && g.x < kBudStart.x) << g << ": on its way's first leg";
+        audio().clearJournal();
+        driver->advance(1);
+    }
+}
+
 // --- mode 2, the tongue bacteria -----------------------------------------------------------------------------
 
 TEST_P(BoyPopupTest, ThreeGermsKilledCleanTheTongueAndADeadGermIsNeverCountedAgain) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "activities/doctor/doctor_test.h"
@@ -29,7 +30,23 @@ int cryingEmitters(Node* skeleton) {
     return n;
 }
 
-class RoomTest : public DoctorTest {};
+class RoomTest : public DoctorTest {
+protected:
+    // The hint hand shows and glides along the segment from a to b (design points, B placement).
+    ::testing::AssertionResult handGlides(DesignPoint a, DesignPoint b) const {
+        Node* hand = node("hand");
+        if (!hand->isVisible() || hand->getOpacity() != 255)
+            return ::testing::AssertionFailure() << "the hand is hidden";
+        const Vec2 p = hand->getPosition(), from = P(a.x, a.y), to = P(b.x, b.y);
+        const Vec2 ab = to - from;
+        const Vec2 ap = p - from;
+        const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.f, 1.f);
+        if ((from + ab * t - p).length() < 1) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the hand is at " << p << ", off the glide from " << from << " to " << to;
+    }
+};
+constexpr DesignPoint kTrayGlide[2] = {{300, 360}, {240, 410}};
 
 }  // namespace
 
@@ -239,16 +256,18 @@ TEST_P(RoomTest, AnEarlyCloseSendsTheToolHomeAndTheMoveCanBeMadeAgain) {
         const char* tool;
         Vec2 home;
         int mode;
+        DesignPoint glide[2];  // where the hand then shows the move to make again
     };
+    constexpr DesignPoint kBellyGlide[2] = {{560, 320}, {520, 368}};
     const Case cases[] = {
-        {kBoyEar, &DoctorTest::ear, "swab", F(229, 452), kEarMaze},
-        {kBoyEarDone, &DoctorTest::tongue, "cleaner", F(245, 455), kTongueBacteria},
-        {kBoyTongueDone, &DoctorTest::bottle, "bottle", F(240, 495), kMedicineMixing},
-        {kBoyMedicineReady, &DoctorTest::belly, "spoon", F(240, 465), kBellyTickle},
-        {kGirlSeated, &DoctorTest::nose, "laser", F(240, 465), kNoseLaser},
-        {kGirlNoseDone, &DoctorTest::mouth, "magnifier", F(240, 465), kTongueScraping},
-        {kGirlScraped, &DoctorTest::bottle, "bottle", F(240, 495), kMedicineMixing},
-        {kGirlMedicineReady, &DoctorTest::belly, "spoon", F(240, 465), kBellyTickle},
+        {kBoyEar, &DoctorTest::ear, "swab", F(229, 452), kEarMaze, {kTrayGlide[0], kTrayGlide[1]}},
+        {kBoyEarDone, &DoctorTest::tongue, "cleaner", F(245, 455), kTongueBacteria, {kTrayGlide[0], kTrayGlide[1]}},
+        {kBoyTongueDone, &DoctorTest::bottle, "bottle", F(240, 495), kMedicineMixing, {kTrayGlide[0], kTrayGlide[1]}},
+        {kBoyMedicineReady, &DoctorTest::belly, "spoon", F(240, 465), kBellyTickle, {kBellyGlide[0], kBellyGlide[1]}},
+        {kGirlSeated, &DoctorTest::nose, "laser", F(240, 465), kNoseLaser, {kTrayGlide[0], kTrayGlide[1]}},
+        {kGirlNoseDone, &DoctorTest::mouth, "magnifier", F(240, 465), kTongueScraping, {kTrayGlide[0], kTrayGlide[1]}},
+        {kGirlScraped, &DoctorTest::bottle, "bottle", F(240, 495), kMedicineMixing, {kTrayGlide[0], kTrayGlide[1]}},
+        {kGirlMedicineReady, &DoctorTest::belly, "spoon", F(240, 465), kBellyTickle, {kBellyGlide[0], kBellyGlide[1]}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
@@ -268,10 +287,78 @@ TEST_P(RoomTest, AnEarlyCloseSendsTheToolHomeAndTheMoveCanBeMadeAgain) {
             // the swab hops on its tray, up to 15 sy above it
             EXPECT_NEAR(node(c.tool)->getPositionY(), c.home.y, c.tool == std::string("swab") ? 15 * sy() : 0.05f);
             EXPECT_TRUE(doctor()->takesTouches());
+            EXPECT_TRUE(handGlides(c.glide[0], c.glide[1]));
         }
         if (c.tool == std::string("swab")) {
             EXPECT_GT(node("swab")->getNumberOfRunningActions(), 0) << "jumping again";
         }
+    }
+}
+
+// The hints come on timers while the tools slide in; one that comes while the finger already holds
+// the tool or the baby leaves the hand showing where that goes, not back at the tray or the baby.
+TEST_P(RoomTest, ATimedHintLeavesTheHandAloneWhileTheFingerHoldsWhatItWouldPointAt) {
+    struct Case {
+        const char* what;
+        std::function<void()> reach;  // up to the moment the tool is within reach, its hint still to come
+        const char* held;
+        DesignPoint glide[2];  // the pick-up's hint
+    };
+    const Case cases[] = {
+        {"the swab as its tray slides in",
+         [&] {
+             driver->drag(onBaby("boyStanding"), at("seatDetector"), 12);
+             driver->advance(1.35f);
+         },
+         "tray1",
+         {{690, 430}, {650, 480}}},
+        {"the cleaner as its tray slides in",
+         [&] {
+             playTo(kBoyEar);
+             ear();
+             succeed(kBoyEarDone);
+             driver->advance(1.95f);
+         },
+         "cleaner",
+         {{590, 400}, {550, 450}}},
+        {"the girl's laser",
+         [&] {
+             playTo(kBoyDone);
+             driver->drag(onBaby("girlStanding"), at("seatDetector"), 12);
+             driver->advance(1.6f);
+         },
+         "laser",
+         {{610, 450}, {570, 470}}},
+        {"the magnifier as its tray slides in",
+         [&] {
+             playTo(kGirlSeated);
+             nose();
+             succeed(kGirlNoseDone);
+             driver->advance(1.4f);
+         },
+         "magnifier",
+         {{580, 425}, {540, 445}}},
+        {"the girl walking in",
+         [&] {
+             playTo(kBoyBellyDone);
+             spoon();
+             driver->advance(4.45f);
+         },
+         "girlStanding",
+         {{470, 600}, {470, 650}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        c.reach();
+        const Vec2 grip = c.held == std::string("girlStanding") ? onBaby(c.held) : at(c.held);
+        driver->down(grip);
+        driver->move(grip + Vec2(0, 5));
+        ASSERT_NE(doctor()->held(), Doctor::kNothing);
+        ASSERT_NE(doctor()->held(), Doctor::kNone);
+        driver->advance(0.5f);  // the step's hint is due meanwhile
+        EXPECT_TRUE(handGlides(c.glide[0], c.glide[1]));
+        driver->up(grip + Vec2(0, 5));
     }
 }
 

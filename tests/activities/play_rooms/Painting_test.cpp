@@ -373,11 +373,56 @@ TEST_P(PaintingTest, ThePatternBrushStampsTheChosenPatternInTheChosenColourAtEve
         EXPECT_EQ(c.a, 255);
         EXPECT_TRUE(c.r <= chosen.r + 1 && c.g <= chosen.g + 1 && c.b <= chosen.b + 1) << c;
     }
-    // A tap on a tool stamps under it too.
-    const Vec2 tool = at("eraser");
-    EXPECT_EQ(paintAt(tool), kClear);
-    driver->tap(tool);
-    EXPECT_NE(paintAt(tool), kClear);
+}
+
+// Paint begun under a panel would be hidden on screen yet saved, and under a sticker it would show
+// once the sticker moved: a touch that begins on a picker or a sticker paints nothing, however it
+// then moves; one that begins on the page paints as before.
+TEST_P(PaintingTest, ATouchThatBeginsOnAPickerOrAStickerPaintsNothing) {
+    start();
+    tapName("stickerTool");
+    tapName("sticker3");
+    driver->advance(2.1f);
+    const Vec2 sticker = book()->placedSticker(0)->getPosition();
+    auto corner = [&](const char* name) {  // inside a panel or the box, clear of what lies on it
+        const Rect b = node(name)->getBoundingBox();
+        return b.origin + Vec2(4, 4);
+    };
+    const Vec2 leftPanel = corner("leftPanel"), rightPanel = corner("rightPanel"), sizes = corner("brushBox");
+    struct Case {
+        const char* name;
+        const char* mode;  // the picker that sets the mode first
+        Vec2 from;
+    };
+    const Case cases[] = {
+        {"pattern: the brush tool", "brush", at("brush")},
+        {"pattern: the eraser", "brush", at("eraser")},
+        {"pattern: a brush size", "brush", at("brushSize2")},
+        {"pattern: the tool panel", "brush", leftPanel},
+        {"pattern: the list's panel", "brush", rightPanel},
+        {"pattern: the size box", "brush", sizes},
+        {"pattern: a sticker", "brush", sticker},
+        {"colour: the palette", "palette", at("palette")},
+        {"colour: a brush size", "palette", at("brushSize4")},
+        {"eraser: the eraser", "eraser", at("eraser")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tapName(c.mode);
+        driver->advance(0.5f);
+        const auto before = canvasPixels();
+        driver->drag(c.from, F(500, 400), 10);  // off the picker and across the page
+        driver->advance(0.5f);
+        EXPECT_TRUE(changedSince(before).empty());
+    }
+    // Begun on the page, the same touches paint.
+    for (const char* mode : {"brush", "palette"}) {
+        SCOPED_TRACE(mode);
+        tapName(mode);
+        const auto before = canvasPixels();
+        driver->drag(F(300, 300), F(500, 400), 10);
+        EXPECT_FALSE(changedSince(before).empty());
+    }
 }
 
 // --- stickers ---------------------------------------------------------------------------------------
@@ -398,7 +443,7 @@ TEST_P(PaintingTest, AStickerLandsInTheDrawingAreaOverEverythingAndPulsesForTwoS
     EXPECT_EQ(sticker->getChildren().size(), 0u) << "the stars went after 1.5 s";
 }
 
-TEST_P(PaintingTest, AGrabbedStickerFollowsTheFingerInsideTheAreaAndPaintingWaitsForAToolAfterIt) {
+TEST_P(PaintingTest, AGrabbedStickerFollowsTheFingerInsideTheAreaAndThenTheBrushTheChildHadWorksAgain) {
     start();
     tapName("stickerTool");
     tapName("sticker1");
@@ -413,10 +458,24 @@ TEST_P(PaintingTest, AGrabbedStickerFollowsTheFingerInsideTheAreaAndPaintingWait
     EXPECT_EQ(sticker->getPosition(), F(450, 300));
     driver->up(F(900, 300));
     EXPECT_EQ(book()->getGrabbedSticker(), -1);
-    EXPECT_EQ(book()->getPaintMode(), Painting::kGrabbed);
-    const auto before = canvasPixels();
-    driver->drag(F(300, 200), F(400, 200), 5);
-    EXPECT_TRUE(changedSince(before).empty()) << "no painting while the mode stays -1";
+    EXPECT_EQ(book()->getPaintMode(), Painting::kStickers);
+
+    // With a brush chosen: moving the sticker paints nothing, and the brush paints after it.
+    struct Case {
+        const char* tool;
+        int mode;
+    };
+    for (const Case& c : {Case{"palette", Painting::kColour}, Case{"brush", Painting::kPattern}}) {
+        SCOPED_TRACE(c.tool);
+        tapName(c.tool);
+        auto before = canvasPixels();
+        driver->drag(sticker->getPosition(), F(400 + 100 * (c.mode == Painting::kPattern), 450), 8);
+        EXPECT_TRUE(changedSince(before).empty()) << "the sticker's drag";
+        EXPECT_EQ(book()->getPaintMode(), c.mode);
+        before = canvasPixels();
+        driver->drag(F(300, 200), F(400, 200), 5);
+        EXPECT_FALSE(changedSince(before).empty()) << "painting again";
+    }
 }
 
 TEST_P(PaintingTest, WhereTwoStickersLieTheOneDroppedLastIsGrabbed) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "activities/play_rooms/RoomDecore.h"
@@ -156,6 +157,32 @@ TEST_P(RoomSortingTest, EachItemGoesOnlyIntoItsOwnContainerAndHomeWhenLetGoElsew
         const Vec2 box = node(toy ? "toyBox" : "dustBin")->getPosition() + Vec2(0, toy ? 0 : 50 * sy());
         EXPECT_THAT(it->getPosition(), Vec2Near(box)) << "inside its container";
         EXPECT_EQ(phase(), i < RoomSorting::kItems - 1 ? 0 : 1) << "the room is clear once all eighteen are in";
+    }
+}
+
+// The items still on the floor lie over both containers' fronts after every sort (some lie over the
+// toy box or the bin), and the item just sorted sinks behind its own front.
+TEST_P(RoomSortingTest, AfterASortTheItemsLeftAreDrawnOverTheFrontsAndTheSortedOneUnderItsOwn) {
+    start();
+    auto drawnOver = [&](const std::string& upper, const std::string& lower) {
+        const auto& order = room()->getChildren();
+        const auto place = [&](const std::string& name) {
+            return std::find(order.begin(), order.end(), node(name)) - order.begin();
+        };
+        return place(upper) > place(lower);
+    };
+    for (int i : {0, RoomSorting::kToys, 1, RoomSorting::kToys + 1}) {  // a toy, a piece of rubbish, again
+        SCOPED_TRACE(item(i));
+        sort(i);
+        driver->step();
+        const char* front = i < RoomSorting::kToys ? "toyBoxFront" : "binFront";
+        EXPECT_TRUE(drawnOver(front, item(i))) << "into its container, behind the front";
+        for (int j = 0; j < RoomSorting::kItems; ++j) {
+            if (node(item(j))->getTag() == RoomSorting::kSorted) continue;
+            EXPECT_TRUE(drawnOver(item(j), "toyBoxFront")) << item(j);
+            EXPECT_TRUE(drawnOver(item(j), "binFront")) << item(j);
+        }
+        driver->advance(1.8f);
     }
 }
 

@@ -129,6 +129,15 @@ TEST_F(Audio, EffectsEndStopAndLoopsEndWithTheirScene) {
     EXPECT_TRUE(audio.isEffectPlaying(loop));
     audio.stopEffect(12345);  // unknown ids are ignored
 
+    // By name: every copy of that file, and nothing else.
+    unsigned again = audio.playEffect("laugh1.mp3");
+    unsigned tap = audio.playEffect("button_tap_new.mp3");
+    audio.stopEffects("laugh1.mp3");
+    EXPECT_FALSE(audio.isEffectPlaying(loop));
+    EXPECT_FALSE(audio.isEffectPlaying(again));
+    EXPECT_TRUE(audio.isEffectPlaying(tap));
+    loop = audio.playEffect("laugh1.mp3", true);
+
     Director::get().replaceScene(Scene::create());
     driver->step();
     EXPECT_FALSE(audio.isEffectPlaying(loop));
