@@ -8,8 +8,8 @@
 // eight slowest frames with the pictures each decoded on the spot.
 // A third run plays the scripted play-throughs (tests/scripts/) and reports, for every switch made
 // from inside an activity and every treatment pop-up's opening, the longest frame around it and
-// the pictures decoded on the frame thread in it. Those frames are paced only while something runs
-// beside them (a decode ahead, a fade), so the long waits of a play-through do not take real time.
+// the pictures decoded on the frame thread in it, and the texture bytes a second later. Those frames are paced only
+// while something runs beside them (a decode ahead, a fade), so the long waits of a play-through do not take real time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -217,7 +217,9 @@ void BM_Switches_InActivities(benchmark::State& state) {
     char dir[] = "/tmp/twins-bench-XXXXXX";
     if (mkdtemp(dir)) FileUtils::get().setWritablePath(dir);
     for (auto _ : state) {
-        std::printf("in the activities            longest frame CPU ms   decoded on the frame thread\n");
+        std::printf(
+            "in the activities            longest frame CPU ms   decoded on the frame thread   "
+            "texture MB a second on\n");
         double worst = 0;
         for (const char* name : kPlaythroughs) {
             // SWITCH_SCRIPT=garden plays only the play-throughs whose names hold it (for a profile).
@@ -235,8 +237,10 @@ void BM_Switches_InActivities(benchmark::State& state) {
             std::string last = t.screen();
             bool popupShown = false;
             ScriptHooks hooks = scriptInputHooks();
+            std::vector<double> mb;  // texture bytes after each frame
             hooks.step = [&] {
                 t.frames(1);
+                mb.push_back(textureMb());
                 const std::string now = t.screen();
                 if (now != last && last != "Splash" && last != "LevelSelect" && now != "LevelSelect")
                     moments.push_back({last + " -> " + now, t.cpu.size() - 1});
@@ -261,7 +265,8 @@ void BM_Switches_InActivities(benchmark::State& state) {
                 for (std::size_t i = from; i < to; ++i)
                     if (t.cpu[i] > t.cpu[at]) at = i;
                 worst = std::max(worst, t.cpu[at]);
-                std::printf("  %-44s %8.2f %10ld\n", m.what.c_str(), t.cpu[at], t.decodes[at]);
+                const std::size_t settled = std::min(mb.size() - 1, m.frame + 60);  // a second on, the fade over
+                std::printf("  %-44s %8.2f %10ld %10.1f\n", m.what.c_str(), t.cpu[at], t.decodes[at], mb[settled]);
             }
         }
         state.counters["max_cpu_ms"] = worst;
