@@ -4,12 +4,15 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/frame/globals.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/host/jni_host_channel.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/renderer.h"
+#include "engine/settings/settings_store.h"
 
 namespace {
 
@@ -33,12 +36,26 @@ std::string javaString(JNIEnv* env, jstring s) {
     return out;
 }
 
+// Android keeps a finished activity's process and starts the next launch in it: the game starts
+// as in a new process, but for what the host sent since the end, which is for this launch.
+void startAfresh() {
+    eng::log("entry: a new launch in the same process");
+    eng::Director::get().restart();
+    eng::InputQueue::get().clear();
+    auto& audio = eng::AudioEngine::get();
+    audio.stopBackgroundMusic();
+    audio.stopAllEffects();
+    resetGlobals();
+}
+
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     eng::HostChannel::set(std::make_unique<eng::JniHostChannel>(vm));
+    // The host may call back before the start-up names the game's folder.
+    eng::SettingsStore::get().waitForFilePath();
     eng::log("native library loaded; host class %s", eng::JniHostChannel::kHostClassPath);
     return JNI_VERSION_1_6;
 }
@@ -50,9 +67,15 @@ JNIEXPORT void JNICALL ENGINE_JNI(nativeInit)(JNIEnv* env, jclass, jint width, j
         width = 1024, height = 768;
     }
     const std::string dir = javaString(env, writablePath);
-    if (!dir.empty()) eng::FileUtils::get().setWritablePath(dir);
+    auto& files = eng::FileUtils::get();
+    if (!dir.empty()) files.setWritablePath(dir);
 
     auto& director = eng::Director::get();
+    if (AppDelegate::instance()) startAfresh();
+    // The settings live in the folder the start-up names; what the host granted before this waited.
+    eng::SettingsStore::get().setFilePath(files.getWritablePath() + eng::SettingsStore::kFileName);
+    if (auto* jni = dynamic_cast<eng::JniHostChannel*>(&eng::HostChannel::get())) jni->forgetMisses();
+
     const eng::Size size{static_cast<float>(width), static_cast<float>(height)};
     director.setVisibleSize(size);
     renderer().reset();

@@ -13,8 +13,9 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 
 // Creates the one application object for a surface of width x height pixels and launches it;
-// the game's files go under writablePath (null: the engine's default). A second call (the
-// activity made anew) launches the game anew on the new surface.
+// the game's files go under writablePath (null: the engine's default). A later call (the activity
+// made anew, after the game ended or not) launches a fresh game on the new surface: the settings
+// read again, the title screen.
 JNIEXPORT void JNICALL ENGINE_JNI(nativeInit)(JNIEnv* env, jclass, jint width, jint height, jstring writablePath);
 // One frame of 1/60 s; false once the game has ended (the host then finishes the activity).
 JNIEXPORT jboolean JNICALL ENGINE_JNI(nativeRender)(JNIEnv*, jclass);

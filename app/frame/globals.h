@@ -33,5 +33,5 @@ extern int isOnErase;              // 1 while the colouring book reloads after t
 extern int selectedRandomPicture;  // outline picture 1..17 of the current colouring page; 0 none yet
 extern int isFirstGarden;          // 1 once the garden's story card has shown in this run
 
-// Back to the values a fresh process starts with (tests).
+// Back to the values a fresh process starts with (tests, and a new launch in the same process).
 void resetGlobals();

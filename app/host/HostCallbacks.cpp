@@ -6,6 +6,7 @@
 #include "app/frame/globals.h"
 #include "app/host/AdIds.h"
 #include "app/host/AdmobHelper.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/platform/platform.h"
 #include "engine/settings/settings_store.h"
@@ -53,7 +54,11 @@ void initGameViaNative() {
     });
 }
 
-// Ending is already safe from any thread: the director honours it at its next frame.
-void endGame() { eng::Director::get().end(); }
+// Ending is already safe from any thread: the director honours it at its next frame. With no game
+// running (before the first launch, or after the end) there is nothing to end, and a stale end must
+// not kill the next launch.
+void endGame() {
+    if (!eng::Director::get().end()) eng::log("host: endGame with no game running; dropped");
+}
 
 }  // namespace HostCallbacks

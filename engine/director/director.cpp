@@ -20,6 +20,17 @@ void Director::runWithScene(Scene* scene) {
     }
     running_ = scene;
     scene->onEnter();
+    started();
+}
+
+void Director::started() {
+    Run idle = Run::Idle;
+    run_.compare_exchange_strong(idle, Run::Running);
+}
+
+bool Director::end() {
+    Run running = Run::Running;
+    return run_.compare_exchange_strong(running, Run::Ending) || running == Run::Ending;
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -75,6 +86,7 @@ void Director::applyPending() {
     retire(old);
     running_ = next;
     next->onEnter();
+    started();
     if (fade > 0 && old) {
         transition_.active = true;
         transition_.outgoing = old;
@@ -109,15 +121,15 @@ void Director::releaseAll() {
 }
 
 void Director::endNow() {
-    ended_ = true;
+    run_ = Run::Ended;
     releaseAll();
     log("director ended");
     Journal::get().flush();
 }
 
 bool Director::mainLoop(float dt) {
-    if (ended_) return false;
-    if (endRequested_) {
+    if (run_ == Run::Ended) return false;
+    if (run_ == Run::Ending) {
         endNow();
         return false;
     }
@@ -129,7 +141,7 @@ bool Director::mainLoop(float dt) {
         queued.swap(queue_);
     }
     for (auto& fn : queued) fn();
-    if (endRequested_) {
+    if (run_ == Run::Ending) {
         endNow();
         return false;
     }
@@ -163,22 +175,25 @@ bool Director::mainLoop(float dt) {
     return true;
 }
 
-void Director::reset() {
+void Director::restart() {
     releaseAll();
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_.clear();
-    }
     postDraw_.clear();
     sceneGone_ = false;
-    endRequested_ = false;
-    ended_ = false;
+    run_ = Run::Idle;
     animating_ = true;
     interval_ = 1.0f / 60;
     frames_ = 0;
     time_ = 0;
-    visibleSize_ = {1024, 768};
     displayStats_ = false;
+}
+
+void Director::reset() {
+    restart();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
+    }
+    visibleSize_ = {1024, 768};
 }
 
 }  // namespace eng

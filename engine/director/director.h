@@ -35,9 +35,15 @@ public:
     float getFadeDarkness() const;
     bool isSceneDrawnNow(const Scene* s) const;
 
-    // Ends the director at the next frame: scenes released, loop over. Safe from any thread.
-    void end() { endRequested_ = true; }
-    bool hasEnded() const { return ended_; }
+    // Ends the director at the next frame: scenes released, loop over. Safe from any thread. An
+    // end belongs to the run it ends: with no scene run since the start or the last restart, or
+    // once ended, there is nothing to end and the request is refused (false).
+    bool end();
+    bool hasEnded() const { return run_ == Run::Ended; }
+    // A new run after the end of the last (or over a running one): every scene, timer and action
+    // released, the loop running again and ready for a first scene. What other threads queued is
+    // kept for that run, as it would be before a first one.
+    void restart();
 
     // --- frame loop ----------------------------------------------------------------------------
     void stopAnimation() { animating_ = false; }
@@ -93,8 +99,10 @@ private:
         float duration = 0, elapsed = 0;
     } transition_;
 
-    std::atomic<bool> endRequested_{false};
-    bool ended_ = false;
+    // Idle until a first scene runs; Ending from an accepted end() until the next frame ends it.
+    enum class Run { Idle, Running, Ending, Ended };
+    std::atomic<Run> run_{Run::Idle};
+    void started();
     std::atomic<bool> animating_{true};
     float interval_ = 1.0f / 60;
     long frames_ = 0;

@@ -109,9 +109,13 @@ JniHostChannel::~JniHostChannel() {
 
 jclass JniHostChannel::hostClass(JNIEnv* e) {
     std::lock_guard<std::mutex> lock(lookupMutex_);
-    if (class_) return class_;
+    if (class_ || classMissing_) return class_;
     jclass local = e->FindClass(classPath_.c_str());
-    if (!local) return clearPending(e), nullptr;
+    if (!local) {
+        clearPending(e);
+        classMissing_ = true;
+        return nullptr;
+    }
     class_ = static_cast<jclass>(e->NewGlobalRef(local));
     e->DeleteLocalRef(local);
     return class_;
@@ -122,9 +126,15 @@ jmethodID JniHostChannel::methodId(JNIEnv* e, jclass cls, const std::string& met
     std::string key = method + signature;
     if (auto it = methods_.find(key); it != methods_.end()) return it->second;
     jmethodID m = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-    if (!m) return clearPending(e), nullptr;
+    if (!m) clearPending(e);
     methods_.emplace(std::move(key), m);
     return m;
+}
+
+void JniHostChannel::forgetMisses() {
+    std::lock_guard<std::mutex> lock(lookupMutex_);
+    classMissing_ = false;
+    for (auto it = methods_.begin(); it != methods_.end();) it = it->second ? std::next(it) : methods_.erase(it);
 }
 
 JNIEnv* JniHostChannel::env() {

@@ -6,8 +6,9 @@
 // class found from a thread the VM did not start may not be found at all). Each call converts the
 // string arguments to Java strings and releases every local reference it made before returning,
 // so calls from a native loop that never returns to Java do not fill the local reference table. A failed lookup clears
-// the pending exception and answers "missing"; an exception thrown by the host method is logged and cleared. A calling
-// thread the VM does not know is attached on first use and detached when it ends.
+// the pending exception and answers "missing", and is remembered until forgetMisses(): each one raises and clears a
+// Java exception, and the banner strip asks every frame. An exception thrown by the host method is logged and cleared.
+// A calling thread the VM does not know is attached on first use and detached when it ends.
 #include <jni.h>
 
 #include <map>
@@ -37,19 +38,22 @@ public:
     const std::string& classPath() const { return classPath_; }
     // The calling thread's environment, attaching the thread when needed; null without a VM.
     JNIEnv* env();
+    // Looks up again what was missing (a new launch, whose host may have it).
+    void forgetMisses();
 
     ~JniHostChannel() override;
 
 private:
-    // Null after a failed lookup (its exception cleared); a failure is not kept, so it is retried.
+    // Null after a failed lookup (its exception cleared), then without looking again.
     jclass hostClass(JNIEnv* e);
     jmethodID methodId(JNIEnv* e, jclass cls, const std::string& method, const std::string& signature);
 
     JavaVM* vm_;
     std::string classPath_;
     std::mutex lookupMutex_;
-    jclass class_ = nullptr;                    // a global reference
-    std::map<std::string, jmethodID> methods_;  // by method and signature
+    jclass class_ = nullptr;  // a global reference
+    bool classMissing_ = false;
+    std::map<std::string, jmethodID> methods_;  // by method and signature; null: missing
 };
 
 // Java's "modified UTF-8" (what NewStringUTF expects): NUL as two bytes, characters beyond the

@@ -35,6 +35,8 @@ SettingsStore& SettingsStore::get() {
             store->loaded_ = false;
             store->keepCorrupt_ = false;
             store->path_.clear();
+            store->waiting_ = false;
+            store->early_.clear();
         });
         return store;
     }();
@@ -43,21 +45,44 @@ SettingsStore& SettingsStore::get() {
 
 std::string SettingsStore::filePath() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (path_.empty()) path_ = FileUtils::get().getWritablePath() + kFileName;
+    if (path_.empty() && !waiting_) path_ = FileUtils::get().getWritablePath() + kFileName;
     return path_;
 }
 
 void SettingsStore::setFilePath(const std::string& path) {
+    std::string text;
+    uint64_t gen = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path_ = path;
+        waiting_ = false;
+        loaded_ = false;
+        keepCorrupt_ = false;
+        if (early_.empty()) return;
+        loadLocked();
+        for (auto& [key, value] : early_) values_[key] = value, kept_.erase(key);
+        early_.clear();
+        text = serializeLocked();
+        gen = ++generation_;
+    }
+    log("settings: what was written before the start goes into %s", path.c_str());
+    write(std::move(text), gen);
+}
+
+void SettingsStore::waitForFilePath() {
     std::lock_guard<std::mutex> lock(mutex_);
-    path_ = path;
+    path_.clear();
+    waiting_ = true;
     values_.clear();
     kept_.clear();
-    loaded_ = false;
+    early_.clear();
+    loaded_ = true;  // nothing to read yet
     keepCorrupt_ = false;
 }
 
 void SettingsStore::reload() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_) return;  // nothing on disk: what is in memory is all there is
     values_.clear();
     kept_.clear();
     loaded_ = false;
@@ -230,19 +255,19 @@ void SettingsStore::setIntegerForKey(const std::string& key, int value) { store(
 
 void SettingsStore::store(const std::string& key, Value value) {
     std::string text;
-    uint64_t gen;
+    uint64_t gen = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         loadLocked();
         values_[key] = value;
         kept_.erase(key);
-        text = serializeLocked();
-        gen = ++generation_;
+        if (waiting_) early_[key] = value;
+        else text = serializeLocked(), gen = ++generation_;
     }
     Journal::get().record("setting", {{"key", key},
                                       {"value", std::holds_alternative<bool>(value) ? Json(std::get<bool>(value))
                                                                                     : Json(std::get<int>(value))}});
-    write(std::move(text), gen);
+    if (gen) write(std::move(text), gen);
 }
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
@@ -252,6 +277,10 @@ void SettingsStore::deleteValueForKey(const std::string& key) {
         std::lock_guard<std::mutex> lock(mutex_);
         loadLocked();
         if (!values_.erase(key) + kept_.erase(key)) return;
+        if (waiting_) {
+            early_.erase(key);
+            return;
+        }
         text = serializeLocked();
         gen = ++generation_;
     }

@@ -43,12 +43,16 @@ public:
     // Every write is already on disk; kept so callers used to flushing have something to call.
     void flush() {}
 
-    // Full path of the file (in the writable directory at first use).
+    // Full path of the file (in the writable directory at first use); "" while waiting for one.
     std::string filePath();
     // Forgets what is in memory; the next access reads the file again (a restart, for tests).
     void reload();
-    // Uses `path` instead of the writable directory's file from now on (tools, tests).
+    // Uses `path` instead of the writable directory's file from now on, read afresh. What was
+    // written while the store waited for its file is written into it, over what it holds.
     void setFilePath(const std::string& path);
+    // No file until setFilePath: for a platform whose folder comes with its start-up, after the
+    // host may already have called back. Meanwhile writes stay in memory, and reads see them.
+    void waitForFilePath();
     // How many writes reached the disk, and how many failed (logged).
     long writeCount() const;
     long failedWriteCount() const;
@@ -70,6 +74,8 @@ private:
     bool loaded_ = false;
     bool keepCorrupt_ = false;  // the file on disk was unreadable: keep a copy before replacing it
     std::string path_;
+    bool waiting_ = false;                // waitForFilePath: no file yet
+    std::map<std::string, Value> early_;  // written while waiting
     uint64_t generation_ = 0;
 
     std::mutex fileMutex_;  // one writer at a time; a newer snapshot always lands last

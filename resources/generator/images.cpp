@@ -4,7 +4,10 @@
 // for art the game tints), plain (the colour alone, no border or name: a page the player paints on),
 // dot (a soft round dot of the colour on clear: a brush the game stamps and tints), color=RRGGBB,
 // hole=X0,Y0,X1,Y1 (a clear window, y up from the bottom), sides=N (clear bands N pixels wide at the
-// left and right edges: art that waits beside the screen in a frame of the screen's size).
+// left and right edges: art that waits beside the screen in a frame of the screen's size),
+// border=tb (the border on the top and bottom only: a panel whose sides may stand past the screen's
+// edges), tick=F (a mark across the picture at F of its width: a target on a bar), draw=KIND (a drawing of that kind
+// instead, drawings.cpp).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "drawings.h"
 #include "font.h"
 #include "generator.h"
 
@@ -49,6 +53,15 @@ Rgba colourFor(const Entry& e) {
     float val = e.has("light") ? 1.0f : 0.65f + (h >> 17) % 30 / 100.0f;
     return fromHsv(hue, sat, val);
 }
+
+}  // namespace
+
+Colour entryColour(const Entry& e) {
+    Rgba c = colourFor(e);
+    return {c.r, c.g, c.b, 255};
+}
+
+namespace {
 
 class Canvas {
 public:
@@ -130,11 +143,23 @@ void writeName(Canvas& cv, const std::string& fullName, Rgba ink, Rgba backing, 
     }
 }
 
+bool writeDrawing(const Entry& e, const std::string& path) {
+    const Drawing* draw = drawingFor(e.value("draw"));
+    if (!draw || e.extension() != "png") {
+        std::fprintf(stderr, "%s: %s: no drawing \"%s\" for a .%s file\n", e.source.c_str(), e.file.c_str(),
+                     e.value("draw").c_str(), e.extension().c_str());
+        return false;
+    }
+    Picture pic(e.width, e.height);
+    return pic.ok() && (*draw)(pic, e) && pic.savePng(path);
+}
+
 bool writeImage(const Entry& e, const std::string& path) {
     if (e.width <= 0 || e.height <= 0) {
         std::fprintf(stderr, "%s: %s needs a size WxH\n", e.source.c_str(), e.file.c_str());
         return false;
     }
+    if (!e.value("draw").empty()) return writeDrawing(e, path);
     bool jpeg = e.extension() != "png";
     Canvas cv(e.width, e.height);
     if (!cv.ok()) return false;
@@ -158,6 +183,10 @@ bool writeImage(const Entry& e, const std::string& path) {
     } else {
         cv.fill(0, 0, e.width, e.height, base);
         cv.frame(border, dark);
+        if (e.value("border") == "tb") {
+            cv.fill(0, border, border, e.height - border, base);
+            cv.fill(e.width - border, border, e.width, e.height - border, base);
+        }
         writeName(cv, e.file, ink, base, false);
     }
     std::string hole = e.value("hole");
@@ -165,6 +194,12 @@ bool writeImage(const Entry& e, const std::string& path) {
         int x0, y0, x1, y1;
         if (std::sscanf(hole.c_str(), "%d,%d,%d,%d", &x0, &y0, &x1, &y1) == 4)
             cv.fill(x0, e.height - y1, x1, e.height - y0, {0, 0, 0, 0});
+    }
+    // A mark across the whole height at that share of the width (a target on a bar).
+    if (float tick = std::strtof(e.value("tick").c_str(), nullptr); tick > 0 && tick < 1) {
+        int x = int(std::lround(tick * e.width));
+        cv.fill(x - 4, 0, x + 4, e.height, {60, 60, 60, 255});
+        cv.fill(x - 2, 0, x + 2, e.height, {255, 255, 255, 255});
     }
     int sides = std::atoi(e.value("sides").c_str());
     if (sides > 0 && !jpeg) {

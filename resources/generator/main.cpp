@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace gen {
 namespace {
 // Bumped when a writer changes what it makes, so every asset is made again.
-constexpr const char* kGeneratorVersion = "5";
+constexpr const char* kGeneratorVersion = "6";
 constexpr const char* kStateFile = ".asset_state";
 
 std::map<std::string, Writer>& writers() {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "font.h"
+
 namespace gen {
 
 namespace {
@@ -105,6 +107,47 @@ void Picture::star(float cx, float cy, float outer, float inner, Colour c) {
                     in = !in;
             if (in) blend(x, y, c, 1);
         }
+}
+
+void Picture::line(float x0, float y0, float x1, float y1, float thickness, Colour c) {
+    // Stamped discs would pile up their soft edges; a per-pixel distance to the segment does not.
+    float r = thickness / 2;
+    int bx0 = int(std::floor(std::min(x0, x1) - r - 1)), bx1 = int(std::ceil(std::max(x0, x1) + r + 1));
+    int by0 = int(std::floor(std::min(y0, y1) - r - 1)), by1 = int(std::ceil(std::max(y0, y1) + r + 1));
+    float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    for (int y = by0; y <= by1; ++y)
+        for (int x = bx0; x <= bx1; ++x) {
+            float px = x + 0.5f - x0, py = y + 0.5f - y0;
+            float t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0;
+            float d = std::hypot(px - t * dx, py - t * dy);
+            blend(x, y, c, std::clamp(r - d + 0.5f, 0.0f, 1.0f));
+        }
+}
+
+void Picture::ring(float cx, float cy, float r, float thickness, Colour c) {
+    for (int y = int(cy - r - thickness); y <= int(cy + r + thickness); ++y)
+        for (int x = int(cx - r - thickness); x <= int(cx + r + thickness); ++x) {
+            float d = std::fabs(std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r);
+            blend(x, y, c, std::clamp(thickness / 2 - d + 0.5f, 0.0f, 1.0f));
+        }
+}
+
+void Picture::text(float cx, float cy, const std::string& s, int scale, Colour c) {
+    const int width = (int(s.size()) * kAdvanceX - 1) * scale, height = kGlyphH * scale;
+    const int x0 = int(std::lround(cx - width / 2.0f)), y0 = int(std::lround(cy - height / 2.0f));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        for (int gy = 0; gy < kGlyphH; ++gy)
+            for (int gx = 0; gx < kGlyphW; ++gx)
+                if (glyphPixel(s[i], gx, gy)) {
+                    int px = x0 + (int(i) * kAdvanceX + gx) * scale, py = y0 + gy * scale;
+                    rect(float(px), float(py), float(px + scale), float(py + scale), c);
+                }
+}
+
+void Picture::clear(int x0, int y0, int x1, int y1) {
+    for (int y = std::max(y0, 0); y < std::min(y1, h()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, w()); ++x)
+            SDL_memset(static_cast<uint8_t*>(s_->pixels) + y * s_->pitch + x * 4, 0, 4);
 }
 
 void Picture::blit(const Picture& src, int x, int y) {

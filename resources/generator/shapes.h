@@ -36,6 +36,14 @@ public:
     // A soft round glow: opaque in the middle, fading to the edge.
     void glow(float cx, float cy, float r, Colour c);
     void star(float cx, float cy, float outer, float inner, Colour c);
+    // A thick straight stroke with round ends.
+    void line(float x0, float y0, float x1, float y1, float thickness, Colour c);
+    // A circle's outline.
+    void ring(float cx, float cy, float r, float thickness, Colour c);
+    // Text in the generator's bitmap font, `scale` pixels a font dot, centred on (cx, cy).
+    void text(float cx, float cy, const std::string& s, int scale, Colour c);
+    // Makes a rectangle clear again.
+    void clear(int x0, int y0, int x1, int y1);
     // Copies `src` with its top-left corner at (x, y).
     void blit(const Picture& src, int x, int y);
 

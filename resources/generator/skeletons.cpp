@@ -1,12 +1,13 @@
 // Skeletons (".json" + ".atlas" with its page "<name>.png") of simple figures: a baby (body, arms,
 // legs, head with hair or a bow, eyes that open and close, a mouth that smiles, laughs, chews or
 // cries) or the twins' mother. Manifest lines, one per file of the pair:
-//   Boy_Standing_Animation.json   480x650  figure=standing baby=boy animations=Boy__Cry_Animation1,...
-//   Boy_Standing_Animation.atlas  480x650  figure=standing baby=boy
+//   Boy_Standing_Animation.json   444x590  figure=standing baby=boy animations=Boy__Cry_Animation1,...
+//   Boy_Standing_Animation.atlas  444x590  figure=standing baby=boy
 // figure: standing | seated | mother; baby: boy | girl (the mother ignores it). Each animation's
 // motion follows its name: Cry, Eye_Closed, Smile, Eating, and for the mother "new animation 1"
-// (a throw) and "animation" (talking); any other name is a calm breathing loop. A standing baby is
-// 480 x 650 units with its origin at the lower left, a unit being a pixel of the page.
+// (a throw) and "animation" (talking); any other name is a calm breathing loop. A baby is 444 units
+// wide, the boy 590 and the girl 612 tall, with its origin at the lower left, a unit being a pixel
+// of the page; its face sits where the scenes attach tears, pacifiers and glasses (babyPoints).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -92,7 +93,8 @@ std::function<void(Picture&)> bow(Colour c) {
     };
 }
 
-// Two eyes, `gap` apart: open (white, iris, shine) or closed (a downward arc each).
+// Two eyes, their centres at 22 % and 78 % of the picture's width: open (white, iris, shine) or
+// closed (a downward arc each).
 std::function<void(Picture&)> eyes(bool open) {
     return [=](Picture& p) {
         float w = p.w(), h = p.h();
@@ -104,6 +106,18 @@ std::function<void(Picture&)> eyes(bool open) {
             } else {
                 p.arc(cx, h * 0.35f, h * 0.42f, h * 0.3f, 200, 340, 6, kInk);
             }
+        }
+    };
+}
+
+// Two ears at the ends of the picture, drawn behind the head so only their outer halves show.
+std::function<void(Picture&)> ears() {
+    return [=](Picture& p) {
+        float w = p.w(), h = p.h(), r = h / 2 - 1;
+        for (float cx : {r + 1, w - r - 1}) {
+            p.ellipse(cx, h / 2, r, r, kSkinEdge);
+            p.ellipse(cx, h / 2, r - 4, r - 4, kSkin);
+            p.ellipse(cx, h / 2, r * 0.45f, r * 0.55f, {240, 176, 150, 255});
         }
     };
 }
@@ -136,63 +150,85 @@ std::function<void(Picture&)> mouth(Mouth m) {
 
 // --- figures -------------------------------------------------------------------------------
 
-void addFace(Figure& f, float eyeY, float mouthY, float eyeW, float mouthW) {
-    f.parts.push_back({"eyes", "eyes_open", 0, eyeY, eyeW, eyeW * 0.25f, eyes(true)});
-    f.parts.push_back({"eyes", "eyes_closed", 0, eyeY, eyeW, eyeW * 0.25f, eyes(false)});
+// The eyes' picture is as wide as puts its two eyes `eyeGap` apart.
+void addFace(Figure& f, float x, float eyeY, float mouthX, float mouthY, float eyeGap, float mouthW) {
+    const float eyeW = eyeGap / 0.56f;
+    f.parts.push_back({"eyes", "eyes_open", x, eyeY, eyeW, eyeW * 0.26f, eyes(true)});
+    f.parts.push_back({"eyes", "eyes_closed", x, eyeY, eyeW, eyeW * 0.26f, eyes(false)});
     for (auto [name, m] : {std::pair{"mouth_smile", Mouth::Smile}, std::pair{"mouth_laugh", Mouth::Laugh},
                            std::pair{"mouth_cry", Mouth::Cry}, std::pair{"mouth_open", Mouth::Open}})
-        f.parts.push_back({"mouth", name, 0, mouthY, mouthW, mouthW * 0.55f, mouth(m)});
+        f.parts.push_back({"mouth", name, mouthX, mouthY, mouthW, mouthW * 0.55f, mouth(m)});
     f.setup["eyes"] = "eyes_open";
     f.setup["mouth"] = "mouth_smile";
 }
 
-// Eyes at a height of 470 units and 110 apart, in the middle of a 480 wide figure, standing or
-// seated, so tears and crying particles placed under the eyes fall where they should.
+// Where the scenes attach things to a baby, in the figure's units (origin at the lower left, y up):
+// tears and crying particles hang from just under the eyes, the pacifier and the care scene's
+// spoon go to the mouth, the worn glasses lie on the eyes. Both babies are 444 wide with the same
+// face; the girl is 612 tall to the boy's 590, her eyes a little higher, under her taller head.
+struct BabyPoints {
+    float width, height, eyeLeftX, eyeRightX, eyeY, mouthX, mouthY;
+};
+
+const BabyPoints& babyPoints(bool girl) {
+    static const BabyPoints boy{444, 590, 156, 293, 480, 226, 400};
+    static const BabyPoints girlPoints{444, 612, 156, 293, 494, 226, 408};
+    return girl ? girlPoints : boy;
+}
+
 Figure baby(bool girl, bool seated) {
+    const BabyPoints& at = babyPoints(girl);
     Figure f;
-    f.width = 480, f.height = 650;
+    f.width = at.width, f.height = at.height;
     Colour cloth = girl ? Colour{240, 122, 170, 255} : Colour{92, 150, 232, 255};
     Colour clothEdge = girl ? Colour{196, 80, 130, 255} : Colour{56, 104, 184, 255};
     Colour hair = girl ? Colour{196, 138, 64, 255} : Colour{122, 80, 44, 255};
+    const float cx = (at.eyeLeftX + at.eyeRightX) / 2;  // the face's middle line
+    const float headRy = at.eyeY - 352, headCy = at.eyeY - 24, neck = 330;
+    const float legTop = seated ? 150 : 180, legH = seated ? 150 : 180;
     f.bones = {{"root", "", 0, 0},
-               {"body", "root", 240, 0},
-               {"leg_left", "body", -62, seated ? 130.f : 180.f},
-               {"leg_right", "body", 62, seated ? 130.f : 180.f},
-               {"arm_left", "body", -128, 372, -15},
-               {"arm_right", "body", 128, 372, 15},
-               {"head", "body", 0, 340}};
+               {"body", "root", cx, 0},
+               {"leg_left", "body", -56, legTop},
+               {"leg_right", "body", 56, legTop},
+               // The arms hang just outside the body, so the hands stay inside the figure's box.
+               {"arm_left", "body", -116, 318, -12},
+               {"arm_right", "body", 116, 318, 12},
+               {"head", "body", 0, neck}};
     f.slots = {{"leg_left", "leg_left"},   {"leg_right", "leg_right"}, {"arm_left", "arm_left"},
-               {"arm_right", "arm_right"}, {"torso", "body"},          {"head", "head"},
-               {"hair", "head"},           {"eyes", "head"},           {"mouth", "head"}};
-    float legH = seated ? 130 : 180;
+               {"arm_right", "arm_right"}, {"torso", "body"},          {"ears", "head"},
+               {"head", "head"},           {"hair", "head"},           {"eyes", "head"},
+               {"mouth", "head"}};
     f.parts = {
         {"leg_left", "leg_left", 0, -legH / 2, seated ? 100.f : 84.f, legH, limb(clothEdge, kSkin)},
         {"leg_right", "leg_right", 0, -legH / 2, seated ? 100.f : 84.f, legH, limb(clothEdge, kSkin)},
-        {"arm_left", "arm_left", 0, -84, 70, 176, limb(cloth, kSkin)},
-        {"arm_right", "arm_right", 0, -84, 70, 176, limb(cloth, kSkin)},
-        {"torso", "torso", 0, 268, 270, 250, blob(cloth, clothEdge)},
-        {"head", "head", 0, 144, 292, 288, head(hair, false)},
-        girl ? Part{"hair", "bow", 40, 278, 120, 64, bow({232, 64, 120, 255})}
-             : Part{"hair", "hair", 0, 282, 170, 56, hairTuft(hair)},
+        {"arm_left", "arm_left", 0, -82, 64, 170, limb(cloth, kSkin)},
+        {"arm_right", "arm_right", 0, -82, 64, 170, limb(cloth, kSkin)},
+        {"torso", "torso", 0, 258, 240, 210, blob(cloth, clothEdge)},
+        {"ears", "ears", 0, headCy - neck - 8, 318, 64, ears()},
+        {"head", "head", 0, headCy - neck, 264, 2 * headRy, head(hair, false)},
+        girl ? Part{"hair", "bow", 44, at.height - 34 - neck, 124, 64, bow({232, 64, 120, 255})}
+             : Part{"hair", "hair", 0, at.height - 30 - neck, 170, 56, hairTuft(hair)},
     };
-    for (const char* s : {"leg_left", "leg_right", "arm_left", "arm_right", "torso", "head"}) f.setup[s] = s;
+    for (const char* s : {"leg_left", "leg_right", "arm_left", "arm_right", "torso", "ears", "head"}) f.setup[s] = s;
     f.setup["hair"] = girl ? "bow" : "hair";
-    addFace(f, 130, 66, 200, 110);
+    addFace(f, 0, at.eyeY - neck, at.mouthX - cx, at.mouthY - neck, at.eyeRightX - at.eyeLeftX, 92);
     return f;
 }
 
-// About 420 x 710: she fits a 768 high screen at scale 1, as the title screen and the story cards
-// show her whole.
-Figure mother() {
+// About 420 x 710: she fits a 768 high screen at scale 1, as the title screen shows her whole.
+// `bodyX` is the middle of her body: the story-telling mother stands right of the card she holds
+// out to her right (the card's corner at x 400 of her space), so her head stays in view.
+Figure mother(float bodyX, float width) {
     Figure f;
     f.mother = true;
-    f.width = 420, f.height = 710;
+    f.width = width, f.height = 710;
     Colour dress{150, 110, 210, 255}, dressEdge{104, 70, 160, 255}, hair{92, 56, 36, 255};
+    const bool holdsCard = bodyX > 210;
     f.bones = {{"root", "", 0, 0},
-               {"body", "root", 210, 0},
+               {"body", "root", bodyX, 0},
                {"leg_left", "body", -50, 210},
                {"leg_right", "body", 50, 210},
-               {"arm_left", "body", -130, 465, -8},
+               {"arm_left", "body", -130, 465, holdsCard ? -80.f : -8.f},
                {"arm_right", "body", 130, 465, 8},
                {"head", "body", 0, 480}};
     f.slots = {{"leg_left", "leg_left"},   {"leg_right", "leg_right"}, {"arm_left", "arm_left"},
@@ -207,7 +243,7 @@ Figure mother() {
         {"head", "head", 0, 112, 214, 224, head(hair, true)},
     };
     for (const char* s : {"leg_left", "leg_right", "arm_left", "arm_right", "torso", "head"}) f.setup[s] = s;
-    addFace(f, 112, 56, 140, 76);
+    addFace(f, 0, 112, 0, 56, 78, 76);
     return f;
 }
 
@@ -225,7 +261,11 @@ Figure sizedTo(Figure f, const Entry& e) {
 Figure figureFor(const Entry& e, bool& ok) {
     std::string kind = e.value("figure");
     ok = true;
-    if (kind == "mother") return sizedTo(mother(), e);
+    if (kind == "mother") {
+        // "holds=card": she stands beside the story card she holds, the figure as wide as the line says.
+        if (e.value("holds") == "card") return mother(e.width - 210.0f, float(e.width));
+        return sizedTo(mother(210, 420), e);
+    }
     if (kind == "standing" || kind == "seated") return sizedTo(baby(e.value("baby") == "girl", kind == "seated"), e);
     std::fprintf(stderr, "%s: %s: figure must be standing, seated or mother, not \"%s\"\n", e.source.c_str(),
                  e.file.c_str(), kind.c_str());
@@ -271,8 +311,9 @@ json animation(const std::string& name, bool isMother) {
     if (has(name, "Cry")) {
         a["duration"] = 1.2;
         a["bones"]["head"]["rotate"] = keys({{0, 0}, {0.3f, -5}, {0.6f, 5}, {0.9f, -5}, {1.2f, 0}});
-        a["bones"]["arm_left"]["rotate"] = keys({{0, 0}, {0.3f, -25}, {0.9f, -25}, {1.2f, 0}});
-        a["bones"]["arm_right"]["rotate"] = keys({{0, 0}, {0.3f, 25}, {0.9f, 25}, {1.2f, 0}});
+        // The fists come in towards the body, never out past the figure's sides.
+        a["bones"]["arm_left"]["rotate"] = keys({{0, 0}, {0.3f, 25}, {0.9f, 25}, {1.2f, 0}});
+        a["bones"]["arm_right"]["rotate"] = keys({{0, 0}, {0.3f, -25}, {0.9f, -25}, {1.2f, 0}});
         a["slots"]["mouth"] = slotKeys({{0, "mouth_cry"}, {1.15f, "mouth_smile"}});
         a["slots"]["eyes"] = slotKeys({{0, "eyes_closed"}, {1.15f, "eyes_open"}});
     } else if (has(name, "Eye_Closed")) {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,9 @@ struct Line {
     int w = 0, h = 0;
     std::vector<std::string> words;
     bool has(const std::string& w) const { return std::find(words.begin(), words.end(), w) != words.end(); }
+    bool drawn() const {
+        return std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.rfind("draw=", 0) == 0; });
+    }
     // Whether the clear window of a `hole=X0,Y0,X1,Y1` word (y up) takes in the picture's middle.
     bool holeAtMiddle() const {
         for (const std::string& word : words) {
@@ -51,6 +55,14 @@ std::vector<Line> readManifests() {
     return out;
 }
 
+// The share of a picture's pixels that are more than half opaque.
+double opaqueShare(SDL_Surface* s) {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) n += pictures::pixel(s, x, y).a > 128;
+    return double(n) / (s->w * s->h);
+}
+
 std::string head(const std::string& path, std::size_t n) {
     std::ifstream in(path, std::ios::binary);
     std::string s(n, '\0');
@@ -80,6 +92,7 @@ TEST(GeneratedAssets, EveryManifestLineIsARealFileOfItsFormatAndSize) {
             if (l.has("transparent")) EXPECT_EQ(middle.a, 0);
             else if (l.has("overlay")) EXPECT_EQ(middle.a, 0) << "an overlay is clear inside";
             else if (l.holeAtMiddle()) EXPECT_EQ(middle.a, 0) << "its window is clear";
+            else if (l.drawn()) EXPECT_GT(opaqueShare(rgba), 0.02) << "a drawing shows something";
             else EXPECT_EQ(middle.a, 255);
             SDL_FreeSurface(rgba);
             SDL_FreeSurface(img);

@@ -139,13 +139,3 @@ TEST_F(GeneratedFiguresAndEffects, TheBabiesCryBlinkAndLaughUnderTheNamesTheScen
         s->removeFromParent();
     }
 }
-
-TEST_F(GeneratedFiguresAndEffects, AStandingBabyIsAbout480By650FromItsLowerLeft) {
-    auto* s = SkeletonAnimation::createWithFile("Boy_Standing_Animation.json", "Boy_Standing_Animation.atlas");
-    Rect box = s->getPoseBounds();
-    EXPECT_NEAR(box.minY(), 0, 5);
-    EXPECT_NEAR(box.maxY(), 650, 10);
-    EXPECT_NEAR(box.midX(), 240, 5);
-    EXPECT_LE(box.maxX(), 480);
-    EXPECT_GE(box.minX(), 0);
-}

@@ -687,9 +687,15 @@ TEST_P(PaintingTest, TheScriptedPlayThroughColoursAPageAndHangsItInThePlayRoom) 
     ASSERT_NE(page, nullptr) << savedPath();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(page, SDL_PIXELFORMAT_RGBA32, 0);
     auto pixel = [&](float x, float y) { return pictures::pixel(rgba, int(F(x, y).x), int(F(x, y).y)); };
-    EXPECT_TRUE(pictures::near(pixel(400, 312.5f), opaque(Painting::colourOf(1)))) << pixel(400, 312.5f);
-    EXPECT_TRUE(pictures::near(pixel(600, 312.5f), opaque(Painting::colourOf(8)))) << pixel(600, 312.5f);
-    EXPECT_TRUE(pictures::near(pixel(500, 375), kWhite, 4)) << pixel(500, 375);
+    // Across each stroke, for the outline's lines may cross it.
+    auto across = [&](float x, float y, Color4B want, int tol) {
+        for (float dy : {0.f, -6.f, 6.f, -12.f, 12.f})
+            if (pictures::near(pixel(x, y + dy), want, tol)) return true;
+        return false;
+    };
+    EXPECT_TRUE(across(400, 312.5f, opaque(Painting::colourOf(1)), 2)) << pixel(400, 312.5f);
+    EXPECT_TRUE(across(600, 312.5f, opaque(Painting::colourOf(8)), 2)) << pixel(600, 312.5f);
+    EXPECT_TRUE(across(500, 375, kWhite, 4)) << pixel(500, 375);
     EXPECT_FALSE(pictures::near(pixel(300, 520), kWhite, 20)) << "the sticker";
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(page);

@@ -68,6 +68,31 @@ TEST_F(Directors, EndFromAnotherThreadIsHonouredAtTheNextFrame) {
     EXPECT_EQ(driver->scene(), nullptr);
 }
 
+// An end belongs to the run it ends: none before the first scene, none once ended; a restart
+// starts a run that plays, with what other threads queued meanwhile.
+TEST_F(Directors, AnEndWithNothingRunningIsRefusedAndARestartPlaysAgain) {
+    EXPECT_FALSE(Director::get().end());
+    runScene();
+    driver->step(1);
+    EXPECT_FALSE(Director::get().hasEnded());
+
+    EXPECT_TRUE(Director::get().end());
+    EXPECT_TRUE(Director::get().end());  // the same end, twice
+    driver->step(1);
+    EXPECT_TRUE(Director::get().hasEnded());
+    EXPECT_FALSE(Director::get().end());
+
+    int queued = 0;
+    std::thread([&] { Director::get().performInFrameThread([&] { ++queued; }); }).join();
+    Director::get().restart();
+    EXPECT_FALSE(Director::get().hasEnded());
+    EXPECT_FALSE(Director::get().end());
+    Scene* next = runScene();
+    EXPECT_TRUE(Director::get().mainLoop(1.0f / 60));
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(driver->scene(), next);
+}
+
 TEST_F(Directors, QueuedFunctionsRunOnTheFrameThreadFirst) {
     runScene();
     std::vector<std::string> order;

@@ -53,6 +53,29 @@ TEST_F(Settings, ValuesSurviveARestart) {
     EXPECT_FALSE(fs::exists(store.filePath() + ".tmp"));
 }
 
+// A host callback before the start-up names the folder: the grant waits in memory and lands in
+// the folder's file, over what that holds; nothing is written anywhere before.
+TEST_F(Settings, WritesBeforeTheFileIsNamedLandInIt) {
+    const std::string path = writableDir + "/named.json";
+    std::ofstream(path) << R"({"isSound": false, "V4VC_PlayVideo2": true, "isFirstTime": true})";
+    store.waitForFilePath();
+    store.setBoolForKey("V4VC_PlayVideo1", true);
+    store.setBoolForKey("V4VC_PlayVideo2", false);
+    EXPECT_TRUE(store.getBoolForKey("V4VC_PlayVideo1"));
+    EXPECT_EQ(store.filePath(), "");
+    EXPECT_EQ(store.writeCount(), 0);
+    EXPECT_FALSE(fs::exists(writableDir + "/" + SettingsStore::kFileName));
+
+    store.setFilePath(path);
+    store.reload();
+    EXPECT_TRUE(store.getBoolForKey("V4VC_PlayVideo1"));
+    EXPECT_FALSE(store.getBoolForKey("V4VC_PlayVideo2"));  // the later write wins
+    EXPECT_TRUE(store.getBoolForKey("isFirstTime"));
+    EXPECT_TRUE(store.hasKey("isSound"));
+    EXPECT_FALSE(store.getBoolForKey("isSound"));
+    EXPECT_FALSE(fs::exists(writableDir + "/" + SettingsStore::kFileName));
+}
+
 TEST_F(Settings, AKeyReadWithTheOtherTypeIsAbsent) {
     store.setIntegerForKey("lastPosterWas", 2);
     store.setBoolForKey("V4VC_PlayVideo3", true);
