@@ -1,7 +1,6 @@
 #include "engine/node/scheduler.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace eng {
 namespace {
@@ -20,10 +19,8 @@ void Scheduler::add(Node* target, const std::string& key, Node::TimerFn fn, floa
     if (has(target, key)) return;
     target->retain();
     ++target->timerCount_;
-    // While timers fire, the list must not move (a call-back runs from its place in it).
-    (updating_ ? added_ : timers_)
-        .push_back(Timer{target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay),
-                         target->timerEpoch_});
+    timers_.push_back(Timer{target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay),
+                            target->timerEpoch_});
 }
 
 void Scheduler::kill(Timer& t) {
@@ -35,9 +32,8 @@ void Scheduler::kill(Timer& t) {
 
 void Scheduler::remove(const Node* target, const std::string& key) {
     if (!target->timerCount_) return;
-    for (auto* list : {&timers_, &added_})
-        for (auto& t : *list)
-            if (live(t) && t.target == target && t.key == key) kill(t);
+    for (auto& t : timers_)
+        if (live(t) && t.target == target && t.key == key) kill(t);
 }
 
 void Scheduler::removeAllFrom(const Node* target) {
@@ -50,16 +46,18 @@ void Scheduler::removeAllFrom(const Node* target) {
 
 bool Scheduler::has(const Node* target, const std::string& key) const {
     if (!target->timerCount_) return false;
-    for (auto* list : {&timers_, &added_})
-        for (auto& t : *list)
-            if (live(t) && t.target == target && t.key == key) return true;
+    for (auto& t : timers_)
+        if (live(t) && t.target == target && t.key == key) return true;
     return false;
 }
 
 void Scheduler::update(float dt) {
     updating_ = true;
-    for (Timer& t : timers_) {
-        if (!live(t) || !t.target->running_) continue;
+    const std::size_t n = timers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Index access: call-backs may append and reallocate.
+        if (!live(timers_[i]) || !timers_[i].target->running_) continue;
+        Timer& t = timers_[i];
         t.elapsed += dt;
         double due = t.started ? t.interval : (t.delay > 0 ? t.delay : t.interval);
         if (t.elapsed + kEpsilon < due) continue;
@@ -68,19 +66,15 @@ void Scheduler::update(float dt) {
         float passed = static_cast<float>(due > 0 ? due : dt);
         bool last = t.repeatsLeft == 0;
         if (!last && t.repeatsLeft != Node::kRepeatForever) --t.repeatsLeft;
-        // The call-back may unschedule its own timer (it is only marked dead until the sweep below)
-        // or release the node; keep the node alive through the call.
+        // The call-back may unschedule or reschedule; keep it alive through the call.
+        Node::TimerFn fn = t.fn;
         Node* target = t.target;
         target->retain();
-        if (last) kill(t);
-        t.fn(passed);
+        if (last) kill(timers_[i]);
+        fn(passed);
         target->release();
     }
     updating_ = false;
-    if (!added_.empty()) {
-        timers_.insert(timers_.end(), std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()));
-        added_.clear();
-    }
     if (anyDead_) {
         std::vector<Node*> drop;
         auto it = std::remove_if(timers_.begin(), timers_.end(), [&](Timer& t) {
@@ -97,8 +91,6 @@ void Scheduler::update(float dt) {
 void Scheduler::clear() {
     std::vector<Timer> old;
     old.swap(timers_);
-    old.insert(old.end(), std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()));
-    added_.clear();
     for (auto& t : old) {
         if (live(t)) --t.target->timerCount_;
         t.target->release();

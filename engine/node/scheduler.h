@@ -18,7 +18,7 @@ public:
     // Fires due timers of running nodes. Timers added while it runs start on the next frame.
     void update(float dt);
     void clear();
-    std::size_t size() const { return timers_.size() + added_.size(); }
+    std::size_t size() const { return timers_.size(); }
 
 private:
     struct Timer {
@@ -36,7 +36,6 @@ private:
     void kill(Timer& t);
     static bool live(const Timer& t) { return !t.dead && t.epoch == t.target->timerEpoch_; }
     std::vector<Timer> timers_;
-    std::vector<Timer> added_;  // while timers fire: those added, which join after the pass
     bool updating_ = false;
     bool anyDead_ = false;
 };
