@@ -18,6 +18,7 @@
 #include "desktop/options.h"
 #include "desktop/platform_demo.h"
 #include "desktop/platform_setup.h"
+#include "desktop/window.h"
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
@@ -31,57 +32,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr float kDefaultHeadlessSeconds = 2;
 constexpr int kExitBadInput = 2;
-
-struct Window {
-    SDL_Window* window = nullptr;
-    bool quit = false;
-    bool fingerDown = false;
-    eng::Size visible;
-
-    // Window pixels (y down) to world points (y up).
-    eng::Vec2 toWorld(int x, int y) const {
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window, &w, &h);
-        return {x * visible.width / float(w), visible.height - y * visible.height / float(h)};
-    }
-
-    // Only the mouse (as one finger), Escape and Backspace (the back key) and closing reach the game.
-    void pollEvents() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: quit = true; break;
-            case SDL_WINDOWEVENT:
-                // Minimising stands for the phone's app going to the background.
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && AppDelegate::instance())
-                    AppDelegate::instance()->applicationDidEnterBackground();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED && AppDelegate::instance())
-                    AppDelegate::instance()->applicationWillEnterForeground();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
-                    fingerDown = true;
-                    deliverTouch(eng::TouchPhase::Began, toWorld(e.button.x, e.button.y));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (fingerDown) deliverTouch(eng::TouchPhase::Moved, toWorld(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && fingerDown) {
-                    fingerDown = false;
-                    deliverTouch(eng::TouchPhase::Ended, toWorld(e.button.x, e.button.y));
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
-                    deliverBackKey();
-                break;
-            default: break;
-            }
-        }
-    }
-};
 
 // A script is a small text file: a directory, a FIFO or a device (which could block the start for
 // ever) and anything larger than any real script are refused.
@@ -143,6 +93,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.monkey > 0) return runMonkeyMode(opt);
+    std::unique_ptr<GameWindow> win;
     std::vector<eng::ScriptCommand> script;
     if (!opt.script.empty()) {
         std::string text;
@@ -167,31 +118,31 @@ int main(int argc, char** argv) {
     }
     if (!opt.headless && !windowCanShow()) {
         std::fprintf(stderr,
-                     "twins: no display to show a window on (video driver `%s`); run with --headless, "
-                     "or under a virtual display: xvfb-run ./play\n",
+                     "twins: no display to show a window on (video driver `%s`). Without one, run headless: "
+                     "--headless with --seconds N or --script FILE; for a window, run where there is a display "
+                     "(DISPLAY or WAYLAND_DISPLAY set)\n",
                      SDL_GetCurrentVideoDriver());
         SDL_Quit();
         return 1;
     }
+    if (!opt.headless) {
+        const WindowSizes sizes = chooseWindowSizes(displayRoom(), opt.sizeGiven ? &opt.size : nullptr);
+        opt.size = sizes.game;
+        win = GameWindow::open(sizes.game, sizes.window, opt.fullscreen);
+        if (!win) {
+            SDL_Quit();
+            return 1;
+        }
+    }
+    setInputLogged(opt.verbose);
     auto& director = eng::Director::get();
     director.setVisibleSize(opt.size);
     setUpPlatform(opt);
 
-    Window win;
-    win.visible = opt.size;
     std::unique_ptr<eng::Renderer> renderer;
-    if (opt.headless) {
-        renderer = eng::Renderer::createHeadless(opt.size);
-    } else {
-        win.window = SDL_CreateWindow("Twins care", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      static_cast<int>(opt.size.width), static_cast<int>(opt.size.height), 0);
-        if (!win.window) {
-            eng::logError("cannot open a window: %s (try --headless)", SDL_GetError());
-            return 1;
-        }
-        renderer = eng::Renderer::createForWindow(win.window, script.empty());
-        if (!renderer) return 1;
-    }
+    if (opt.headless) renderer = eng::Renderer::createHeadless(opt.size);
+    else renderer = eng::Renderer::createForWindow(win->sdl(), script.empty());
+    if (!renderer) return 1;
     eng::SceneWatcher scenes;
     JournalBridge services;
     renderer->install([&] {
@@ -213,11 +164,11 @@ int main(int argc, char** argv) {
     if (opt.platformDemo) director.replaceScene(createPlatformDemoScene());
 
     auto frame = [&] {
-        if (win.window) win.pollEvents();
+        if (win) win->pollEvents();
         host.tick();
         if (opt.headless)
             eng::RenderTexture::finishSaves();  // frames as fast as they go: a save ends at the same frame
-        return director.mainLoop(kFrame) && !win.quit;
+        return director.mainLoop(kFrame) && !(win && win->closed());
     };
     bool scriptFailed = false;
     if (!script.empty()) {
@@ -231,7 +182,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "twins: %s: %s\n", opt.script.c_str(), why.c_str());
             scriptFailed = true;
         };
-        eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !win.quit; });
+        eng::playScript(script, hooks, opt.size, [&] { return !director.hasEnded() && !(win && win->closed()); });
     } else if (opt.headless) {
         // As fast as the machine goes: game time is counted in frames, not read from a clock.
         float seconds = opt.seconds >= 0 ? opt.seconds : kDefaultHeadlessSeconds;
@@ -259,7 +210,7 @@ int main(int argc, char** argv) {
     renderer.reset();
     tearDownPlatform();
     eng::Journal::get().close();
-    if (win.window) SDL_DestroyWindow(win.window);
+    win.reset();
     SDL_Quit();
     return scriptFailed ? 2 : 0;
 }

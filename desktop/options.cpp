@@ -13,8 +13,11 @@ constexpr long kMaxMonkeyEvents = 1'000'000'000;  // a few days of soak; more is
 
 const char* usageText() {
     return "usage: twins [options]\n"
-           "  --size WxH         visible size in pixels (default 1024x768)\n"
+           "  --size WxH         the game's screen size in pixels, fixed for the run (default: headless\n"
+           "                     1024x768; a window the larger of 1280x720 and 1024x768 that fits)\n"
            "  --headless         no window: a software surface, nothing shown\n"
+           "  --fullscreen       start fullscreen (F11 or Alt+Enter switches in the window)\n"
+           "  --verbose          log every touch and key as well\n"
            "  --seed N           seed the random source for a repeatable run\n"
            "  --script FILE      play a script (one command a line; exits when it ends)\n"
            "  --journal FILE     write the run's events as JSON lines\n"
@@ -30,7 +33,8 @@ const char* usageText() {
            "Script commands: wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S |\n"
            "  back | screenshot FILE | host CALLBACK [ARG...] | online | offline | globals\n"
            "  (points in the 1024x768 design space, y up; # starts a comment)\n"
-           "In the window: the mouse is one finger; Escape or Backspace is the back key.\n";
+           "In the window: the mouse is one finger and its wheel scrolls lists; Escape or Backspace is the\n"
+           "  back key (Escape also closes an open exit or quit page); F11 or Alt+Enter fullscreen; Ctrl+Q quits.\n";
 }
 
 bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
@@ -49,6 +53,10 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
             out.help = true;
         } else if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else if (a == "--demo") {
             out.demo = true;
         } else if (a == "--offline") {
@@ -70,6 +78,7 @@ bool parseOptions(int argc, char** argv, RunOptions& out, std::string& error) {
                 return false;
             }
             out.size = {float(w), float(h)};
+            out.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;

@@ -7,8 +7,12 @@
 #include "engine/math/geometry.h"
 
 struct RunOptions {
-    eng::Size size{1024, 768};
+    static constexpr eng::Size kDefaultSize{1024, 768};
+    eng::Size size = kDefaultSize;
+    bool sizeGiven = false;  // else a window picks the size that fits its display
     bool headless = false;
+    bool fullscreen = false;
+    bool verbose = false;  // every touch and key in the log too (the journal has them anyway)
     std::optional<uint64_t> seed;
     std::string script, journal, screenshot;
     float seconds = -1;         // < 0: until the window closes (headless: a default)

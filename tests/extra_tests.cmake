@@ -9,13 +9,53 @@ add_test(NAME Runner.ScriptTapsAMenuItemAndTheJournalShowsIt
 set_tests_properties(Runner.ScriptTapsAMenuItemAndTheJournalShowsIt PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
 
+# Quiet by default: the journal has every touch, the log only with --verbose.
+add_test(NAME Runner.TouchesAreLoggedOnlyWhenVerbose
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS}
+                 "-DARGS=--demo --headless --script ${CMAKE_SOURCE_DIR}/tests/runner/tap_demo_menu.script --journal runner_quiet.jsonl"
+                 -DSTATUS=0 "-DNOT_STDERR=touch began" -DJOURNAL=runner_quiet.jsonl "-DEXPECT=\"event\":\"touch\""
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+add_test(NAME Runner.VerboseLogsEveryTouch
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS}
+                 "-DARGS=--demo --headless --verbose --script ${CMAKE_SOURCE_DIR}/tests/runner/tap_demo_menu.script"
+                 -DSTATUS=0 "-DSTDERR=touch began at.*touch ended at"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.TouchesAreLoggedOnlyWhenVerbose Runner.VerboseLogsEveryTouch PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
+# A window with no sound device (ALSA asked for a device no machine has): one line of the runner's,
+# none of the sound library's own.
+add_test(NAME Runner.NoSoundDeviceIsSaidOnceInOneLine
+         COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=--seconds 0.1" -DSTATUS=0
+                 "-DSTDERR=sound is off: no sound device was found" "-DNOT_STDERR=ALSA|audio device"
+                 -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
+set_tests_properties(Runner.NoSoundDeviceIsSaidOnceInOneLine PROPERTIES
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=alsa;AUDIODEV=twins-no-such-device;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
 # No display and no driver asked for: the runner says so and how to run instead, and stops.
 add_test(NAME Runner.AWindowWithoutADisplaySaysSoAndStops
          COMMAND ${CMAKE_COMMAND} ${RUN_TWINS} "-DARGS=--seconds 0.1"
-                 -DSTATUS=1 "-DSTDERR=no display.*--headless.*xvfb-run"
+                 -DSTATUS=1 "-DSTDERR=no display.*--headless with --seconds N or --script FILE.*DISPLAY"
                  -P ${CMAKE_SOURCE_DIR}/tests/runner/check_run.cmake)
 set_tests_properties(Runner.AWindowWithoutADisplaySaysSoAndStops PROPERTIES
                      ENVIRONMENT "SDL_VIDEODRIVER=;DISPLAY=;WAYLAND_DISPLAY=;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/runner_test_data")
+
+# The window on a virtual X display (fullscreen and back, the mouse through the letterbox, Ctrl+Q, a
+# window destroyed from outside); without xvfb-run the same tests skip inside unit_tests.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME Runner.WindowOnAVirtualDisplay
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24" $<TARGET_FILE:unit_tests> --gtest_filter=VirtualDisplay.*)
+    set_tests_properties(Runner.WindowOnAVirtualDisplay PROPERTIES
+                         ENVIRONMENT "TWINS_VIRTUAL_DISPLAY=1;SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy"
+                         FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]|Running 0 tests")
+    if(SANITIZE)
+        # D-Bus and the GL driver SDL loads and unloads for a window keep memory of their own to
+        # the end; the leak check has nothing of ours to find there, the address checks stay.
+        set_property(TEST Runner.WindowOnAVirtualDisplay APPEND PROPERTY ENVIRONMENT
+                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    endif()
+endif()
 
 # Command lines and scripts the runner refuses with status 2, saying what is wrong.
 function(runner_refuses name args says)
@@ -77,74 +117,79 @@ function(runner_script_test name script journal data fresh expect)
     endforeach()
 endfunction()
 
-# The road from the title screen through the activity menu into the bath, at both screen sizes.
+# Every play-through runs at the two design shapes, the small and the big 4:3 tablet and today's
+# 20:9 phone: a touch rule measured in pixels, or by the width where its prop goes by s, shows at
+# one of them.
+set(PLAYTHROUGH_SIZES 1024x768 1280x720 800x600 2048x1536 2400x1080)
+
+# The road from the title screen through the activity menu into the bath, at every screen size.
 runner_script_test(Runner.ScriptPlaysFromTheTitleIntoTheBath title_to_bath.txt runner_title_to_bath.jsonl
     ${CMAKE_BINARY_DIR}/runner_test_data OFF
     "\"class\":\"Splash\"|\"class\":\"LevelSelect\"|\"class\":\"Bath\"|\"method\":\"loadAdmob\"|\"file\":\"girl_cry.mp3\""
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # The bath played through to its Next button, a sticker unlocked by the host's video on the way;
-# the last globals show the activity menu again; at both screen sizes.
+# the last globals show the activity menu again; at every screen size.
 runner_script_test(Runner.ScriptPlaysTheWholeBathBackToTheActivityMenu bath_playthrough.txt
     runner_bath_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_bath_data ON
     "\"class\":\"Bath\"|\"V4VC_PlayVideo4\": true|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":1"
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # The feeding played through to the completion card and Home; the last globals show the activity
-# menu again after the card; at both screen sizes.
+# menu again after the card; at every screen size.
 runner_script_test(Runner.ScriptPlaysTheWholeFeedingBackToTheActivityMenu feeding_playthrough.txt
     runner_feeding_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_feeding_data ON
     "\"class\":\"feeding\"|\"text\":\"spoon 9\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":2"
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # The diaper change played through from the title screen to the hand-over to the care scene, at
-# both screen sizes.
+# every screen size.
 runner_script_test(Runner.ScriptPlaysTheDiaperChangeIntoTheCareScene diaper_playthrough.txt
     runner_diaper_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_diaper_data ON
     "\"class\":\"Sleeping\"|\"file\":\"trash.wav\"|\"file\":\"laugh1.mp3\"|\"class\":\"Sleeping_care\""
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # The play room from the title screen under its story card, the abc button into the ABC quiz, the
 # whole quiz, its back button to the play room (marked visited: no card) and the board into the
 # colouring book.
 runner_script_test(Runner.ScriptPlaysThePlayRoomTheWholeQuizAndBackToTheBoard playroom_playthrough.txt
     runner_playroom_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_playroom_data ON
     "\"event\":\"globals\".*\"LevelNumber\":3,\"loadingScreenTag\":5,.*\"AlertIndexEx\":31|\"class\":\"Alphabet_Puzzle\"|\"file\":\"wrong_item|\"file\":\"vocal_alphabets_26.mp3\"|\"event\":\"globals\".*\"AlertIndexEx\":0,.*\"isFirstBabyPlay\":1|\"class\":\"Painting\""
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # The garden and the trampoline: both twins seated and swung, every jump pattern, back to the garden
-# and home; at both screen sizes.
+# and home; at every screen size.
 runner_script_test(Runner.ScriptPlaysTheGardenAndTheTrampolineBackToTheActivityMenu garden_trampoline_playthrough.txt
     runner_garden_trampoline_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_garden_data ON
     "\"class\":\"Garden\"|\"file\":\"tool_pick_up.mp3\"|\"class\":\"Trampoline\"|jump pattern 0|jump pattern [14]|jump pattern 2|jump pattern [35]|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":7"
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # Dress-up from the title screen: the tops into the basket, the boy dressed, the trousers, shoes
 # and toys unlocked by the host's videos, the photo saved and shown on the certificate, whose home
-# button leads back to the activity menu; at 4:3 and 16:9.
+# button leads back to the activity menu; at every screen size.
 runner_script_test(Runner.ScriptPlaysDressUpThroughThePhotoToTheCertificate dressup_playthrough.txt
     runner_dressup_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_dressup_data ON
     "\"class\":\"Dressup\"|\"V4VC_PlayVideo1\": true|\"V4VC_PlayVideo2\": true|\"V4VC_PlayVideo3\": true|RenderedImage.jpg\",\"ok\":true|\"class\":\"Certificate\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":4"
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # The colouring book from the title screen through the play room's board: strokes, the eraser and
 # a sticker, then done; the page is written and the play room, back again, knows there is one.
 runner_script_test(Runner.ScriptColoursAPageAndHangsItInThePlayRoom painting_playthrough.txt
     runner_painting_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_painting_data ON
     "\"class\":\"Painting\"|\"file\":\"camera.mp3\"|\"event\":\"file_saved\".*play_RenderedImage.png.*\"ok\":true|\"event\":\"globals\".*\"isFirstPainting\":1"
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # The diaper change and the care scene after it, from the title screen to the care scene's Next
-# button, at both screen shapes; the globals show the completion card, then the activity menu.
+# button, at every screen size; the globals show the completion card, then the activity menu.
 runner_script_test(Runner.ScriptPlaysTheDiaperChangeAndTheCareSceneToNext care_playthrough.txt
     runner_care_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_care_data ON
     "\"class\":\"Sleeping\"|\"class\":\"Sleeping_care\"|\"file\":\"bottle_lid_close.mp3\"|\"file\":\"eat.mp3\"|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":3"
-    SIZES 1024x768 1280x720)
-# The doctor's visit played through at both sizes: both twins, every treatment game (the boy's
+    SIZES ${PLAYTHROUGH_SIZES})
+# The doctor's visit played through at every screen size: both twins, every treatment game (the boy's
 # giggles and the girl's, the ear, the germs, two medicines, the nose and the tongue), the completion
 # card and Next back to the activity menu.
 runner_script_test(Runner.ScriptPlaysTheWholeDoctorsVisitBackToTheActivityMenu doctor_playthrough.txt
     runner_doctor_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_doctor_data ON
     "\"class\":\"Doctor\"|\"file\":\"tip_placed_on_ear.mp3\"|\"file\":\"kill_monster.mp3\"|\"file\":\"mixing.mp3\"|\"file\":\"boy_giggle|\"file\":\"magic_wand_success.mp3\"|\"file\":\"paper.mp3\"|\"file\":\"girl_giggle|\"event\":\"globals\".*\"LevelNumber\":9|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":8"
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 # Room tidying from the activity menu: sorting, mopping, the crib box and the cradle, then the
 # decoration of all five categories and the finish button back to the activity menu.
 runner_script_test(Runner.ScriptPlaysRoomTidyingAndDecorationBackToTheActivityMenu room_playthrough.txt
     runner_room_playthrough.jsonl ${CMAKE_BINARY_DIR}/runner_room_data ON
     "\"class\":\"RoomSorting\"|\"file\":\"rubbing_soap.mp3\"|\"file\":\"progress_bar.mp3\"|\"class\":\"RoomDecore\"|\"event\":\"globals\".*\"LevelNumber\":0,\"loadingScreenTag\":6"
-    SIZES 1024x768 1280x720)
+    SIZES ${PLAYTHROUGH_SIZES})
 set_tests_properties(Runner.MalformedScriptStopsWithStatus2NamingTheLine
                      Runner.HeadlessScriptWritesItsJournalAndScreenshots
                      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -239,10 +239,6 @@ void Dressup::onTouchesEnded(const Touches& touches) {
     if (draggingFinger(touches)) putTopBack();
 }
 
-void Dressup::onTouchesCancelled(const Touches& touches) {
-    if (draggingFinger(touches)) putTopBack();
-}
-
 // The boy's top is tried first; a top in the basket (or on its way) is no longer on its baby.
 bool Dressup::pickTop(Touch* touch) {
     for (Baby who : {kBoy, kGirl}) {

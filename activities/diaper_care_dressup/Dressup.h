@@ -42,7 +42,6 @@ private:
     void onTouchesBegan(const eng::Touches& touches) override;
     void onTouchesMoved(const eng::Touches& touches) override;
     void onTouchesEnded(const eng::Touches& touches) override;
-    void onTouchesCancelled(const eng::Touches& touches) override;
     eng::Touch* draggingFinger(const eng::Touches& touches) const;
     bool pickTop(eng::Touch* touch);
     void dragTop(eng::Vec2 finger);

@@ -303,10 +303,11 @@ void Sleeping_care::checkSchedule(float) {
 // === touch rules =========================================================================================
 
 // Each test sees the step an earlier test of the same touch may have moved on; the touch is always
-// claimed.
+// claimed, but for a second finger while one holds something: that one takes nothing.
 bool Sleeping_care::onTouchBegan(Touch* touch) {
     const Vec2 p = touch->getLocation();
     log("location.x =%f  location.y=%f", p.x, p.y);
+    if (heldAtBegin(touch)) return false;
     pickRules(p, touch->getId(), true);
     thumbRules(panel->convertToNodeSpace(p));
     pickRules(p, touch->getId(), false);
@@ -354,7 +355,7 @@ void Sleeping_care::onTouchMoved(Touch* touch) {
     const Vec2 p = touch->getLocation();
     log("BGLocation.x =%f  BGLocation.y=%f", p.x, p.y);
     const Pick* row = dragItem > kNone ? pickOf(dragItem) : nullptr;
-    if (!row || !holding()) return;
+    if (!row || !holding() || !isDragFinger(touch)) return;
     thing(row->held)->setPosition(p);
     if (glassOf(row->held) != kThings) thing(glassOf(row->held))->setPosition(p.x, p.y - kGlassBelow * sy);
     dropRules();
@@ -403,7 +404,8 @@ bool Sleeping_care::meets(Thing held, Baby at) const { return overlap(thing(held
 
 // The release rule: whatever is still held goes home. After a drop nothing is held, so nothing
 // goes back and no sound plays.
-void Sleeping_care::onTouchEnded(Touch*) {
+void Sleeping_care::onTouchEnded(Touch* touch) {
+    if (!isDragFinger(touch)) return;  // another finger's lift leaves the held item be
     log("CompletedTask=%d", CompletedTask);
     if (dragItem > kNone && holding()) sendHeldHome();
     endDrag();

@@ -76,13 +76,29 @@ Vec2 V(DesignPoint d) { return {d.x, d.y}; }
 
 void TreatmentPopup::buildFrame(const char* boardImage, DesignPoint closeAt) {
     L = Layout::ofScreen();
+    // One finger plays the pop-up at a time: another one down meanwhile takes nothing and its moves
+    // and lift are not heard; a cancelled touch ends as a lift does.
     auto* l = AllAtOnceTouchListener::create();
-    l->onTouchesBegan = [this](const Touches& t, Event*) { onTouchesBegan(toBoard(t)); };
-    l->onTouchesMoved = [this](const Touches& t, Event*) {
-        log("Ex:Move X = %f, Y= %f", t[0]->getLocation().x, t[0]->getLocation().y);
-        onTouchesMoved(toBoard(t));
+    l->onTouchesBegan = [this](const Touches& t, Event*) {
+        // The playing finger's lift may have been lost while input was off: that finger down
+        // again, or no longer down at all, leaves the pop-up free for a new one.
+        const bool playing = finger_ >= 0 && !fingerIn(t) && EventDispatcher::get().isTouchActive(finger_);
+        if (t.empty() || playing) return;
+        finger_ = t[0]->getId();
+        onTouchesBegan(toBoard(t[0]));
     };
-    l->onTouchesEnded = [this](const Touches& t, Event*) { onTouchesEnded(toBoard(t)); };
+    l->onTouchesMoved = [this](const Touches& t, Event*) {
+        const Touch* f = fingerIn(t);
+        if (!f) return;
+        log("Ex:Move X = %f, Y= %f", f->getLocation().x, f->getLocation().y);
+        onTouchesMoved(toBoard(f));
+    };
+    l->onTouchesEnded = l->onTouchesCancelled = [this](const Touches& t, Event*) {
+        const Touch* f = fingerIn(t);
+        if (!f) return;
+        finger_ = -1;
+        onTouchesEnded(toBoard(f));
+    };
     EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, this);
     listener_ = l;
     // The touch that opened the pop-up (a tap on the belly) is the room's, not the first of the pop-up.
@@ -105,8 +121,12 @@ void TreatmentPopup::buildFrame(const char* boardImage, DesignPoint closeAt) {
     board->addChild(closeMenu, 100);
 }
 
-Vec2 TreatmentPopup::toBoard(const Touches& touches) const {
-    return board->convertToNodeSpace(touches.empty() ? Vec2{} : touches[0]->getLocation());
+Vec2 TreatmentPopup::toBoard(const Touch* touch) const { return board->convertToNodeSpace(touch->getLocation()); }
+
+const Touch* TreatmentPopup::fingerIn(const Touches& touches) const {
+    for (const Touch* t : touches)
+        if (t->getId() == finger_) return t;
+    return nullptr;
 }
 
 Sprite* TreatmentPopup::add(const char* name, const char* file, DesignPoint at, int z) {

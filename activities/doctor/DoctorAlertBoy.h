@@ -48,8 +48,10 @@ protected:
     bool finished = false;  // the mode's success has fired: later moves and taps add nothing
 
 private:
-    eng::Vec2 toBoard(const eng::Touches& touches) const;
+    eng::Vec2 toBoard(const eng::Touch* touch) const;
+    const eng::Touch* fingerIn(const eng::Touches& touches) const;  // the playing finger's, or null
     eng::Ptr<eng::AllAtOnceTouchListener> listener_;
+    int finger_ = -1;
 };
 
 class DoctorAlertBoy : public TreatmentPopup {

@@ -583,9 +583,9 @@ void Bath::follow(Vec2 f) {
     case kShower:
         if (f.x > 910 * s + xo) break;
         shower->setPosition(f);
-        // The water lands below the head.
-        babyProbe[kBoy]->setPosition(boy->convertToNodeSpace(f - Vec2(0, 120)));
-        babyProbe[kGirl]->setPosition(girl->convertToNodeSpace(f - Vec2(0, 120)));
+        // The water lands below the head, as far below as the shower is drawn large.
+        babyProbe[kBoy]->setPosition(boy->convertToNodeSpace(f - Vec2(0, 120 * s)));
+        babyProbe[kGirl]->setPosition(girl->convertToNodeSpace(f - Vec2(0, 120 * s)));
         break;
     case kBoyTowel:
     case kGirlTowel:

@@ -40,6 +40,11 @@ struct PeelStroke {
 };
 constexpr PeelStroke kPeelStrokes[4] = {{381, {145, 200}}, {460, {100, 100}}, {530, {75, 100}}, {570, {170, 100}}};
 
+// Where a held tool works away from the finger, in design units of the tool's own scale s, so the
+// tool meets its target at the same place on the art on every screen.
+constexpr DesignPoint kPeelerFromFinger{-50, 0};  // the peeler's foot
+constexpr DesignPoint kKnifeEdge{-90, 175};       // the probe under the knife's blade
+
 // The two juice turns, the girl's first. Glass and overlay index 1 is the girl's, 0 the boy's.
 struct Turn {
     feeding::Task step;
@@ -221,8 +226,9 @@ void feeding::Potato_juice() {
     potato = prop({"potato", "potato.png", At::F, {1500, 361}, By::S, 1, 11});
     peeler = prop({"peeler", "potato_piller.png", At::F, {1500, 266}, By::S, 1, 11});
     peeler->setAnchorPoint({0.5f, 0});
-    peelGuide = prop({"peelGuide", "doting.png", At::P, {544, 483}, By::Screen, 1, 15});
-    peelGuide->setScaleX(1.5f * sx);
+    // It marks a line on the potato, so it takes the potato's scale.
+    peelGuide = prop({"peelGuide", "doting.png", At::P, {544, 483}, By::S, 1, 15});
+    peelGuide->setScaleX(1.5f * s);
     peelGuide->setVisible(false);
     for (int n = 1; n <= 8; ++n) {
         slice[n - 1] = prop({format("slice%d", n).c_str(), format("potato_slice%d.png", n).c_str(), At::Local,
@@ -873,14 +879,14 @@ Sprite* feeding::ghostKnife(float x, int z, int opacity) {
 void feeding::movePotatoItems(Vec2 t) {
     switch (dragItem) {
     case kPeeler:
-        peeler->setPosition({t.x - 50 * sx, t.y});
+        peeler->setPosition({t.x + kPeelerFromFinger.x * s, t.y + kPeelerFromFinger.y * s});
         mouthDetector[kBoy]->setPosition({t.x, t.y + 265 * sy});
         if (overlap(peeler, peelGuide) && peelStrokes <= 3) peel();
         break;
     case kKnifeFirst:
     case kKnifeSecond:
         knife->setPosition(t);
-        mouthDetector[kBoy]->setPosition({t.x - 90, t.y + 175});
+        mouthDetector[kBoy]->setPosition({t.x + kKnifeEdge.x * s, t.y + kKnifeEdge.y * s});
         if (overlap(mouthDetector[kBoy], seatDetector[kBoy])) {
             if (dragItem == kKnifeFirst && knife->getTag() == 0) firstCut();
             else if (dragItem == kKnifeSecond && knife->getTag() == 1) secondCut();

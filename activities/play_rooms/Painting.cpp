@@ -197,28 +197,36 @@ void Painting::checkSchedule(float) { handBackInput(); }
 // nothing: under a panel it would be hidden on screen yet saved, and under a sticker it would show
 // once the sticker is moved.
 bool Painting::onTouchBegan(Touch* touch) {
+    if (heldAtBegin(touch)) return false;  // one finger holds a sticker: another takes nothing
     const Vec2 p = touch->getLocation();
     if (paintMode == kPattern && !onPickers(p) && !onSticker(p)) stampPattern(p);
-    grabSticker(p);
+    grabSticker(p, touch->getId());
     if (!brushSizeRules(p)) toolRules(p);
     return true;
 }
 
 void Painting::onTouchMoved(Touch* touch) {
     const Vec2 p = touch->getLocation();
-    if (grabbedSticker >= 0 && inDrawingArea(p)) placedStickers[std::size_t(grabbedSticker)]->setPosition(p);
+    if (grabbedSticker >= 0 && isDragFinger(touch) && inDrawingArea(p))
+        placedStickers[std::size_t(grabbedSticker)]->setPosition(p);
     if ((paintMode == kColour || paintMode == kEraser) && !onPickers(touch->getStartLocation())) stroke(touch);
 }
 
-// The sticker is let go and the brush the child had works again.
-void Painting::onTouchEnded(Touch*) {
+// The sticker is let go and the brush the child had works again; another finger's lift lets go of
+// nothing.
+void Painting::onTouchEnded(Touch* touch) {
+    if (!isDragFinger(touch)) return;
+    endDrag();
+    letGoSticker();
+}
+
+void Painting::letGoSticker() {
     grabbedSticker = -1;
     if (paintMode == kGrabbed) paintMode = modeBeforeGrab;
 }
 
-// A touch the system takes away ends a drag as a lift does, so no sticker stays stuck to a finger
-// that is gone.
-void Painting::onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
+// A sticker let go under a page stays where the finger left it.
+void Painting::sendHeldHome() {}
 
 void Painting::stampPattern(Vec2 p) {
     soundCall();
@@ -231,13 +239,16 @@ void Painting::stampPattern(Vec2 p) {
 }
 
 // The one dropped last wins where several lie under the finger.
-void Painting::grabSticker(Vec2 p) {
+void Painting::grabSticker(Vec2 p, int touchId) {
     for (std::size_t i = 0; i < placedStickers.size(); ++i)
         if (hit(placedStickers[i].get(), p)) {
             if (paintMode != kGrabbed) modeBeforeGrab = paintMode;
             paintMode = kGrabbed;
             grabbedSticker = int(i);
         }
+    if (grabbedSticker < 0) return;
+    Node* sticker = placedStickers[std::size_t(grabbedSticker)].get();
+    beginDrag(sticker, sticker->getPosition(), touchId, [this] { letGoSticker(); });
 }
 
 bool Painting::onSticker(Vec2 p) const {

@@ -58,10 +58,11 @@ private:
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
-    void onTouchCancelled(eng::Touch* touch) override;
+    void sendHeldHome() override;
     void onKeyReleased() override {}  // the book is left only through its done button
     void stampPattern(eng::Vec2 p);
-    void grabSticker(eng::Vec2 p);
+    void grabSticker(eng::Vec2 p, int touchId);
+    void letGoSticker();
     bool onSticker(eng::Vec2 p) const;
     bool onPickers(eng::Vec2 p) const;
     bool brushSizeRules(eng::Vec2 p);

@@ -26,7 +26,7 @@ struct TwinRow {
     DesignPoint handAt;         // over the standing figure
     DesignPoint handWhileHeld;  // over the cradle while the twin is carried
     DesignPoint target;
-    float targetScaleX;  // times sx; 0.5 sy high
+    float targetScaleX;  // times s, as the cradle it lies on; 0.5 sy high
     DesignPoint tearAt;  // on the standing figure
 };
 constexpr TwinRow kTwins[2] = {
@@ -125,7 +125,7 @@ void RoomDecore::addSprites() {
         const TwinRow& row = kTwins[who];
         targets[who] = prop(
             {who == kBoy ? "boyTarget" : "girlTarget", "detectDiff.png", At::P, row.target, By::Screen, 1, 11, false});
-        targets[who]->setScale(row.targetScaleX * sx, 0.5f * sy);
+        targets[who]->setScale(row.targetScaleX * s, 0.5f * sy);
     }
     probe = prop({"probe", "detectSpr_img.png", At::P, {}, By::Screen, 1, 11, false});
     decor[2] = prop({"nightLamp", "Room_cleaning_Night_Lamp_1.png", At::F, {211, 319}, By::Screen, 1, 0, false});

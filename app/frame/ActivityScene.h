@@ -96,6 +96,10 @@ protected:
     // For a touch-began: true while something is held, and the new touch must take nothing. The
     // holding finger down again means its lift was lost, and what it held goes home first.
     bool heldAtBegin(const eng::Touches& touches);
+    // The same two for a scene that takes its touches one by one: whether a move or lift of `touch`
+    // is the holding finger's (any finger's while nothing is held), and the touch-began rule.
+    bool isDragFinger(const eng::Touch* touch) const { return !drag_.node || touch->getId() == drag_.touchId; }
+    bool heldAtBegin(eng::Touch* touch) { return heldAtBegin(eng::Touches{touch}); }
 
     void onGateClosing() override;
 

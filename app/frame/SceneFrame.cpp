@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -161,6 +162,7 @@ void SceneFrame::onHome(Node*) {
 }
 
 void SceneFrame::onMoreGame(Node*) {
+    if (!mayLeaveGame(moreItem)) return;
     moreItem->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f * s), ScaleTo::create(0.2f, s)));
     playTapSound();
     AdmobHelper::showMoreApps(links::kMoreGames);

@@ -39,12 +39,13 @@ protected:
     virtual void onTouchesBegan(const eng::Touches&) {}
     virtual void onTouchesMoved(const eng::Touches&) {}
     virtual void onTouchesEnded(const eng::Touches&) {}
-    virtual void onTouchesCancelled(const eng::Touches&) {}
+    // A touch the system took away (a call, the app going to the background) ends as a lift does,
+    // unless the scene has a rule of its own for it.
+    virtual void onTouchesCancelled(const eng::Touches& touches) { onTouchesEnded(touches); }
     virtual bool onTouchBegan(eng::Touch*) { return false; }
     virtual void onTouchMoved(eng::Touch*) {}
     virtual void onTouchEnded(eng::Touch*) {}
-    // A touch the system took away (a call, the app going to the background); by default nothing.
-    virtual void onTouchCancelled(eng::Touch*) {}
+    virtual void onTouchCancelled(eng::Touch* touch) { onTouchEnded(touch); }
     // Any key released: the back key is the only one that reaches the game.
     virtual void onKeyReleased();
 

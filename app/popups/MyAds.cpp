@@ -5,6 +5,7 @@
 
 #include "app/frame/Keys.h"
 #include "app/frame/Layout.h"
+#include "app/frame/LeaveGame.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
 #include "app/host/StoreLinks.h"
@@ -127,7 +128,7 @@ void MyAds::setBannerOpacity(int opacity) {
 void MyAds::onTouchesBegan(const Touches& touches) {
     if (touches.empty()) return;
     Vec2 p = convertToNodeSpace(touches[0]->getLocation());
-    if (!tapArea->getBoundingBox().contains(p) || getIt->getOpacity() == 0) return;
+    if (!tapArea->getBoundingBox().contains(p) || getIt->getOpacity() == 0 || !mayLeaveGame(this)) return;
     AudioEngine::get().playEffect(sounds::kTap, false, 1, 0, 1);
     // Before the first turn of the run no banner is chosen, so there is nothing to open.
     if (BannerNo >= 1 && BannerNo <= 3) Platform::get().openURL(links::kBannerGames[BannerNo - 1]);

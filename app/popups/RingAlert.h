@@ -16,6 +16,7 @@ class RingAlert : public eng::ModalLayer {
 public:
     static RingAlert* create();
     bool init() override;
+    bool isPage() const override { return true; }
 
     static constexpr int kPosterPage = 202;
 

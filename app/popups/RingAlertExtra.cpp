@@ -4,6 +4,7 @@
 
 #include "app/frame/Keys.h"
 #include "app/frame/Layout.h"
+#include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -266,6 +267,7 @@ void RingAlertExtra::onNotNow(Sprite*, int) {
 
 // The page stays open: the player may rate and still go back to the activity.
 void RingAlertExtra::onRate(Sprite*, int) {
+    if (!mayLeaveGame(this)) return;
     playEffect(kTapSound);
     AdmobHelper::showMoreApps(links::kRateUs);
 }
@@ -306,6 +308,7 @@ void RingAlertExtra::onSocialClose(Sprite* button, int code) {
 
 // The link opens once the button has bounced; taps meanwhile are lost.
 void RingAlertExtra::onSocialLink(Sprite* button, int code) {
+    if (!mayLeaveGame(this)) return;
     playEffect(kTapSound);
     TouchStatus(false);
     button->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1), DelayTime::create(0.1f),

@@ -15,6 +15,7 @@ class RingAlertExtra : public eng::ModalLayer {
 public:
     static RingAlertExtra* create();
     bool init() override;
+    bool isPage() const override { return true; }
 
     // Deferred steps: 1 close with hand-back, 2 close only, 8..11 open the maker's pages.
     void closeRingAlertDelay(int code);

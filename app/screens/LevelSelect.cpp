@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
@@ -161,6 +162,7 @@ void LevelSelect::onMoreGame(Node* sender) {
 }
 
 void LevelSelect::onRateUs(Node* sender) {
+    if (!mayLeaveGame(sender)) return;
     sender->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f * s), ScaleTo::create(0.2f, s)));
     playTapSound();
     AdmobHelper::showMoreApps(links::kRateUs);

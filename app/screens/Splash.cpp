@@ -1,5 +1,6 @@
 #include "app/screens/Splash.h"
 
+#include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
@@ -207,7 +208,7 @@ void Splash::checkSchedule(float) { handBackInput(); }
 
 void Splash::onTouchesBegan(const Touches& touches) {
     if (touches.empty() || !ready) return;
-    if (!moreAppsBadge->getBoundingBox().contains(touches[0]->getLocation())) return;
+    if (!moreAppsBadge->getBoundingBox().contains(touches[0]->getLocation()) || !mayLeaveGame(moreAppsBadge)) return;
     moreAppsBadge->runAction(pulse(1.05f * s, s));
     playTapSound();
     AdmobHelper::showMoreApps(links::kMoreGames);
@@ -228,6 +229,7 @@ void Splash::onPlay(Node*) {
 void Splash::Next_Wait(float) { ScreenManager::onLevelSelect(); }
 
 void Splash::onRateUs(Node* sender) {
+    if (!mayLeaveGame(sender)) return;
     sender->runAction(pulse(1.05f * s, s));
     playTapSound();
     AdmobHelper::showMoreApps(links::kRateUs);

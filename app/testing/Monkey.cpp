@@ -1,6 +1,7 @@
 #include "app/testing/Monkey.h"
 
 #include <SDL.h>
+#include <cxxabi.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/frame/Keys.h"
+#include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/Screens.h"
 #include "app/frame/globals.h"
@@ -31,6 +33,7 @@
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/input_queue.h"
+#include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/settings/settings_store.h"
@@ -156,6 +159,22 @@ struct Monkey::Impl {
     std::set<std::string> refusedThisLaunch;  // broken assets the game found unreadable
     std::set<std::string> granted;            // rewarded-video keys that must stay true for good
 
+    // What the touch checks go by, as the monkey saw it after each frame: when the running screen
+    // was shown, when each page or pop-up over it came up, the last finger it put down and how long
+    // its screen had been up then, and the host calls that leave the game so far.
+    const eng::Scene* shownScene = nullptr;
+    double sceneShownAt = 0;
+    // Held for a frame, so one that goes during a dispatch can still be asked whether it is up.
+    struct LayerUp {
+        eng::Ptr<eng::ModalLayer> layer;
+        double at;
+    };
+    std::vector<LayerUp> layersUp;
+    double lastDownAge = 1e9;
+    std::string lastDown;
+    long leavingCalls = 0;
+    std::string deliveryFault;  // set by the dispatcher's observer, reported after the event
+
     explicit Impl(Options o) : opt(std::move(o)), rng(opt.seed) {
         rep.seed = opt.seed;
         rep.requested = opt.events;
@@ -196,6 +215,8 @@ struct Monkey::Impl {
         if (!driver) return true;
         framesBeforeLaunch += eng::Director::get().getFrameCount();
         if (!checkSettingsReadBack()) return false;
+        eng::EventDispatcher::get().setDeliveryObserver(nullptr);
+        layersUp.clear();
         DesktopHost::uninstall();
         AppDelegate::destroy();
         driver.reset();
@@ -230,6 +251,13 @@ struct Monkey::Impl {
         AppDelegate::create().applicationDidFinishLaunching();
         h.start();
         ++rep.launches;
+        shownScene = nullptr;
+        layersUp.clear();
+        lastDownAge = 1e9;
+        leavingCalls = leavingCallsNow();
+        deliveryFault.clear();
+        eng::EventDispatcher::get().setDeliveryObserver(
+            [this](const eng::EventListener* l, const eng::Touch*) { checkDelivery(l); });
         closeRequestsAtLaunch = h.channel().count("setValueForCheckScreen");
         for (const std::string& key : granted)
             if (!eng::SettingsStore::get().getBoolForKey(key))
@@ -243,6 +271,7 @@ struct Monkey::Impl {
         if (director.hasEnded()) return true;
         host().tick();
         director.mainLoop(kFrame);
+        watchScreen();
         return checkScene();
     }
 
@@ -269,9 +298,88 @@ struct Monkey::Impl {
     // --- input ----------------------------------------------------------------------------------------
     void touch(char phase, int id, Vec2 p) {
         auto& q = eng::InputQueue::get();
-        if (phase == 'd') q.touchDown(id, p);
+        if (phase == 'd') q.touchDown(id, p), noteDown(id, p);
         else if (phase == 'm') q.touchMove(id, p);
+        else if (phase == 'c') q.touchCancel(id, p);
         else q.touchUp(id, p);
+    }
+
+    // --- the touch checks ---------------------------------------------------------------------------
+    // The page or pop-up that came up last over the running screen, pages before pop-ups.
+    const LayerUp* topmostLayer() const {
+        const LayerUp* top = nullptr;
+        for (const LayerUp& up : layersUp) {
+            const bool page = up.layer->isPage(), topPage = top && top->layer->isPage();
+            if (!top || (page && !topPage) || (page == topPage && up.at >= top->at)) top = &up;
+        }
+        return top;
+    }
+    // After each frame: a new screen counts as shown once its fade is over; the pages and pop-ups up
+    // now are found in the scene (a page that never told the dispatcher it is up is found too).
+    void watchScreen() {
+        auto& director = eng::Director::get();
+        const double now = director.getTotalTime() - kFrame;  // the frame that just ran
+        eng::Scene* scene = director.getRunningScene();
+        if (scene != shownScene && !director.isInTransition()) shownScene = scene, sceneShownAt = now;
+        std::vector<LayerUp> up;
+        if (scene)
+            for (eng::Node* layer : scene->getChildren())
+                for (eng::Node* n : layer->getChildren())
+                    if (auto* m = dynamic_cast<eng::ModalLayer*>(n); m && m->isRunning()) {
+                        auto seen = std::find_if(layersUp.begin(), layersUp.end(),
+                                                 [m](const LayerUp& u) { return u.layer.get() == m; });
+                        up.push_back({m, seen != layersUp.end() ? seen->at : now});
+                    }
+        layersUp.swap(up);
+    }
+    double screenShownAt() const {
+        const LayerUp* top = topmostLayer();
+        return top ? std::max(sceneShownAt, top->at) : sceneShownAt;
+    }
+    void noteDown(int id, Vec2 p) {
+        lastDownAge = eng::Director::get().getTotalTime() - screenShownAt();
+        lastDown = "finger " + std::to_string(id) + " at " + fmtPoint(p);
+    }
+    // While a page is up, a touch goes only to what is inside it or drawn over it, and never into
+    // another page or pop-up.
+    void checkDelivery(const eng::EventListener* l) {
+        const eng::Node* n = l->getNode();
+        const eng::ModalLayer* page = nullptr;
+        for (const LayerUp& up : layersUp) {
+            const eng::ModalLayer* m = up.layer.get();
+            if (m->isRunning() && m->isPage() && (!page || eng::EventDispatcher::drawnAfter(m, page))) page = m;
+        }
+        if (!deliveryFault.empty() || !page || !n || page == n || page->isAncestorOf(n)) return;
+        bool inOther = false;
+        for (const LayerUp& up : layersUp) {
+            const eng::ModalLayer* m = up.layer.get();
+            if (m != page && m->isRunning() && (m == n || m->isAncestorOf(n))) inOther = true;
+        }
+        if (inOther || !eng::EventDispatcher::drawnAfter(n, page))
+            deliveryFault = "a touch reached a listener of " + typeName(n) + " beneath the page " + typeName(page);
+    }
+    static std::string typeName(const eng::Node* n) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*n).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        return status == 0 && name ? name.get() : typeid(*n).name();
+    }
+    long leavingCallsNow() {
+        return host().channel().count("showMoreApps") + static_cast<long>(eng::Platform::get().openedUrls().size());
+    }
+    bool checkTouches() {
+        if (!deliveryFault.empty()) return fail(deliveryFault);
+        const long calls = leavingCallsNow();
+        if (calls == leavingCalls) return true;
+        leavingCalls = calls;
+        if (lastDownAge + 1e-6 < kLeaveSettle) {
+            char age[32];
+            std::snprintf(age, sizeof age, "%.2f", lastDownAge);
+            return fail("the game was left by a touch (" + lastDown + ") that began " + age +
+                        " s after its screen "
+                        "was shown");
+        }
+        return true;
     }
 
     // Where a touch would be taken: items of enabled menus and enabled controls, by their centres.
@@ -397,11 +505,12 @@ struct Monkey::Impl {
         Wait,
         EndGame,
         Picture,
+        TwoFingers,
         kKinds
     };
     // Weighted toward what gets a child through the menus: taps on what takes touches. The host
     // ending the game is rare, so that a run gets deep into the activities between restarts.
-    static constexpr int kWeights[kKinds] = {300, 120, 120, 60, 30, 30, 40, 30, 10, 30, 100, 20, 30, 30, 80, 2, 10};
+    static constexpr int kWeights[kKinds] = {300, 120, 120, 60, 30, 30, 40, 30, 10, 30, 100, 20, 30, 30, 80, 2, 10, 60};
 
     Kind chooseKind() {
         std::discrete_distribution<int> d(std::begin(kWeights), std::end(kWeights));
@@ -540,6 +649,7 @@ struct Monkey::Impl {
             note("host endGame");
             host().channel().deliverFromOtherThread(HostCallbacks::endGame);
             return frame();
+        case TwoFingers: return twoFingers();
         case Picture:
             // Rasterises whatever is on screen now, as a screenshot would.
             note("picture");
@@ -548,6 +658,59 @@ struct Monkey::Impl {
         case kKinds: break;
         }
         return true;
+    }
+
+    // Where a child's finger goes: on what takes touches, or on a picture, or anywhere.
+    Vec2 somewhere() {
+        std::vector<Vec2> sprites;
+        std::vector<Vec2> targets = touchTargets(&sprites);
+        if (!targets.empty() && chance(0.4f)) return pick(targets);
+        if (!sprites.empty() && chance(0.5f)) return pick(sprites);
+        return anywhere();
+    }
+    Vec2 near(Vec2 p) { return p + Vec2(unit() * 60 - 30, unit() * 60 - 30); }
+
+    // A second finger while the first holds something, two fingers down in one event, or a touch the
+    // system cancels: one finger must hold one thing, and a cancel must end like a lift.
+    bool twoFingers() {
+        const int first = 20, second = 21;
+        Vec2 a = somewhere(), b = somewhere();
+        auto moveBoth = [&](int frames, bool withSecond) {
+            for (int i = 0; i < frames; ++i) {
+                touch('m', first, a = near(a));
+                if (withSecond) touch('m', second, b = near(b));
+                if (!frame()) return false;
+            }
+            return true;
+        };
+        switch (uniform(0, 2)) {
+        case 0:
+            note("second-finger " + fmtPoint(a) + " " + fmtPoint(b));
+            touch('d', first, a);
+            if (!frame() || !moveBoth(uniform(1, 8), false)) return false;
+            touch('d', second, b);
+            if (!frame() || !moveBoth(uniform(1, 8), true)) return false;
+            touch('u', chance(0.5f) ? second : first, chance(0.5f) ? a : b);
+            if (!frame()) return false;
+            touch('u', first, a), touch('u', second, b);  // the one still down; the other's is unheard
+            return frame();
+        case 1:
+            note("two-down " + fmtPoint(a) + " " + fmtPoint(b));
+            touch('d', first, a), touch('d', second, b);
+            if (!frame() || !moveBoth(uniform(0, 8), true)) return false;
+            touch('u', first, a), touch('u', second, b);
+            return frame();
+        default: {
+            const bool both = chance(0.5f);
+            note(std::string("cancel ") + (both ? "with a second finger " : "") + fmtPoint(a));
+            touch('d', first, a);
+            if (both) touch('d', second, b);
+            if (!frame() || !moveBoth(uniform(0, 8), both)) return false;
+            touch('c', first, a);
+            if (both) touch(chance(0.5f) ? 'c' : 'u', second, b);
+            return frame();
+        }
+        }
     }
 
     bool route() {
@@ -575,7 +738,7 @@ struct Monkey::Impl {
     }
 
     bool checkAfterEvent() {
-        if (!checkAssets()) return false;
+        if (!checkAssets() || !checkTouches()) return false;
         if (eng::Director::get().hasEnded()) return true;
         if (!checkScene()) return false;
         long nodes = static_cast<long>(driver->nodeCount());

@@ -19,6 +19,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     running_ = scene;
+    sceneShownAt_ = time_;
     scene->onEnter();
     started();
 }
@@ -85,6 +86,7 @@ void Director::applyPending() {
     Ptr<Scene> old = running_;
     retire(old);
     running_ = next;
+    sceneShownAt_ = time_;
     next->onEnter();
     started();
     if (fade > 0 && old) {
@@ -151,6 +153,7 @@ bool Director::mainLoop(float dt) {
         transition_.elapsed += dt;
         if (transition_.elapsed + 1e-4f >= transition_.duration) {
             finishTransition();
+            sceneShownAt_ = time_;
             sceneGone();
         }
     }
@@ -184,6 +187,7 @@ void Director::restart() {
     interval_ = 1.0f / 60;
     frames_ = 0;
     time_ = 0;
+    sceneShownAt_ = 0;
     displayStats_ = false;
 }
 

@@ -34,6 +34,9 @@ public:
     Scene* getOutgoingScene() const { return transition_.active ? transition_.outgoing.get() : nullptr; }
     float getFadeDarkness() const;
     bool isSceneDrawnNow(const Scene* s) const;
+    // When the running scene began to take input: its arrival, or the end of its fade. A touch that
+    // began before it belongs to the screen that was there then.
+    double getSceneShownTime() const { return sceneShownAt_; }
 
     // Ends the director at the next frame: scenes released, loop over. Safe from any thread. An
     // end belongs to the run it ends: with no scene run since the start or the last restart, or
@@ -107,6 +110,7 @@ private:
     float interval_ = 1.0f / 60;
     long frames_ = 0;
     double time_ = 0;
+    double sceneShownAt_ = 0;
     Size visibleSize_{1024, 768};
     bool displayStats_ = false;
 

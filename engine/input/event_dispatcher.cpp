@@ -5,6 +5,7 @@
 #include "engine/base/reset.h"
 #include "engine/director/director.h"
 #include "engine/node/node.h"
+#include "engine/ui/modal.h"
 
 namespace eng {
 
@@ -75,6 +76,16 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 
 bool EventDispatcher::canReceive(const EventListener* l) { return l->node_ && l->enabled_ && l->node_->isRunning(); }
 
+bool EventDispatcher::canReceiveTouch(const EventListener* l) { return canReceive(l) && !ModalLayer::blocks(l->node_); }
+
+bool EventDispatcher::drawnAfter(const Node* a, const Node* b) {
+    Scene* scene = Director::get().getRunningScene();
+    std::vector<Step> pa, pb;
+    if (!scene || !drawPath(a, scene, pa) || !drawPath(b, scene, pb)) return false;
+    if (a->getGlobalZOrder() != b->getGlobalZOrder()) return a->getGlobalZOrder() > b->getGlobalZOrder();
+    return std::lexicographical_compare(pb.begin(), pb.end(), pa.begin(), pa.end());
+}
+
 std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kind) const {
     std::vector<Ptr<EventListener>> out;
     Scene* scene = Director::get().getRunningScene();
@@ -105,7 +116,16 @@ std::vector<Ptr<EventListener>> EventDispatcher::ordered(EventListener::Kind kin
     return out;
 }
 
+namespace {
+// Outside a dispatch no touch is being handled.
+struct HandlingEnds {
+    const Touch*& handling;
+    ~HandlingEnds() { handling = nullptr; }
+};
+}  // namespace
+
 void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
+    HandlingEnds ends{handling_};
     // A finger that goes down again without having been lifted (an up lost with the window's focus)
     // ends its old touch as cancelled first, so nothing stays claimed for ever.
     std::vector<TouchPoint> stale;
@@ -119,6 +139,7 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
         auto st = std::make_unique<TouchState>();
         st->touch.id_ = p.id;
         st->touch.location_ = st->touch.previous_ = st->touch.start_ = p.location;
+        st->touch.startTime_ = Director::get().getTotalTime();
         fresh.push_back(st.get());
         touches_[p.id] = std::move(st);
     }
@@ -128,9 +149,10 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
     for (TouchState* st : fresh) {
         for (auto& l : single) {
             auto* one = static_cast<OneByOneTouchListener*>(l.get());
-            if (!canReceive(one) || !one->onTouchBegan) continue;
+            if (!canReceiveTouch(one) || !one->onTouchBegan) continue;
             Ptr<Node> hold(one->node_);
             Event ev(one->node_);
+            observe(one, &st->touch);
             if (!one->onTouchBegan(&st->touch, &ev)) continue;
             // A listener that went away inside its own began still swallows what it took, so the
             // tap that closed a page does not fall through to the screen below.
@@ -148,9 +170,10 @@ void EventDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
     if (left.empty()) return;
     for (auto& l : ordered(EventListener::Kind::AllAtOnce)) {
         auto* all = static_cast<AllAtOnceTouchListener*>(l.get());
-        if (!canReceive(all) || !all->onTouchesBegan) continue;
+        if (!canReceiveTouch(all) || !all->onTouchesBegan) continue;
         Ptr<Node> hold(all->node_);
         Event ev(all->node_);
+        observe(all, left);
         all->onTouchesBegan(left, &ev);
     }
 }
@@ -162,13 +185,20 @@ void EventDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) {
 }
 
 void EventDispatcher::continueTouches(const std::vector<TouchPoint>& points, Phase phase) {
+    HandlingEnds ends{handling_};
     // Each state is held here, so a call-back that resets the dispatcher cannot pull it away.
     std::vector<std::unique_ptr<TouchState>> states;
     std::vector<TouchState*> live;
+    const double shown = Director::get().getSceneShownTime();
     for (const TouchPoint& p : points) {
         auto it = touches_.find(p.id);
         if (it == touches_.end()) continue;  // began during a fade, or never began
         TouchState* st = it->second.get();
+        if (st->touch.startTime_ < shown) {
+            // Began on the screen before this one: the new screen never saw it go down.
+            touches_.erase(it);
+            continue;
+        }
         st->touch.previous_ = st->touch.location_;
         st->touch.location_ = p.location;
         live.push_back(st);
@@ -183,13 +213,14 @@ void EventDispatcher::continueTouches(const std::vector<TouchPoint>& points, Pha
         std::vector<Ptr<EventListener>> claimants = st->claimedBy;
         for (auto& l : claimants) {
             auto* one = static_cast<OneByOneTouchListener*>(l.get());
-            if (!canReceive(one)) continue;
+            if (!canReceiveTouch(one)) continue;
             const auto& fn = phase == Phase::Moved   ? one->onTouchMoved
                              : phase == Phase::Ended ? one->onTouchEnded
                                                      : one->onTouchCancelled;
             if (!fn) continue;
             Ptr<Node> hold(one->node_);
             Event ev(one->node_);
+            observe(one, &st->touch);
             fn(&st->touch, &ev);
         }
     }
@@ -200,13 +231,14 @@ void EventDispatcher::continueTouches(const std::vector<TouchPoint>& points, Pha
     if (left.empty()) return;
     for (auto& l : ordered(EventListener::Kind::AllAtOnce)) {
         auto* all = static_cast<AllAtOnceTouchListener*>(l.get());
-        if (!canReceive(all)) continue;
+        if (!canReceiveTouch(all)) continue;
         const auto& fn = phase == Phase::Moved   ? all->onTouchesMoved
                          : phase == Phase::Ended ? all->onTouchesEnded
                                                  : all->onTouchesCancelled;
         if (!fn) continue;
         Ptr<Node> hold(all->node_);
         Event ev(all->node_);
+        observe(all, left);
         fn(left, &ev);
     }
 }
@@ -226,10 +258,22 @@ void EventDispatcher::keyEvent(KeyCode key, bool released) {
     }
 }
 
+void EventDispatcher::wheel(Vec2 at, Vec2 notches) {
+    for (auto& l : ordered(EventListener::Kind::OneByOne)) {
+        auto* one = static_cast<OneByOneTouchListener*>(l.get());
+        if (!canReceive(one) || !one->onWheel) continue;
+        Ptr<Node> hold(one->node_);
+        Event ev(one->node_);
+        if (one->onWheel(at, notches, &ev)) return;
+    }
+}
+
 void EventDispatcher::forgetTouches() { touches_.clear(); }
 
 void EventDispatcher::reset() {
     touches_.clear();
+    observer_ = nullptr;
+    handling_ = nullptr;
     std::vector<Ptr<EventListener>> old;
     old.swap(listeners_);
     for (auto& l : old) {

@@ -4,7 +4,9 @@
 // Order of asking: one-by-one listeners first, then all-at-once ones; within each kind by the draw
 // order of their nodes, reversed (higher global z first, then later in the tree walk first; for one
 // node, in the order of registration). A listener is asked only while it is enabled and its node is
-// in the running scene.
+// in the running scene, and a touch listener only while no page or pop-up is up over it (see
+// ModalLayer). A touch that began before the running scene was shown (a finger still down across a
+// switch) reaches nobody on it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +50,8 @@ public:
     void touchesCancelled(const std::vector<TouchPoint>& points);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // The desktop's mouse wheel: offered to the one-by-one listeners front-most first.
+    void wheel(Vec2 at, Vec2 notches);
     // Forgets every touch in progress without telling anyone (a fade started): their later moves and
     // ends reach nobody.
     void forgetTouches();
@@ -55,6 +59,17 @@ public:
     // The finger is down and its touch still reaches listeners (a control that lost the end of its
     // touch, e.g. while its node was off the scene, uses this to let go).
     bool isTouchActive(int id) const { return touches_.count(id) != 0; }
+
+    // The touch being handed to a listener now (the first of an all-at-once set), or null outside a
+    // touch's dispatch: a control's call-back asks it when the touch began.
+    const Touch* touchBeingHandled() const { return handling_; }
+    // Told of every touch handed to a touch listener, just before the listener has it (the monkey
+    // checks who got what).
+    using DeliveryObserver = std::function<void(const EventListener*, const Touch*)>;
+    void setDeliveryObserver(DeliveryObserver fn) { observer_ = std::move(fn); }
+
+    // Whether `a` is drawn after (over) `b`; both in the running scene.
+    static bool drawnAfter(const Node* a, const Node* b);
 
     void reset();
 
@@ -71,12 +86,24 @@ private:
     // Appends the node's path to `out`; false (nothing appended) when it is not in `scene`.
     static bool drawPath(const Node* n, const Scene* scene, std::vector<Step>& out);
     static bool canReceive(const EventListener* l);
+    static bool canReceiveTouch(const EventListener* l);
+    void observe(const EventListener* l, const Touch* t) {
+        handling_ = t;
+        if (observer_) observer_(l, t);
+    }
+    void observe(const EventListener* l, const Touches& touches) {
+        handling_ = touches.empty() ? nullptr : touches[0];
+        if (observer_)
+            for (const Touch* t : touches) observer_(l, t);
+    }
     void continueTouches(const std::vector<TouchPoint>& points, Phase phase);
     void keyEvent(KeyCode key, bool released);
 
     std::vector<Ptr<EventListener>> listeners_;
     std::map<int, std::unique_ptr<TouchState>> touches_;
     unsigned serial_ = 0;
+    DeliveryObserver observer_;
+    const Touch* handling_ = nullptr;
 };
 
 }  // namespace eng

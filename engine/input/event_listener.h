@@ -5,6 +5,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/input/touch.h"
+#include "engine/math/geometry.h"
 
 namespace eng {
 
@@ -46,6 +47,9 @@ public:
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
+    // The mouse wheel at a world point, `notches` as the wheel turned (x right, y away from the
+    // user). Answers whether it took the turn; the first listener that does is the last asked.
+    std::function<bool(Vec2 at, Vec2 notches, Event*)> onWheel;
 
 private:
     bool swallow_ = false;

@@ -32,6 +32,7 @@ void InputQueue::touchMove(int id, Vec2 world) { push({Type::Move, {id, world}})
 void InputQueue::touchUp(int id, Vec2 world) { push({Type::Up, {id, world}}); }
 void InputQueue::touchCancel(int id, Vec2 world) { push({Type::Cancel, {id, world}}); }
 void InputQueue::keyReleased(KeyCode key) { push({Type::KeyUp, {}, key}); }
+void InputQueue::wheel(Vec2 at, Vec2 notches) { push({Type::Wheel, {0, at}, KeyCode::Unknown, notches}); }
 
 std::size_t InputQueue::pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -56,8 +57,9 @@ void InputQueue::dispatch(bool blocked) {
     }
     for (std::size_t i = 0; i < items.size();) {
         const Item& first = items[i];
-        if (first.type == Type::KeyUp) {
-            d.keyReleased(first.key);
+        if (first.type == Type::KeyUp || first.type == Type::Wheel) {
+            if (first.type == Type::KeyUp) d.keyReleased(first.key);
+            else d.wheel(first.point.location, first.notches);
             ++i;
             continue;
         }
@@ -73,7 +75,8 @@ void InputQueue::dispatch(bool blocked) {
         case Type::Move: d.touchesMoved(run); break;
         case Type::Up: d.touchesEnded(run); break;
         case Type::Cancel: d.touchesCancelled(run); break;
-        case Type::KeyUp: break;
+        case Type::KeyUp:
+        case Type::Wheel: break;
         }
         i = j;
     }

@@ -20,6 +20,8 @@ public:
     void touchUp(int id, Vec2 world);
     void touchCancel(int id, Vec2 world);
     void keyReleased(KeyCode key);
+    // The desktop's mouse wheel at a world point (see OneByOneTouchListener::onWheel).
+    void wheel(Vec2 at, Vec2 notches);
 
     // The Director's input stage. Runs of queued touch events of one kind (several fingers going
     // down in the same frame) reach the listeners as one event with several touches.
@@ -29,11 +31,12 @@ public:
 
 private:
     InputQueue() = default;
-    enum class Type { Down, Move, Up, Cancel, KeyUp };
+    enum class Type { Down, Move, Up, Cancel, KeyUp, Wheel };
     struct Item {
         Type type;
         TouchPoint point;
         KeyCode key = KeyCode::Unknown;
+        Vec2 notches = {};
     };
     void push(const Item& item);
 

@@ -17,11 +17,14 @@ public:
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
+    // The director's clock when the finger went down.
+    double getStartTime() const { return startTime_; }
 
 private:
     friend class EventDispatcher;
     int id_ = 0;
     Vec2 location_, previous_, start_;
+    double startTime_ = 0;
 };
 
 using Touches = std::vector<Touch*>;

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/base/log.h"
 #include "engine/base/safe_write.h"
 #include "engine/director/director.h"
+#include "engine/render/letterbox.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -93,10 +95,18 @@ void Renderer::drawFrame() {
     collectScreen(ctx_);
     lastQuads_ = ctx_.quads.size();
     if (window_) {
+        // The game keeps its own size whatever the window's; it is scaled to fit and letterboxed,
+        // and the viewport keeps whatever lies off the game's screen out of the bands.
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(raster_.sdl(), &w, &h);
-        pixels_ = {float(w), float(h)};
-        rasterise();
+        const Size visible = Director::get().getVisibleSize();
+        const Letterbox box = Letterbox::fit(visible, {float(w), float(h)});
+        pixels_ = {float(box.width), float(box.height)};
+        raster_.clear(kBackdrop);
+        const SDL_Rect viewport{box.x, box.y, box.width, box.height};
+        SDL_RenderSetViewport(raster_.sdl(), &viewport);
+        raster_.draw(ctx_, Rasteriser::worldToPixels(visible, pixels_));
+        SDL_RenderSetViewport(raster_.sdl(), nullptr);
         SDL_RenderPresent(raster_.sdl());
         // Pictures a new screen has cached go to the GPU a few a frame (the fade's first half
         // still shows the old screen), not all in the frame that first shows them.
@@ -117,14 +127,15 @@ SDL_Surface* Renderer::capture() {
         SDL_RenderFlush(raster_.sdl());
         return SDL_ConvertSurfaceFormat(target_.get(), SDL_PIXELFORMAT_RGBA32, 0);
     }
-    // A window's pixels live on the GPU; the same picture is drawn in software instead, so every
-    // back end captures identically.
-    SDL_Surface* s = newRgbaSurface(static_cast<int>(pixels_.width), static_cast<int>(pixels_.height));
+    // A window's pixels live on the GPU; the same picture is drawn in software instead, at the
+    // game's own size however large the window is, so every back end captures identically.
+    const Size own{std::round(v.width), std::round(v.height)};
+    SDL_Surface* s = newRgbaSurface(static_cast<int>(own.width), static_cast<int>(own.height));
     if (!s) return nullptr;
     {
         Rasteriser soft(SDL_CreateSoftwareRenderer(s));
         soft.clear(kBackdrop);
-        soft.draw(ctx, Rasteriser::worldToPixels(v, pixels_));
+        soft.draw(ctx, Rasteriser::worldToPixels(v, own));
         SDL_RenderFlush(soft.sdl());
     }
     return s;

@@ -90,15 +90,20 @@ ScriptParse parseScript(const std::string& text) {
                 return fail(std::string(syn->word) + " needs " + syn->usage + ", got `" + shown + "`");
             c.args.assign(w.begin() + 1, w.end());
         } else {
-            // Each `@name` stands for the two numbers of one point.
+            // Each `@name` stands for the two numbers of one point; `@name+DX,DY` for a point that
+            // far from the node, in design units, and those two numbers are the offset.
             const bool points = syn->kind != ScriptCommand::Kind::Wait;
             std::vector<std::string> nums;
             std::string names[2];
             for (std::size_t i = 1; i < w.size(); ++i) {
                 const std::size_t at = nums.size() / 2;
                 if (points && w[i].size() > 1 && w[i][0] == '@' && nums.size() % 2 == 0 && at < 2) {
-                    names[at] = w[i].substr(1);
-                    nums.insert(nums.end(), {"0", "0"});
+                    const std::size_t plus = w[i].find('+'), comma = w[i].find(',', plus);
+                    names[at] = w[i].substr(1, plus == std::string::npos ? std::string::npos : plus - 1);
+                    if (plus == std::string::npos) nums.insert(nums.end(), {"0", "0"});
+                    else if (comma == std::string::npos || names[at].empty())
+                        return fail("expected `@name+DX,DY`, got `" + w[i] + "` in `" + shown + "`");
+                    else nums.insert(nums.end(), {w[i].substr(plus + 1, comma - plus - 1), w[i].substr(comma + 1)});
                 } else {
                     nums.push_back(w[i]);
                 }
@@ -138,12 +143,17 @@ bool playScript(const std::vector<ScriptCommand>& commands, const ScriptHooks& h
         if (hooks.touch) hooks.touch(ph, w);
         return step();
     };
-    // A command's two points in world space, named nodes looked up as the line plays.
+    // A command's two points in world space, named nodes looked up as the line plays (a named
+    // point's numbers are its offset from the node).
     auto resolve = [&](const ScriptCommand& c, Vec2& from, Vec2& to) {
         from = world(c.from), to = world(c.to);
         for (auto [name, out] : {std::pair{&c.fromNode, &from}, std::pair{&c.toNode, &to}}) {
             if (name->empty()) continue;
-            if (hooks.locate ? hooks.locate(*name, *out) : locateInRunningScene(*name, *out)) continue;
+            const Vec2 offset = *out;
+            if (hooks.locate ? hooks.locate(*name, *out) : locateInRunningScene(*name, *out)) {
+                *out = *out + offset;
+                continue;
+            }
             if (hooks.error)
                 hooks.error("line " + std::to_string(c.line) + ": no node named `" + *name + "` on screen");
             return false;

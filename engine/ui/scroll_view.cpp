@@ -22,6 +22,7 @@ ScrollView::ScrollView() : inner_(Node::create()) {
     setAnchorPoint({0, 0});
     inner_->setAnchorPoint({0, 0});
     Node::addChild(inner_, 0, -1);
+    getTouchListener()->onWheel = [this](Vec2 at, Vec2 notches, Event*) { return onWheel(at, notches); };
 }
 
 void ScrollView::setContentSize(Size s) {
@@ -115,6 +116,24 @@ void ScrollView::childTouchCancelled(Touch* t) {
 void ScrollView::dropMissedTouch(Touch* t) {
     if (tracking_ && (t->getId() == touchId_ || !EventDispatcher::get().isTouchActive(touchId_)))
         tracking_ = dragging_ = false;
+}
+
+// --- the mouse wheel -------------------------------------------------------------------------------
+
+bool ScrollView::onWheel(Vec2 at, Vec2 notches) {
+    if (!isEnabled() || !isTouchEnabled() || tracking_ || direction_ == Direction::None || ModalLayer::blocks(this) ||
+        !hitTest(at))
+        return false;
+    // A notch down drags the content up, a notch right drags it left; a sideways-only view reads
+    // a notch down as one to the right.
+    Vec2 drag{-notches.x * kWheelStep, -notches.y * kWheelStep};
+    if (!vertical() && notches.x == 0) drag.x = notches.y * kWheelStep;
+    Vec2 d = convertToNodeSpace(at + drag) - convertToNodeSpace(at);
+    if (!horizontal()) d.x = 0;
+    if (!vertical()) d.y = 0;
+    stopMotion();
+    inner_->setPosition(clamped(inner_->getPosition() + d));
+    return true;
 }
 
 void ScrollView::startTracking(Touch* t) {

@@ -68,6 +68,11 @@ public:
     void childTouchEnded(Touch* t);
     void childTouchCancelled(Touch* t);
 
+    // The mouse wheel over the view scrolls it by kWheelStep world points a notch, as a drag
+    // would (a view that scrolls only sideways takes the common up-and-down wheel too).
+    static constexpr float kWheelStep = 60;
+    bool onWheel(Vec2 at, Vec2 notches);
+
 protected:
     bool onTouchBegan(Touch* t) override;
     void onTouchMoved(Touch* t) override;

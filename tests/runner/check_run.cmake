@@ -1,5 +1,6 @@
 # Runs the runner and checks its exit status, what it printed, and the files it should have written.
-#   -DRUNNER= [-DEMULATOR=] -DARGS="..." -DSTATUS=N [-DSTDERR=regex] [-DFILES="a|b"] [-DJOURNAL= -DEXPECT="regex|regex"]
+#   -DRUNNER= [-DEMULATOR=] -DARGS="..." -DSTATUS=N [-DSTDERR=regex] [-DNOT_STDERR=regex] [-DFILES="a|b"]
+#   [-DJOURNAL= -DEXPECT="regex|regex"]
 #   [-DFRESH_DATA=dir]: the run's data folder (its XDG_DATA_HOME), emptied first so nothing of an
 #   earlier run (a rewarded-video unlock) carries over
 # Lists are written with | so they pass through add_test untouched.
@@ -18,6 +19,9 @@ if(NOT rc EQUAL STATUS)
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
     message(FATAL_ERROR "stderr does not match ${STDERR}:\n${err}")
+endif()
+if(DEFINED NOT_STDERR AND err MATCHES "${NOT_STDERR}")
+    message(FATAL_ERROR "stderr matches ${NOT_STDERR}:\n${err}")
 endif()
 foreach(f IN LISTS FILES)
     if(NOT EXISTS "${f}")

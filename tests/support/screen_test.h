@@ -79,6 +79,9 @@ protected:
 };
 
 inline const eng::Size kScreenSizes[] = {{1024, 768}, {1280, 720}};
+// Where a touch rule's outcome must not depend on the screen's size: the design size and a small and
+// a big tablet of its shape.
+inline const eng::Size kRuleSizes[] = {{1024, 768}, {800, 600}, {2048, 1536}};
 
 inline std::string sizeName(const ::testing::TestParamInfo<eng::Size>& info) {
     return std::to_string(int(info.param.width)) + "x" + std::to_string(int(info.param.height));

@@ -553,6 +553,25 @@ TEST_P(SleepingCareTest, TheEyeBlinkEndsTheCryingAndItsBabysEatingOnly) {
 
 // --- items -------------------------------------------------------------------------------------------------------
 
+// A second finger on the held pacifier neither takes it nor sends it home with its lift, so the first
+// finger's drop still counts.
+TEST_P(SleepingCareTest, ASecondFingerNeitherTakesNorDropsWhatTheFirstHolds) {
+    start();
+    driver->advance(1.1f);
+    const Vec2 from = at("boyPacifier");
+    driver->down(from);
+    driver->move(from + Vec2(2, 0));
+    driver->down(at("boyPacifier"), 1);
+    driver->move(P(512, 300), 1);
+    driver->up(P(512, 300), 1);
+    EXPECT_TRUE(near(at("boyPacifier"), from + Vec2(2, 0), 1)) << "it stays with the first finger";
+    EXPECT_EQ(sounds("tool_back_to_place.mp3"), 0);
+    const Vec2 to = at("boyTarget");
+    for (int i = 1; i <= 8; ++i) driver->move(from + (to - from) * (float(i) / 8));
+    driver->up(to);
+    EXPECT_EQ(step(), Care::kGirlsPacifier);
+}
+
 TEST_P(SleepingCareTest, APickUpAndADropStopWhatWasMovingTheItemAndItsMilk) {
     start();
     // The pacifier taken while it still bounces in stays in the mouth.

@@ -95,6 +95,9 @@ protected:
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoyPopupTest, ::testing::ValuesIn(kScreenSizes), sizeName);
+// The board's games are played in the board's own units, and the board goes by s: what a gesture
+// does on it must not change on a small or a big tablet.
+INSTANTIATE_TEST_SUITE_P(RuleSizes, BoyPopupTest, ::testing::Values(Size{800, 600}, Size{2048, 1536}), sizeName);
 
 // --- the frame ------------------------------------------------------------------------------------
 
@@ -426,4 +429,45 @@ TEST_P(BoyPopupTest, ATouchAnywhereOnTheBellyBoardStopsItsHintHands) {
         EXPECT_EQ(board(hand)->getNumberOfRunningActions(), 0) << hand;
     }
     driver->up(onBoard(20, 20));
+}
+
+// --- one finger, and the page over the pop-up ------------------------------------------------------
+
+// A second finger neither takes the bud nor moves it: its moves would make the bud jump off the canal.
+TEST_P(BoyPopupTest, ASecondFingerInTheEarMazeLeavesTheBudWithTheFirst) {
+    start();
+    open(kBoyEar, &DoctorTest::ear);
+    driver->down(onBoard(kBudStart.x, kBudStart.y));
+    moveAlong(kBudStart, {700, 420});
+    const Vec2 held = board("bud")->getPosition();
+    driver->down(onBoard(700, 520), 1);  // off the canal
+    driver->move(onBoard(720, 530), 1);
+    driver->move(onBoard(740, 540), 1);
+    driver->up(onBoard(740, 540), 1);
+    EXPECT_EQ(board("bud")->getPosition(), held);
+    EXPECT_EQ(sounds("wrong_item0.mp3"), 0);
+    moveAlong({700, 420}, kEarPath[0]);
+    EXPECT_NE(board("bud")->getPosition(), held) << "the first finger still steers it";
+    EXPECT_EQ(sounds("wrong_item0.mp3"), 0);
+}
+
+// The back key between the bottle's tap and the medicine's opening: the pop-up opens under the exit
+// page and takes nothing until the page has gone.
+TEST_P(BoyPopupTest, TheMedicineOpeningUnderTheExitPageWaitsForItToClose) {
+    start();
+    playTo(kBoyTongueDone);
+    driver->tap(node("bottle"));
+    driver->advance(0.3f);
+    driver->back();
+    ASSERT_EQ(AlertIndexEx, 51) << "the exit page";
+    driver->advance(0.6f);
+    ASSERT_NE(boyPopup(), nullptr) << "the medicine opened beneath it";
+    const int first = recipeIngredient(0);
+    Node* ingredient = board("medicine" + std::to_string(first));
+    pourIngredient(first);
+    EXPECT_EQ(ingredient->getTag(), first) << "nothing poured behind the page";
+    ASSERT_TRUE(closeExitPage());
+    driver->advance(0.5f);
+    pourIngredient(first);
+    EXPECT_EQ(ingredient->getTag(), 0) << "poured once the page has gone";
 }

@@ -49,6 +49,9 @@ protected:
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GirlPopupTest, ::testing::ValuesIn(kScreenSizes), sizeName);
+// The board's games are played in the board's own units, and the board goes by s: what a gesture
+// does on it must not change on a small or a big tablet.
+INSTANTIATE_TEST_SUITE_P(RuleSizes, GirlPopupTest, ::testing::Values(Size{800, 600}, Size{2048, 1536}), sizeName);
 
 TEST_P(GirlPopupTest, TheLaserBurnsEachGrowthThroughItsPicturesAndFiveCleanTheNose) {
     openNose();

@@ -582,3 +582,29 @@ TEST_P(RoomTest, TheBackKeyOrASecondFingerNeverStrandsAHeldTool) {
     ear();
     EXPECT_NE(boyPopup(), nullptr) << "and the swab can be used again";
 }
+
+// The swab's tip works 30 left of and 35 above the finger: a swab held over the ear at the same
+// place on the art opens the ear game on every screen, and one held beside it goes back to its tray.
+class RoomToolRules : public DoctorTest {};
+INSTANTIATE_TEST_SUITE_P(RuleSizes, RoomToolRules, ::testing::ValuesIn(kRuleSizes), sizeName);
+
+TEST_P(RoomToolRules, TheSwabsTipReachesTheEarFromTheSamePlaceOnEveryScreen) {
+    start();
+    playTo(kBoyEar);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Row {
+        float dx, dy;  // the tip's middle from the ear's, in the swab's scale
+        bool opens;
+    };
+    const Row rows[] = {{60, 0}, {-60, 0}, {0, 60}, {0, -60}, {35, -20, true}};
+    for (const Row& r : rows) {
+        const Vec2 finger = at("bodyDetector") + Vec2(30 + r.dx, -35 + r.dy) * s();
+        const int picks = sounds("item_selection_1.mp3");
+        driver->down(at("swab"));
+        EXPECT_EQ(sounds("item_selection_1.mp3"), picks + 1) << "the swab is held";
+        driver->move(finger);
+        driver->up(finger);
+        driver->advance(0.5f);
+        EXPECT_EQ(boyPopup() != nullptr, r.opens) << r.dx << ", " << r.dy;
+    }
+}

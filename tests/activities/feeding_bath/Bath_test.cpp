@@ -113,8 +113,8 @@ protected:
     }
     void rinseBoth(const std::string& foam) {
         driver->down(showerGrip());
-        rubAt(at("boy" + foam) + Vec2(0, 120), 60);
-        rubAt(at("girl" + foam) + Vec2(0, 120), 60);
+        rubAt(at("boy" + foam) + Vec2(0, 120 * s()), 60);
+        rubAt(at("girl" + foam) + Vec2(0, 120 * s()), 60);
         driver->up(at("girl" + foam));
         driver->advance(0.6f);
     }
@@ -143,6 +143,35 @@ protected:
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BathTest, ::testing::ValuesIn(kScreenSizes), sizeName);
+
+// The held objects whose probe sits away from the finger reach a baby at the same place on the art
+// on every screen: the shower's spray lands 120 below the finger at the shower's scale.
+class BathToolRules : public BathTest {};
+INSTANTIATE_TEST_SUITE_P(RuleSizes, BathToolRules, ::testing::ValuesIn(kRuleSizes), sizeName);
+
+TEST_P(BathToolRules, TheShowersSprayRinsesAFoamFromTheSamePlaceOnEveryScreen) {
+    start();
+    playTo(7);
+    ASSERT_EQ(phase(), 7);
+    Node* boy = node("boy");
+    auto* foam = static_cast<Sprite*>(node("boySoapFoam"));
+    const Rect box = foam->getBoundingBox(), probe = node("boyProbe")->getBoundingBox();
+    // The foam's lower edge and the probe's half height on screen.
+    const Vec2 bottom = boy->convertToWorldSpace({box.midX(), box.minY()});
+    const float half = (boy->convertToWorldSpace({0, probe.size.height}) - boy->convertToWorldSpace({0, 0})).y / 2;
+    struct Row {
+        float above;  // the probe's top over the foam's lower edge, in the shower's scale
+        bool rinses;
+    };
+    const Row rows[] = {{-15, false}, {10, true}, {30, true}, {-40, false}};
+    driver->down(showerGrip());
+    for (const Row& r : rows) {
+        const int before = foam->getOpacity();
+        driver->move(bottom + Vec2(0, 120 * s() - half + r.above * s()));
+        EXPECT_EQ(foam->getOpacity() < before, r.rinses) << r.above;
+    }
+    driver->up(bottom);
+}
 
 // --- set-up and the story card ------------------------------------------------------------------------
 

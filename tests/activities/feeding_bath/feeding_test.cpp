@@ -31,10 +31,11 @@ protected:
     // Low and left in a standing baby's figure, clear of the other one.
     // Where the finger goes so that a spoon's tip, 65 to its left, lands on `target`.
     Vec2 tipOn(const char* target) const { return at(target) + Vec2(65 * sx(), 0); }
-    // The knife's probe hangs 90 left and 175 above the finger; the cutting mark stands at (500, 400).
-    Vec2 knifeCut() const { return P(500, 400) + Vec2(90, -175); }
-    // The peeler stands on its foot 50 left of the finger: just below the peel guide.
-    Vec2 peelStroke() const { return at("peelGuide") + Vec2(50 * sx(), -20 * s()); }
+    // The knife's probe hangs 90 left and 175 above the finger at the knife's scale; the cutting
+    // mark stands at (500, 400).
+    Vec2 knifeCut() const { return P(500, 400) + Vec2(90, -175) * s(); }
+    // The peeler stands on its foot 50 left of the finger at its scale: just below the peel guide.
+    Vec2 peelStroke() const { return at("peelGuide") + Vec2(50, -20) * s(); }
 
     void dragTo(Vec2 from, Vec2 to) { driver->drag(from, to, 12); }
     void rub(const char* moustache, int moves) {
@@ -396,6 +397,66 @@ TEST_P(FeedingTest, PeelingTakesFourStrokesAndAMissSendsThePeelerHome) {
     driver->advance(0.6f);
     EXPECT_EQ(step(), 16);
 }
+
+// The peeler and the knife work away from the finger, at their own scale: one gesture on the art
+// peels or cuts alike on every screen (a small and a big tablet, and the 20:9 phone, where the width
+// grows faster than the tools). Each finger goes down on the tool and makes one move, so only the
+// place it ends at counts.
+class FeedingToolRules : public FeedingTest {
+protected:
+    // One stroke of the held tool ending at `to`, released there; true if `sound` played.
+    bool strokeAt(const char* tool, Vec2 to, const char* sound) {
+        const int before = sounds(sound);
+        driver->down(at(tool));
+        driver->move(to);
+        driver->up(to);
+        driver->advance(1.2f);
+        return sounds(sound) > before;
+    }
+};
+
+TEST_P(FeedingToolRules, ThePeelerAndTheKnifeMeetTheirMarksAtTheSamePlaceOnTheArt) {
+    start();
+    playTo(15);
+    driver->tap(at("potatoDish"));
+    driver->advance(0.3f);
+    // The peeler's foot stands 50 left of the finger; it peels while its tilted body crosses the
+    // guide on the potato. Offsets of its foot from the guide, in the potato's scale.
+    struct Peel {
+        float dx, dy;
+        bool peels;
+    };
+    const Peel peels[] = {
+        {95, 0, false},                                    // right of the guide
+        {0, 60, false},                                    // above it
+        {55, 0, true},                                     // its lower left corner over the guide's right end
+        {0, 20, true},  {0, -260, true}, {-170, 0, true},  // down the peeler's body
+    };
+    const Vec2 guide = at("peelGuide");
+    for (const Peel& p : peels) {
+        const Vec2 finger = guide + Vec2(50 + p.dx, p.dy) * s();
+        EXPECT_EQ(strokeAt("peeler", finger, "peel_carrot.mp3"), p.peels) << p.dx << ", " << p.dy;
+    }
+    driver->advance(0.6f);
+    ASSERT_EQ(step(), 16) << "four strokes peeled the potato";
+
+    // The knife's probe hangs 90 left of and 175 above the finger; it cuts on the board's line at
+    // (500, 400). Heights of the probe over the line, in the knife's scale.
+    struct Cut {
+        float dy;
+        bool cuts;
+    };
+    const Cut cuts[] = {{60, false}, {-60, false}, {30, true}, {60, false}, {-30, true}};
+    for (const Cut& c : cuts) {
+        const Vec2 finger = P(500, 400) + Vec2(90, -175 + c.dy) * s();
+        EXPECT_EQ(strokeAt("knife", finger, "peel_carrot.mp3"), c.cuts) << c.dy;
+        if (c.cuts) driver->advance(1.5f);
+    }
+    EXPECT_EQ(step(), 18) << "the two cuts were made";
+}
+
+inline const Size kToolRuleSizes[] = {{1024, 768}, {800, 600}, {2048, 1536}, {2400, 1080}};
+INSTANTIATE_TEST_SUITE_P(RuleSizes, FeedingToolRules, ::testing::ValuesIn(kToolRuleSizes), sizeName);
 
 TEST_P(FeedingTest, AfterTheFirstCutTheKnifeFollowsALaterTouchAndCannotCutAlongAgain) {
     start();

@@ -8,6 +8,7 @@
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
+#include "engine/input/input_queue.h"
 #include "engine/render/image_preloader.h"
 #include "engine/render/texture.h"
 #include "engine/testing/script.h"
@@ -222,6 +223,22 @@ TEST_P(GardenTest, TheBackKeyMidCarrySendsTheBabyHomeAndLeavesNothingHeld) {
     EXPECT_EQ(phase(), Garden::kSeatBoy);
     carry("boy");
     EXPECT_EQ(phase(), Garden::kSeatGirl) << "the next carry works";
+}
+
+// The system takes the touch away mid-carry (a call comes in): the boy goes home as after a lift,
+// and nothing stays held for a later finger.
+TEST_P(GardenTest, ACancelledCarryEndsLikeALiftAndTheBoyWalksHome) {
+    start();
+    driver->down(onBaby("boy"));
+    driver->move(P(300, 300));
+    ASSERT_NE(garden()->heldObject(), nullptr);
+    InputQueue::get().touchCancel(0, P(300, 300));
+    driver->step();
+    EXPECT_EQ(garden()->heldObject(), nullptr);
+    driver->advance(0.55f);
+    EXPECT_EQ(node("boy")->getPosition(), boyHome());
+    carry("boy");
+    EXPECT_EQ(phase(), Garden::kSeatGirl);
 }
 
 // --- the swing ----------------------------------------------------------------------------------------------

@@ -46,6 +46,14 @@ protected:
         ActivityTest::SetUp();
         launch();
     }
+    // Into the book, and sticker 1 dropped onto the page with its pulse over.
+    Sprite* firstStickerPlaced() {
+        start();
+        tapName("stickerTool");
+        tapName("sticker1");
+        driver->advance(2.1f);
+        return book()->placedSticker(0);
+    }
 
     Painting* book() const { return activity(); }
 
@@ -444,11 +452,7 @@ TEST_P(PaintingTest, AStickerLandsInTheDrawingAreaOverEverythingAndPulsesForTwoS
 }
 
 TEST_P(PaintingTest, AGrabbedStickerFollowsTheFingerInsideTheAreaAndThenTheBrushTheChildHadWorksAgain) {
-    start();
-    tapName("stickerTool");
-    tapName("sticker1");
-    driver->advance(2.1f);
-    Sprite* sticker = book()->placedSticker(0);
+    Sprite* sticker = firstStickerPlaced();
     driver->down(sticker->getPosition());
     EXPECT_EQ(book()->getPaintMode(), Painting::kGrabbed);
     EXPECT_EQ(book()->getGrabbedSticker(), 0);
@@ -489,12 +493,23 @@ TEST_P(PaintingTest, WhereTwoStickersLieTheOneDroppedLastIsGrabbed) {
     EXPECT_EQ(book()->getGrabbedSticker(), 1);
 }
 
+// One finger holds a sticker: another neither moves it nor ends the grab with its lift.
+TEST_P(PaintingTest, AStickerHeldByOneFingerIgnoresTheOther) {
+    Sprite* sticker = firstStickerPlaced();
+    driver->down(sticker->getPosition());
+    driver->move(F(450, 300));
+    driver->down(F(300, 200), 1);
+    driver->move(F(350, 250), 1);
+    EXPECT_EQ(sticker->getPosition(), F(450, 300)) << "the other finger's moves";
+    driver->up(F(350, 250), 1);
+    driver->move(F(500, 350));
+    EXPECT_EQ(sticker->getPosition(), F(500, 350)) << "still held after the other finger's lift";
+    driver->up(F(500, 350));
+    EXPECT_EQ(book()->getGrabbedSticker(), -1);
+}
+
 TEST_P(PaintingTest, ACancelledTouchEndsTheStickerGrabLikeALift) {
-    start();
-    tapName("stickerTool");
-    tapName("sticker1");
-    driver->advance(2.1f);
-    Sprite* sticker = book()->placedSticker(0);
+    Sprite* sticker = firstStickerPlaced();
     driver->down(sticker->getPosition(), 1);
     driver->move(F(400, 300), 1);
     InputQueue::get().touchCancel(1, F(400, 300));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/LeaveGame.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
@@ -60,6 +61,26 @@ protected:
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoomDecoreTest, ::testing::ValuesIn(kScreenSizes), sizeName);
+
+// The seats are on the cradle, which keeps its shape on every screen: a twin carried over the other
+// twin's seat is seated nowhere, whatever the screen's shape.
+class RoomDecoreSeats : public RoomDecoreTest {};
+inline const Size kSeatSizes[] = {{1024, 768}, {800, 600}, {2048, 1536}, {2400, 1080}};
+INSTANTIATE_TEST_SUITE_P(Sizes, RoomDecoreSeats, ::testing::ValuesIn(kSeatSizes), sizeName);
+
+TEST_P(RoomDecoreSeats, EachTwinSitsOnlyInItsOwnSeat) {
+    for (const char* baby : {"boy", "girl"}) {
+        start();
+        const char* other = std::string(baby) == "boy" ? "girl" : "boy";
+        carry(baby, target(other));
+        driver->advance(1.1f);
+        EXPECT_FALSE(node(std::string(baby) == "boy" ? "seatedBoy" : "seatedGirl")->isVisible())
+            << baby << " dropped on the " << other << "'s seat";
+        seat(baby);
+        EXPECT_TRUE(node(std::string(baby) == "boy" ? "seatedBoy" : "seatedGirl")->isVisible())
+            << baby << " dropped on its own seat";
+    }
+}
 
 // --- set-up --------------------------------------------------------------------------------------------
 
@@ -254,6 +275,7 @@ TEST_P(RoomDecoreTest, TheChoicesFollowTheGateWhileThePanelsSlideInAndUnderTheEx
 
 TEST_P(RoomDecoreTest, TheMoreGamesButtonOpensTheStoreUntilItIsTheFinishButton) {
     start();
+    driver->advance(kLeaveSettle);
     driver->tap(image("BT_Level_MoreApps.png"));
     EXPECT_EQ(host->count("showMoreApps"), 1);
     EXPECT_EQ(screen(), "RoomDecore");

@@ -454,3 +454,33 @@ TEST_P(RoomSortingTest, TheBackKeyMidDragSendsTheMopAndAPartHome) {
     driver->move(at("target2"));
     EXPECT_NE(node("part2")->getTag(), 99);
 }
+
+// The mop's head, 80 left of and 135 below the finger, rubs a stain it covers and nothing beside it,
+// at the same place on the art on every screen.
+class RoomSortingToolRules : public RoomSortingTest {};
+INSTANTIATE_TEST_SUITE_P(RuleSizes, RoomSortingToolRules, ::testing::ValuesIn(kRuleSizes), sizeName);
+
+TEST_P(RoomSortingToolRules, TheMopsHeadRubsAStainFromTheSamePlaceOnEveryScreen) {
+    start();
+    toMopping();
+    Node* stain = node("stain1");
+    // How far apart the head's middle and the stain's may be and still touch, across and up.
+    const Size a = stain->getBoundingBox().size, b = node("probe")->getBoundingBox().size;
+    const Size reach{(a.width + b.width) / 2, (a.height + b.height) / 2};
+    struct Row {
+        float across, up;  // the head's middle from the stain's, in units of the touching reach
+        float margin;      // beyond that reach, in design units
+        bool rubs;
+    };
+    const Row rows[] = {{1, 0, 10, false}, {-1, 0, 10, false}, {0, 1, 10, false}, {0, -1, 10, false},
+                        {0, 0, 0, true},   {1, 0, -10, true},  {0, -1, -10, true}};
+    driver->down(at("mop"));
+    for (const Row& r : rows) {
+        const Vec2 head = stain->getPosition() +
+                          Vec2(r.across * (reach.width + r.margin * sx()), r.up * (reach.height + r.margin * sy()));
+        const int before = stain->getOpacity();
+        driver->move(head + Vec2(80 * sx(), 135 * sy()));
+        EXPECT_EQ(stain->getOpacity() < before, r.rubs) << r.across << ", " << r.up << ", " << r.margin;
+    }
+    driver->up(at("mop"));
+}

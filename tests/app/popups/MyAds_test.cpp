@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/frame/LeaveGame.h"
 #include "app/host/StoreLinks.h"
 #include "engine/render/renderer.h"
 #include "support/pictures.h"
@@ -124,6 +125,7 @@ TEST_F(BannerStrip, HouseBannersTurnEvery180FramesTwoThreeOneAndOnAcrossScreens)
     driver->step(1);
     EXPECT_EQ(BannerSec, 21);
     EXPECT_EQ(shown(), "123");
+    driver->advance(kLeaveSettle);  // the strip's new screen settles
     tapStrip();
     EXPECT_EQ(urls(), std::vector<std::string>{links::kBannerGames[2]}) << "the game of the last turn";
     ASSERT_TRUE(driver->runUntil([&] { return BannerNo != 3; }, 4));
@@ -134,6 +136,7 @@ TEST_F(BannerStrip, HouseBannersTurnEvery180FramesTwoThreeOneAndOnAcrossScreens)
 TEST_F(BannerStrip, ATapOpensTheShownGamesPageOnlyInHouseModeAndOnlyOnceOneIsChosen) {
     addStrip();
     driver->step(1);
+    driver->advance(kLeaveSettle);
     tapStrip();
     EXPECT_EQ(taps(), 1);
     EXPECT_TRUE(urls().empty()) << "no banner chosen before the first turn of the run";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenManager.h"
 #include "app/host/StoreLinks.h"
 #include "engine/testing/script.h"
@@ -152,6 +153,7 @@ TEST_P(ActivityMenu, HomeAndTheBackKeyFadeToTheTitle) {
 }
 
 TEST_P(ActivityMenu, MoreGamesIgnoresAPressWhileItStillPulses) {
+    driver->advance(kLeaveSettle);
     tapImage("BT_Level_MoreApps.png");
     tapImage("BT_Level_MoreApps.png");
     EXPECT_EQ(hostArgs("showMoreApps"), std::vector<std::string>{links::kMoreGames});

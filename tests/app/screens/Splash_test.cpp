@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenManager.h"
 #include "app/host/StoreLinks.h"
 #include "engine/input/input_queue.h"
@@ -99,6 +100,7 @@ TEST_P(SplashScreen, RateAndBadgeOpenTheirStorePages) {
     };
     const Case cases[] = {{"BT_Splash_Rateus.png", links::kRateUs}, {"BT_Level_MoreApps.png", links::kMoreGames}};
     becomeReady();
+    driver->advance(kLeaveSettle);  // a touch on a screen just shown does not leave the game
     for (const Case& c : cases) {
         host->clearCalls();
         tapImage(c.button);

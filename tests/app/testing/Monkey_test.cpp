@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/frame/ScreenManager.h"
+#include "app/host/AdmobHelper.h"
 #include "engine/base/files.h"
 #include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -18,12 +19,21 @@
 #include "engine/testing/driver.h"
 #include "engine/testing/script.h"
 #include "engine/ui/menu.h"
+#include "engine/ui/modal.h"
 
 using namespace eng;
 
 namespace {
 
 class Intruder : public Layer {};
+
+// A page that never tells the dispatcher it is up, so the screen beneath it goes on taking touches.
+class SilentPage : public ModalLayer {
+public:
+    bool isPage() const override { return true; }
+    void onEnter() override { Layer::onEnter(); }
+    void onExit() override { Layer::onExit(); }
+};
 
 Monkey::Options shortRun(uint64_t seed = 3) {
     Monkey::Options o;
@@ -221,4 +231,44 @@ TEST(Monkey, BrokenAssetsAreForgivenAsUnreadableButNoOtherMissingFileIs) {
     EXPECT_EQ(r.failedEvent, 30) << r.failure;
     EXPECT_EQ(r.failure, "missing asset no_such_art.png");
     FileUtils::get().clearMissingAssets();
+}
+
+// The touch checks: a touch that reaches the screen beneath a page, and a host call that leaves the
+// game from a touch on a screen just shown. Each fails the run at the first event that shows it.
+TEST(Monkey, ATouchBeneathAPageOrALeavingCallFromAFreshScreenFailsTheRun) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a page the screen's listeners ignore",
+         [] {
+             Scene* s = Director::get().getRunningScene();
+             Node* screen = s && !s->getChildren().empty() ? s->getChildren()[0] : nullptr;
+             if (screen && !screen->getChildByName("silentPage")) {
+                 auto* page = make<SilentPage>();
+                 page->setName("silentPage");
+                 screen->addChild(page, 101);
+             }
+         },
+         "SilentPage"},
+        {"more games asked for at every event", [] { AdmobHelper::showMoreApps("market://more"); },
+         "s after its screen was shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Monkey m(shortRun());
+        long brokenFrom = -1;
+        m.afterEvent = [&](long event) {
+            if (brokenFrom < 0) brokenFrom = event;
+            c.breakIt();
+        };
+        Monkey::Report r = m.run();
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.failure.find(c.expected), std::string::npos) << r.failure;
+        EXPECT_GE(r.failedEvent, brokenFrom) << r.summary();
+        EXPECT_NE(r.summary().find("--seed 3"), std::string::npos);
+        EXPECT_EQ(Node::liveNodes(), 0);
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/input_queue.h"
+#include "engine/ui/modal.h"
 #include "support/engine_test.h"
 
 using namespace eng;
@@ -219,6 +220,63 @@ TEST_F(Dispatch, NoInputReachesAnySceneDuringAFade) {
     driver->tap(p);
     driver->back();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"old:began", "new:began", "new:ended", "new:key"}));
+}
+
+// A plain switch has no fade to drop the input: a finger still down from the old screen must not
+// move or lift anything on the new one, which never saw it go down.
+TEST_F(Dispatch, AFingerDownAcrossAPlainSwitchReachesNothingOnTheNewScene) {
+    Scene* s = runScene();
+    all(s, log, "old");
+    driver->down(p);
+    driver->down(p, 1);
+    driver->up(p, 1);  // a second finger's tap switches the screen
+    Scene* next = Scene::create();
+    all(next, log, "new");
+    single(child(next), log, "newSingle", true, false);
+    Director::get().replaceScene(next);
+    driver->step();
+    driver->move(p + Vec2(5, 0));
+    driver->up(p + Vec2(5, 0));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"old:began", "old:began", "old:ended"}));
+    driver->tap(p);
+    EXPECT_EQ(log.lines.back(), "new:ended") << "a finger that goes down on the new scene is its";
+}
+
+namespace {
+struct Page : ModalLayer {
+    bool isPage() const override { return true; }
+};
+}  // namespace
+
+// The topmost page takes the screen: what is drawn beneath it and any other pop-up, even one that
+// opened after it with a higher z, wait until it has gone; what is drawn over it keeps answering.
+TEST_F(Dispatch, NothingBeneathTheTopmostPageTakesATouchAndAPopupOpenedUnderItWaits) {
+    Scene* s = runScene();
+    all(s, log, "scene");
+    single(child(s, 1), log, "menu", true, true);
+    auto* popup = make<ModalLayer>();
+    all(popup, log, "popup");
+    s->addChild(popup, 55);
+    auto* page = make<Page>();
+    all(page, log, "page");
+    s->addChild(page, 101);
+    all(child(s, 105), log, "strip");
+    auto* late = make<ModalLayer>();  // opens while the page is up, drawn over it
+    all(late, log, "late");
+    s->addChild(late, 200);
+    driver->tap(p);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"strip:began", "page:began", "strip:ended", "page:ended"}));
+
+    log.lines.clear();
+    page->removeFromParent();
+    driver->tap(p);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"late:began", "late:ended"}))
+        << "the page gone, the last pop-up opened is the topmost, and the strip is beneath it";
+    log.lines.clear();
+    late->removeFromParent();
+    popup->removeFromParent();
+    driver->tap(p);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"menu:began", "menu:ended"})) << "all closed: the screen's own";
 }
 
 // --- life --------------------------------------------------------------------------------------

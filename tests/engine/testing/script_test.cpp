@@ -60,6 +60,9 @@ TEST(ScriptParsing, AMalformedLineIsNamedByItsNumber) {
         {"wait @a\n", 1, "`@a` is not a number"},
         {"wait 1e9\n", 1, "cannot be over"},
         {"drag 1 2 3 4 2e6\n", 1, "cannot be over"},
+        {"tap @boy+10\n", 1, "expected `@name+DX,DY`"},
+        {"tap @+1,2\n", 1, "expected `@name+DX,DY`"},
+        {"tap @boy+1,x\n", 1, "`x` is not a number"},
     };
     for (const Case& c : cases) {
         ScriptParse p = parseScript(c.text);
@@ -158,6 +161,25 @@ TEST_F(ScriptPlaying, ANamedPointIsTheNodesMiddleOnScreenAndAMissingOneStopsTheR
     EXPECT_EQ(events[2].at, middle);
     EXPECT_EQ(events[4].at, Vec2(0, 0));
     EXPECT_EQ(events[5].what, "error line 3: no node named `girl` on screen");
+}
+
+// A tool that works away from the finger (a spoon's tip) is placed by its target's name and the
+// offset, which scales with the screen as bare points do.
+TEST_F(ScriptPlaying, ANamedPointMayStandAnOffsetInDesignUnitsFromTheNode) {
+    Scene* scene = Scene::create();
+    Node* mouth = Node::create();
+    mouth->setName("mouth");
+    mouth->setContentSize({40, 20});
+    mouth->setPosition(300, 200);
+    scene->addChild(mouth);
+    Director::get().runWithScene(scene);
+    driver->step();
+    const Vec2 middle = mouth->convertToWorldSpace({20, 10});
+    auto events = play("tap @mouth+65,-10.5\ndrag @mouth @mouth+-5,0 0.02\n");
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].at, middle + Vec2(130, -21));
+    EXPECT_EQ(events[2].at, middle);
+    EXPECT_EQ(events[4].at, middle + Vec2(-10, 0));
 }
 
 TEST_F(ScriptPlaying, StopsWhenTheGameEnds) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input_queue.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/modal.h"
 #include "engine/ui/ui_test.h"
 
 using namespace eng;
@@ -37,6 +39,16 @@ protected:
         }
     }
     Vec2 at(int tag) const { return Driver::worldCenter(list->getChildByTag(tag)); }
+    // A sideways strip on the scene: view 300 x 140 at (0, 500), its container 975 wide.
+    ScrollView* addStrip() {
+        ScrollView* strip = ScrollView::create();
+        strip->setDirection(ScrollView::Direction::Horizontal);
+        strip->setContentSize({300, 140});
+        strip->setInnerContainerSize({975, 141});
+        strip->setPosition(0, 500);
+        scene->addChild(strip);
+        return strip;
+    }
 
     Node* panel = nullptr;
     ScrollView* list = nullptr;
@@ -133,13 +145,8 @@ TEST_F(ScrollViews, InnerContainerCanBeResizedAtAnyTimeAndIsNeverSmallerThanTheV
 }
 
 TEST_F(ScrollViews, HorizontalViewScrollsSidewaysOnlyAndStartsAtTheLeft) {
-    ScrollView* strip = ScrollView::create();
-    strip->setDirection(ScrollView::Direction::Horizontal);
-    strip->setContentSize({300, 140});
-    strip->setInnerContainerSize({975, 141});
-    strip->setPosition(0, 500);
+    ScrollView* strip = addStrip();
     strip->setInertiaScrollEnabled(false);
-    scene->addChild(strip);
     EXPECT_EQ(strip->getInnerContainerPosition(), Vec2(0, -1));
     driver->drag({250, 560}, {100, 620}, 10);
     EXPECT_EQ(strip->getInnerContainerPosition(), Vec2(-150, -1));
@@ -158,4 +165,52 @@ TEST_F(ScrollViews, RendererClipsWhatTheViewHoldsToTheView) {
         ++clipped;
     }
     EXPECT_EQ(clipped, 1);
+}
+
+// --- the mouse wheel ---------------------------------------------------------------------------------
+
+class ScrollViewWheel : public ScrollViews {
+protected:
+    void wheel(Vec2 at, Vec2 notches) {
+        InputQueue::get().wheel(at, notches);
+        driver->step();
+    }
+};
+
+TEST_F(ScrollViewWheel, ANotchDownScrollsTheViewUnderThePointerAsADragUpwardsWould) {
+    wheel({130, 300}, {0, -1});  // 60 world points up = 120 view units (parent y scale 0.5)
+    EXPECT_NEAR(list->getInnerContainerPosition().y, -480, 0.01);
+    wheel({130, 300}, {0, -0.5f});  // a touchpad's half notch
+    EXPECT_NEAR(list->getInnerContainerPosition().y, -420, 0.01);
+    wheel({130, 300}, {0, 3});  // back up past the top: held at the end
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -600));
+    wheel({50, 50}, {0, -1});  // outside the view
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -600));
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_EQ(sceneTouches, 0) << "a wheel is no touch";
+    EXPECT_FALSE(list->isScrolling());
+}
+
+TEST_F(ScrollViewWheel, ASidewaysViewTakesTheUpAndDownWheelToo) {
+    ScrollView* strip = addStrip();
+    wheel({250, 560}, {0, -1});  // down: the next items, from the right
+    EXPECT_EQ(strip->getInnerContainerPosition(), Vec2(-60, -1));
+    wheel({250, 560}, {1, 0});  // a tilt to the right
+    EXPECT_EQ(strip->getInnerContainerPosition(), Vec2(-120, -1));
+    wheel({250, 560}, {0, 1});
+    EXPECT_EQ(strip->getInnerContainerPosition(), Vec2(-60, -1));
+}
+
+TEST_F(ScrollViewWheel, AViewSwitchedOffOrUnderAPopUpKeepsStill) {
+    list->setEnabled(false);
+    wheel({130, 300}, {0, -1});
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -600));
+    list->setEnabled(true);
+    auto* popup = make<ModalLayer>();
+    scene->addChild(popup);
+    wheel({130, 300}, {0, -1});
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -600));
+    popup->removeFromParent();
+    wheel({130, 300}, {0, -1});
+    EXPECT_NEAR(list->getInnerContainerPosition().y, -480, 0.01);
 }
