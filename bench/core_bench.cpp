@@ -132,8 +132,8 @@ void BM_Timers_Floor(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_Actions_Engine)->Arg(10000);
-BENCHMARK(BM_Actions_Tweeny)->Arg(10000);
-BENCHMARK(BM_Actions_Floor)->Arg(10000);
-BENCHMARK(BM_Timers_Engine)->Arg(1000);
-BENCHMARK(BM_Timers_Floor)->Arg(1000);
+BENCHMARK(BM_Actions_Engine)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Actions_Tweeny)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Actions_Floor)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Timers_Engine)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Timers_Floor)->Arg(1000)->Arg(10000);

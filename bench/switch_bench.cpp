@@ -6,20 +6,32 @@
 // and the process's resident memory on every screen; a second run switches menu <-> bath 100
 // times and reports the resident memory at the start and the end. SWITCH_SLOWEST=1 prints the
 // eight slowest frames with the pictures each decoded on the spot.
+// A third run plays the scripted play-throughs (tests/scripts/) and reports, for every switch made
+// from inside an activity and every treatment pop-up's opening, the longest frame around it and
+// the pictures decoded on the frame thread in it, and the texture bytes a second later. Those frames are paced only
+// while something runs beside them (a decode ahead, a fade), so the long waits of a play-through do not take real time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "activities/doctor/Doctor.h"
+#include "activities/doctor/DoctorAlertBoy.h"
+#include "activities/doctor/DoctorAlertGirl.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/image_preloader.h"
@@ -27,6 +39,7 @@
 #include "engine/render/texture.h"
 #include "engine/testing/driver.h"
 #include "engine/testing/script.h"
+#include "tests/support/script_hooks.h"
 
 using namespace eng;
 
@@ -57,11 +70,21 @@ public:
     explicit Tour(bool paced) : driver_({1024, 768}), paced_(paced) { setLogEcho(false); }
     std::vector<double> cpu, wall;
     std::vector<long> decodes;  // pictures decoded on the frame thread, by frame
+    // Paces a frame only while a decode ahead or a fade runs (else the game does nothing that real
+    // time would change).
+    bool pacedWhenBusy = false;
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             next_ += std::chrono::microseconds(16667);
-            if (paced_) std::this_thread::sleep_until(next_);
+            if (pacedWhenBusy) {
+                const bool busy = !ImagePreloader::get().idle() || Director::get().isInTransition();
+                if (!busy || !wasBusy_) next_ = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
+                if (busy) std::this_thread::sleep_until(next_);
+                wasBusy_ = busy;
+            } else if (paced_) {
+                std::this_thread::sleep_until(next_);
+            }
             double c0 = nowMs(CLOCK_THREAD_CPUTIME_ID), w0 = nowMs(CLOCK_MONOTONIC);
             long d0 = TextureCache::get().decodedOnTheSpot();
             driver_.step();
@@ -91,10 +114,12 @@ public:
         frames(1);
     }
     std::string screen() const { return sceneClassName(driver_.scene()); }
+    Driver& driver() { return driver_; }
 
 private:
     Driver driver_;
     bool paced_;
+    bool wasBusy_ = false;
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
@@ -168,7 +193,89 @@ void BM_Switches_MenuBath100(benchmark::State& state) {
         state.counters["texture_mb"] = textureMb();
     }
 }
+std::string readScript(const std::string& name) {
+    std::ifstream in(std::string(SCRIPTS_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each play-through, from the title; what is reported is what happens inside the activities.
+const char* const kPlaythroughs[] = {
+    "diaper_playthrough.txt",   "playroom_playthrough.txt",
+    "painting_playthrough.txt", "garden_trampoline_playthrough.txt",
+    "dressup_playthrough.txt",  "room_playthrough.txt",
+    "doctor_playthrough.txt",
+};
+
+struct Moment {
+    std::string what;
+    std::size_t frame;  // the first frame of the new screen, or the pop-up's opening frame
+};
+
+void BM_Switches_InActivities(benchmark::State& state) {
+    char dir[] = "/tmp/twins-bench-XXXXXX";
+    if (mkdtemp(dir)) FileUtils::get().setWritablePath(dir);
+    for (auto _ : state) {
+        std::printf(
+            "in the activities            longest frame CPU ms   decoded on the frame thread   "
+            "texture MB a second on\n");
+        double worst = 0;
+        for (const char* name : kPlaythroughs) {
+            // SWITCH_SCRIPT=garden plays only the play-throughs whose names hold it (for a profile).
+            if (const char* only = std::getenv("SWITCH_SCRIPT"); only && !std::strstr(name, only)) continue;
+            ScriptParse script = parseScript(readScript(name));
+            if (!script.ok()) {
+                state.SkipWithError(("cannot read " + std::string(name)).c_str());
+                return;
+            }
+            Tour t(false);
+            t.pacedWhenBusy = true;
+            resetGlobals();
+            ScreenManager::onSplash();
+            std::vector<Moment> moments;
+            std::string last = t.screen();
+            bool popupShown = false;
+            ScriptHooks hooks = scriptInputHooks();
+            std::vector<double> mb;  // texture bytes after each frame
+            hooks.step = [&] {
+                t.frames(1);
+                mb.push_back(textureMb());
+                const std::string now = t.screen();
+                if (now != last && last != "Splash" && last != "LevelSelect" && now != "LevelSelect")
+                    moments.push_back({last + " -> " + now, t.cpu.size() - 1});
+                last = now;
+                Node* close = t.driver().find("treatmentClose");
+                if (close && !popupShown) {
+                    Node* p = close;
+                    while (p && !dynamic_cast<TreatmentPopup*>(p)) p = p->getParent();
+                    const bool boy = dynamic_cast<DoctorAlertBoy*>(p) != nullptr;
+                    moments.push_back({std::string(boy ? "DoctorAlertBoy " : "DoctorAlertGirl ") +
+                                           std::to_string(boy ? DoctorAlertIndex : DoctorAlertIndex1) + " opens",
+                                       t.cpu.size() - 1});
+                }
+                popupShown = close != nullptr;
+            };
+            playScript(script.commands, hooks, {1024, 768});
+            // A switch's cost falls in the frames that see it coming (a save, a tap, the set-up
+            // of the next screen inside it) up to the new screen's first frames.
+            for (const Moment& m : moments) {
+                const std::size_t from = m.frame > 60 ? m.frame - 60 : 0, to = std::min(t.cpu.size(), m.frame + 30);
+                std::size_t at = from;
+                for (std::size_t i = from; i < to; ++i)
+                    if (t.cpu[i] > t.cpu[at]) at = i;
+                worst = std::max(worst, t.cpu[at]);
+                const std::size_t settled = std::min(mb.size() - 1, m.frame + 60);  // a second on, the fade over
+                std::printf("  %-44s %8.2f %10ld %10.1f\n", m.what.c_str(), t.cpu[at], t.decodes[at], mb[settled]);
+            }
+        }
+        state.counters["max_cpu_ms"] = worst;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
 }  // namespace
 
 BENCHMARK(BM_Switches_Tour)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Switches_MenuBath100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Switches_InActivities)->Unit(benchmark::kMillisecond)->Iterations(1);

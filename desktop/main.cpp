@@ -24,6 +24,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/script.h"
 
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
     auto frame = [&] {
         if (win) win->pollEvents();
         host.tick();
+        if (opt.headless)
+            eng::RenderTexture::finishSaves();  // frames as fast as they go: a save ends at the same frame
         return director.mainLoop(kFrame) && !(win && win->closed());
     };
     bool scriptFailed = false;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -545,6 +546,7 @@ void Dressup::onMoreGame(Node* sender) {
     if (moreItem->getTag() != kCameraTag) return ActivityScene::onMoreGame(sender);
     playEffect("camera.mp3");
     TouchStatus(false);
+    ScreenImages::preload("Certificate");
     moreItem->stopAllActions();  // the pulse gives way to the press
     moreItem->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f * s), ScaleTo::create(0.2f, s),
                                          then([this] { Next_Wait(kPhoto); })));

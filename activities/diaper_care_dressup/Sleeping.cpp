@@ -1,6 +1,7 @@
 #include "activities/diaper_care_dressup/Sleeping.h"
 
-#include "activities/diaper_care_dressup/Sleeping_care.h"
+#include "app/frame/ScreenImages.h"
+#include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
@@ -371,6 +372,7 @@ void Sleeping::ShowIndication2(float) {
     if (diaperStep == kCloseBoyRight && stars) stars->setVisible(false);
     hand->setOpacity(255);
     hint({400, 414}, {350, 415}, kHandFirstAngle);
+    ScreenImages::preload("Sleeping_care");  // only the closing tabs stand before it now
 }
 
 // The standing boy is up: the lying one goes, and his crying with him.
@@ -384,8 +386,7 @@ void Sleeping::SetBoyAnimation(float) {
 // The girl's new diaper is closed: straight on to the care scene, inside the touch.
 void Sleeping::handOver() {
     hideHand();
-    TextureCache::get().removeUnusedTextures();
-    Director::get().replaceSceneWithFade(Sleeping_care::createScene(), 0.01f);
+    ScreenManager::onSleepingCare();
 }
 
 // === frame hooks ===========================================================================================

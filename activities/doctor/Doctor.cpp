@@ -2,6 +2,7 @@
 
 #include "activities/doctor/DoctorAlertBoy.h"
 #include "activities/doctor/DoctorAlertGirl.h"
+#include "app/frame/ScreenImages.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
 #include "engine/audio/audio_engine.h"
@@ -287,6 +288,7 @@ void Doctor::bottleBack() {
 
 // The medicine is made: the spoon slides onto the tray, the baby cries again, the hand shows the belly.
 void Doctor::medicineReady(Baby who) {
+    ScreenImages::preload("DoctorAlertBoy 4");  // the belly's tap opens the tickle at once
     if (who == kGirl) spoonMedicine->setOpacity(255);
     tray2->setPosition(F(kTrayAt));
     bottle->setPosition(F(kBottleOff));
@@ -359,10 +361,12 @@ bool Doctor::onTouchBegan(Touch* touch) {
         pickBaby(kGirl);
     if (hit(laser, p) && (DoctorTask == kGirlSeated || DoctorTask == kGirlNose)) {
         pickTool(laser, kLaser, 75);
+        ScreenImages::preload("DoctorAlertGirl 1");
         hint(kToNose, 0, "SprIndication 7");
     }
     if (hit(magnifier, p) && (DoctorTask == kGirlNoseDone || DoctorTask == kGirlScraping)) {
         pickTool(magnifier, kMagnifier, 75);
+        ScreenImages::preload("DoctorAlertGirl 2");
         hint(kMagnifierToMouth, 0, "SprIndication 8");
     }
     if (hit(bottle, p) && DoctorTask == kGirlScraped) tapBottle(kGirl);
@@ -382,7 +386,8 @@ void Doctor::pickSwab() {
     swab->setLocalZOrder(10);
     swabTip->setLocalZOrder(10);
     swab->setRotation(-50);
-    beginDrag(swab, F(kSwabHome), touchId);  // stops its jumping
+    ScreenImages::preload("DoctorAlertBoy 1");  // the ear pop-up opens where the swab touches
+    beginDrag(swab, F(kSwabHome), touchId);     // stops its jumping
     hint(kToEar, 0, "SprIndication 3");
 }
 
@@ -392,6 +397,7 @@ void Doctor::pickCleaner() {
     cleaner->setLocalZOrder(10);
     swabTip->setLocalZOrder(10);
     cleaner->setTexture("tongue_cleaner.png");
+    ScreenImages::preload("DoctorAlertBoy 2");
     beginDrag(cleaner, F(kCleanerHome), touchId);
     hint(kToMouth, 0, "SprIndication 4");
 }
@@ -422,6 +428,7 @@ void Doctor::tapBottle(Baby who) {
         BabyGirl = 1;
     }
     hideHand();
+    ScreenImages::preload("DoctorAlertBoy 3");
     bottle->runAction(Sequence::create(ScaleTo::create(0.3f, 0.8f * s), ScaleTo::create(0.3f, s)));
     scheduleOnce(&Doctor::callmedicin, 0.8f);
 }

@@ -10,7 +10,9 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/director/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/texture.h"
 
 using namespace eng;
 
@@ -154,6 +156,8 @@ void TreatmentPopup::onResume(Node*) {
     playEffect("button_tap_new.mp3");
     DoctorIndex = kTreatmentClosed;
     removeFromParent();
+    // Next frame, once the pop-up is gone: its pictures go, those the room still shows stay.
+    Director::get().performInFrameThread([] { TextureCache::get().removeUnusedTextures(); });
 }
 
 // === the boy's pop-up ===================================================================================

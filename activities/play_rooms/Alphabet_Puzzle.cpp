@@ -150,7 +150,7 @@ void Alphabet_Puzzle::onHome(Node*) {
     AudioEngine::get().stopAllEffects();
     playTapSound();
     menu->setEnabled(false);  // a second tap before the play room runs is lost
-    ScreenManager::onBabyPlay();
+    leaveWhenDecoded("BabyPlay", ScreenManager::onBabyPlay);
 }
 
 void Alphabet_Puzzle::chooseLetter(int index) {

@@ -1,5 +1,6 @@
 #include "activities/play_rooms/BabyPlay.h"
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/WritablePicture.h"
 #include "app/frame/globals.h"
@@ -191,6 +192,7 @@ void BabyPlay::leaveFor(Leave where, Node* burstParent, Vec2 burstAt) {
     stopHints();
     TouchStatus(false);
     DelayParticle(1, burstParent, burstAt);
+    ScreenImages::preload(where == kToQuiz ? "Alphabet_Puzzle" : "Painting");
     Node* button = where == kToQuiz ? static_cast<Node*>(abc) : board;
     button->runAction(Sequence::create(DelayTime::create(kLeaveAfter), then([this, where] { Next_Wait(where); })));
 }

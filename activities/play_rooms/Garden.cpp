@@ -322,7 +322,7 @@ void Garden::swing() {
 void Garden::toTrampoline() {
     playTapSound();
     TouchStatus(false);  // a second tap before the fade must not ask for a second switch
-    ScreenManager::onTrampoline();
+    leaveWhenDecoded("Trampoline", ScreenManager::onTrampoline);
 }
 
 // === numbered steps ========================================================================================

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
+#include "app/frame/WritablePicture.h"
 #include "app/frame/globals.h"
 #include "engine/action/action.h"
 #include "engine/base/log.h"
@@ -442,6 +444,7 @@ void Painting::pulseTool(Node* tool) {
 void Painting::GenerateImage(Node*) {
     TouchStatus(false);
     playEffect("camera.mp3");
+    ScreenImages::preload("BabyPlay");
     doneItem->runAction(Sequence::create(ScaleTo::create(kPulseTime, 0.95f * s), ScaleTo::create(kPulseTime, s)));
     menu->setVisible(false);
 
@@ -451,10 +454,14 @@ void Painting::GenerateImage(Node*) {
     for (Node* n : std::initializer_list<Node*>{whiteLayer, canvas, pageFrame, outline}) page->visit(n);
     for (auto& sticker : placedStickers) page->visit(sticker.get());
     page->end();
-    page->saveToFile(kSavedPage, RenderTexture::Format::PNG, [](bool ok, const std::string& path) {
-        if (ok) isFirstPainting = 1;
-        else logError("the colouring page was not saved to %s", path.c_str());
-    });
+    savePending = true;
+    page->saveToFile(kSavedPage, RenderTexture::Format::PNG,
+                     [self = Ptr<Painting>(this), page = Ptr<RenderTexture>(page)](bool ok, const std::string& path) {
+                         self->savePending = false;
+                         if (!ok) return logError("the colouring page was not saved to %s", path.c_str());
+                         isFirstPainting = 1;
+                         keepWrittenPicture(kSavedPage, page->copyPixels());  // the play room shows it
+                     });
 
     menu->setVisible(true);
     scheduleOnce(&Painting::WaitToSaveFile, 0.01f);
@@ -462,4 +469,8 @@ void Painting::GenerateImage(Node*) {
 
 void Painting::WaitToSaveFile(float) { scheduleOnce(&Painting::enableMenu2, 0.02f); }
 
-void Painting::enableMenu2(float) { ScreenManager::onBabyPlay(); }
+// The play room shows the page, so it opens only once the save has had its say.
+void Painting::enableMenu2(float) {
+    if (savePending) return after("enableMenu2", kSaveCheck, [this] { enableMenu2(); });
+    ScreenManager::onBabyPlay();
+}

@@ -87,6 +87,8 @@ private:
     void GenerateImage(eng::Node* sender);
     void WaitToSaveFile(float = 0);
     void enableMenu2(float = 0);
+    static constexpr float kSaveCheck = 0.02f;
+    bool savePending = false;  // the page is asked for and its file not yet written
 
     // --- state ----------------------------------------------------------------------------------------
     int paintMode = kNothing;

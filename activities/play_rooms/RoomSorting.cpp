@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "activities/play_rooms/RoomDecore.h"
+#include "app/frame/ScreenImages.h"
+#include "app/frame/ScreenManager.h"
 #include "engine/action/action.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
@@ -463,6 +464,8 @@ void RoomSorting::placePart(int i) {
     Sprite* part = parts[i];
     TouchStatus(false);
     part->setTag(kPlaced);
+    if (std::all_of(std::begin(parts), std::end(parts), [](Sprite* p) { return p->getTag() == kPlaced; }))
+        ScreenImages::preload("RoomDecore");  // the cradle stands: the decoration follows its spin
     dragged = kNone;
     endDrag();
     part->runAction(
@@ -540,4 +543,4 @@ void RoomSorting::DelaySound(int code) {
 }
 
 // Straight into the room decoration, with no switcher entry: `indexScene` and `LevelNumber` stay.
-void RoomSorting::Next_Wait(int) { Director::get().replaceSceneWithFade(RoomDecore::createScene(), 0.5f); }
+void RoomSorting::Next_Wait(int) { ScreenManager::onRoomDecore(); }

@@ -237,7 +237,7 @@ void Trampoline::jump(Baby who) {
 void Trampoline::toGarden() {
     playTapSound();
     TouchStatus(false);  // a second tap before the fade must not ask for a second switch
-    ScreenManager::onGarden();
+    leaveWhenDecoded("Garden", ScreenManager::onGarden);
 }
 
 // === numbered steps ========================================================================================

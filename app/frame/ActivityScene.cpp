@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/frame/Keys.h"
+#include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "app/host/AdmobHelper.h"
@@ -97,6 +98,11 @@ void ActivityScene::pollLockBadges() {
 }
 
 // --- steps -------------------------------------------------------------------------------------------
+
+void ActivityScene::leaveWhenDecoded(const char* screen, void (*go)()) {
+    ScreenImages::preload(screen);
+    after("leaveWhenDecoded", kDecodeWait, go);  // a scene that has left runs no timer
+}
 
 void ActivityScene::runStep(Node* target, Action* action, std::function<void()> done) {
     TouchStatus(false);

@@ -44,6 +44,11 @@ protected:
     void successBurst(eng::Node* node, eng::Vec2 point);
     // Next: effects stop, the tap, input off, back to the activity menu.
     void onNextLevel(eng::Node* sender) override;
+    // A switch a tap asks for at once: the pictures of `screen` decode ahead for kDecodeWait, then
+    // `go` (one of the switcher's) runs and finds them ready; it decodes only what the worker has
+    // not reached. A fixed wait, so the game plays the same frames on every machine.
+    void leaveWhenDecoded(const char* screen, void (*go)());
+    static constexpr float kDecodeWait = 0.2f;  // a screen's dozen new pictures take ~50 ms on one core
     // The drawer (home and sound) comes out by itself after `delay` seconds.
     void openDrawerAfter(float delay);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures each screen's set-up reads, by the screen's class name, so the switch to it finds
-// them decoded ahead in the time the game already waits (the menu's wait, the title's, a fade).
+// them decoded ahead in the time the game already waits (the menu's wait, the title's, a fade);
+// and those a treatment pop-up reads beyond its room's, by "class mode" ("DoctorAlertBoy 3").
 // The table is kept current by the test that builds every screen
 // (tests/app/frame/ScreenImages_test.cpp; UPDATE_SCREEN_IMAGES=1 rewrites it).
 #include <string>

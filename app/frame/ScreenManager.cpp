@@ -45,6 +45,13 @@ void toActivity(Scene* (*factory)(), int levelNumber) {
     purgeOnceTheOldScreenIsGone("LevelSelect");  // every activity leaves for the menu
 }
 
+// An activity's second scene, with the fade its first one asks for.
+void toSecondScene(Scene* (*factory)(), float fade) {
+    purge();
+    Director::get().replaceSceneWithFade(factory(), fade);
+    purgeOnceTheOldScreenIsGone("LevelSelect");
+}
+
 // Direct entries purge on both sides of the creation, so the new screen's own textures survive
 // and the old screen's go once it is released.
 void toDirect(Scene* (*factory)()) {
@@ -89,3 +96,5 @@ void ScreenManager::onDoctor() { toActivity(Doctor::createScene, 4); }
 void ScreenManager::onAlphabetPuzzle() { toActivity(Alphabet_Puzzle::createScene, 1); }
 void ScreenManager::onPainting() { toActivity(Painting::createScene, 1); }
 void ScreenManager::onTrampoline() { toActivity(Trampoline::createScene, 4); }
+void ScreenManager::onSleepingCare() { toSecondScene(Sleeping_care::createScene, 0.01f); }
+void ScreenManager::onRoomDecore() { toSecondScene(RoomDecore::createScene, 0.5f); }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Every change of screen but two goes through here: free unused textures, set the globals that
-// tell the next screen where it stands, then replace the running scene.
+// Every change of screen goes through here: free unused textures, set the globals that tell the
+// next screen where it stands, then replace the running scene.
 class ScreenManager {
 public:
     ScreenManager() = delete;
@@ -19,4 +19,7 @@ public:
     static void onAlphabetPuzzle();
     static void onPainting();
     static void onTrampoline();
+    // The second scenes of two activities: `indexScene` and `LevelNumber` stay the activity's.
+    static void onSleepingCare();
+    static void onRoomDecore();
 };

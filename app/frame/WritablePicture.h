@@ -4,6 +4,8 @@
 // file that was just rewritten shows as it is now.
 #include <string>
 
+struct SDL_Surface;
+
 namespace eng {
 class Sprite;
 class Texture;
@@ -12,6 +14,10 @@ class Texture;
 // Reads `file` from the writable directory as a texture of its own size (autoreleased: a sprite
 // that shows it keeps it). A missing or unreadable file is logged and gives null.
 eng::Texture* loadWritablePicture(const std::string& file);
+
+// The pixels (RGBA32, taken over) just written to `file`: its next load takes them instead of
+// reading the file again.
+void keepWrittenPicture(const std::string& file, SDL_Surface* pixels);
 
 // Reads `file` from the writable directory and stretches it over the sprite's current art, so the
 // layout made for that art (its size, the children placed on it) holds whatever the picture's

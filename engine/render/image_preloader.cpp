@@ -188,6 +188,11 @@ void ImagePreloader::finish() {
     done_.wait(lock, [&] { return queue_.empty() && busy_.empty(); });
 }
 
+bool ImagePreloader::idle() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.empty() && busy_.empty();
+}
+
 std::size_t ImagePreloader::handedOver() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return handedOver_;

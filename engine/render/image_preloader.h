@@ -32,6 +32,8 @@ public:
     void clear();
     // Waits until nothing is queued and the worker is idle (tests and benchmarks).
     void finish();
+    // Nothing queued and the worker idle.
+    bool idle() const;
     // Pictures handed over decoded since the start.
     std::size_t handedOver() const;
     // Decoded pictures waiting to be taken, and their bytes.

@@ -3,15 +3,123 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
+#include "engine/base/reset.h"
 #include "engine/director/director.h"
 #include "engine/render/rasteriser.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
+namespace {
+
+// Encodes and writes saved pictures off the frame thread, one at a time in the order asked. The
+// results wait here until the frame thread takes them, so a reset can drop them (and what their
+// callbacks hold) without a callback left behind in the director's queue.
+class SaveWorker {
+public:
+    static SaveWorker& get() {
+        static SaveWorker w;
+        static bool hooked = [] {
+            addResetHook([] { w.dropResults(); });
+            return true;
+        }();
+        (void)hooked;
+        return w;
+    }
+    ~SaveWorker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();  // a save being written is finished first
+        for (Job& j : queue_) SDL_FreeSurface(j.pixels);
+    }
+
+    void add(SDL_Surface* pixels, std::string path, bool jpeg, RenderTexture::SaveCallback done) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back({pixels, std::move(path), jpeg, std::move(done)});
+            if (!thread_.joinable())
+                thread_ = std::thread([this] {
+                    run();
+                    SDL_TLSCleanup();
+                });
+        }
+        wake_.notify_one();
+    }
+
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    }
+
+private:
+    struct Job {
+        SDL_Surface* pixels;
+        std::string path;
+        bool jpeg;
+        RenderTexture::SaveCallback done;
+        bool ok = false;
+    };
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, with nothing left to write
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            job.ok = writeImageFile(job.pixels, job.path, job.jpeg);
+            SDL_FreeSurface(job.pixels);
+            job.pixels = nullptr;
+            lock.lock();
+            busy_ = false;
+            results_.push_back(std::move(job));
+            if (!stop_) Director::get().performInFrameThread(&SaveWorker::deliver);
+            idle_.notify_all();
+        }
+    }
+
+    // On the frame thread: the results so far, in the order they were asked for.
+    static void deliver() {
+        std::vector<Job> done;
+        {
+            std::lock_guard<std::mutex> lock(get().mutex_);
+            done.swap(get().results_);
+        }
+        for (Job& j : done) {
+            Journal::get().record("file_saved", {{"path", j.path}, {"ok", j.ok}});
+            if (j.done) j.done(j.ok, j.path);
+        }
+    }
+
+    void dropResults() {
+        finish();
+        std::vector<Job> dropped;
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(results_);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    std::vector<Job> results_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) { return make<RenderTexture>(width, height); }
 
@@ -98,18 +206,18 @@ void RenderTexture::saveToFile(const std::string& file, Format format, SaveCallb
     std::string path = !file.empty() && file[0] == '/' ? file : FileUtils::get().getWritablePath() + file;
     // The pixels are taken now: what the caller drew is what is saved, whatever is drawn after.
     SDL_Surface* pixels = copyPixels();
-    Director::get().addPostDrawTask([pixels, path, format, done = std::move(done)] {
-        bool ok = false;
-        if (pixels) {
-            ok = writeImageFile(pixels, path, format == Format::JPEG);
-            SDL_FreeSurface(pixels);
-        } else {
-            logError("cannot save %s: the render texture has no pixels", path.c_str());
-        }
-        Journal::get().record("file_saved", {{"path", path}, {"ok", ok}});
-        if (done) done(ok, path);
-    });
+    if (!pixels) {
+        logError("cannot save %s: the render texture has no pixels", path.c_str());
+        Director::get().addPostDrawTask([path, done = std::move(done)] {
+            Journal::get().record("file_saved", {{"path", path}, {"ok", false}});
+            if (done) done(false, path);
+        });
+        return;
+    }
+    SaveWorker::get().add(pixels, path, format == Format::JPEG, std::move(done));
 }
+
+void RenderTexture::finishSaves() { SaveWorker::get().finish(); }
 
 void RenderTexture::saveToFile(const std::string& file, SaveCallback done) {
     std::string lower = file;

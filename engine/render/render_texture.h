@@ -39,8 +39,10 @@ public:
     void render(Node* node);
     void clear(Color4B color = {0, 0, 0, 0});
 
-    // Writes the pixels as they are now to `file` (relative: in the writable directory) once this
-    // frame has been drawn, before the next frame's timers. PNG keeps alpha, JPEG drops it.
+    // Writes the pixels as they are now to `file` (relative: in the writable directory): they are
+    // taken now, encoded and written (whole or not at all) on a worker thread, and `done` hears
+    // the result on the frame thread at the start of a later frame. Saves are written in the
+    // order asked. PNG keeps alpha, JPEG drops it.
     void saveToFile(const std::string& file, Format format, SaveCallback done = {});
     // The format from the extension (.png, .jpg or .jpeg).
     void saveToFile(const std::string& file, SaveCallback done = {});
@@ -52,6 +54,10 @@ public:
     Color4B pixelAt(int x, int y) const;
     // A copy of the pixels (RGBA32) the caller frees.
     SDL_Surface* copyPixels() const;
+    // Waits until every save asked for is written; its result is heard in the next frame. Runs
+    // that step frames as fast as they go (tests, the headless runner) call it before each frame,
+    // so a save ends at the same frame on every machine.
+    static void finishSaves();
 
 private:
     int width_, height_;

@@ -4,6 +4,7 @@
 
 #include "engine/base/random.h"
 #include "engine/base/reset.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -23,7 +24,10 @@ Driver::~Driver() {
 }
 
 void Driver::step(int frames) {
-    for (int i = 0; i < frames; ++i) Director::get().mainLoop(kFrame);
+    for (int i = 0; i < frames; ++i) {
+        RenderTexture::finishSaves();  // a save's result comes at the same frame on every machine
+        Director::get().mainLoop(kFrame);
+    }
 }
 
 void Driver::advance(float seconds) { step(static_cast<int>(std::lround(seconds / kFrame))); }

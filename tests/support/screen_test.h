@@ -3,11 +3,14 @@
 // switched on, and ways to find and tap its pictures by file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/frame/ScreenImages.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "support/game_test.h"
 
@@ -25,6 +28,17 @@ protected:
     }
 
     int sounds(const std::string& file) { return audio().count("playEffect", file); }
+
+    // Cached pictures that are neither in the screen's row of the decode-ahead table nor the
+    // frame's sound button (the row shows it in whichever state the table was written).
+    static std::vector<std::string> cachedPicturesNotOf(const std::string& screen) {
+        const std::vector<std::string>& own = ScreenImages::of(screen);
+        std::vector<std::string> out;
+        for (const std::string& f : eng::TextureCache::get().keys())
+            if (f != "BT_Sound.png" && f != "BT_Mute.png" && std::find(own.begin(), own.end(), f) == own.end())
+                out.push_back(f);
+        return out;
+    }
 
     std::vector<std::string> hostMethods() const {
         std::vector<std::string> out;

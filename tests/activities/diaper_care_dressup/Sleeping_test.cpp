@@ -334,6 +334,8 @@ TEST_P(SleepingTest, CryingThatEndsByItselfIsNeverReachedForAfterwards) {
 }
 
 TEST_P(SleepingTest, PlaysFromTheStoryCardToTheCareSceneInsideTheLastTap) {
+    ScreenManager::onLevelSelect();  // from the menu, as a player comes: its leaving has had its purge
+    driver->advance(0.5f);
     start();
     playTo(11);
     ASSERT_EQ(screen(), "Sleeping");
@@ -344,6 +346,7 @@ TEST_P(SleepingTest, PlaysFromTheStoryCardToTheCareSceneInsideTheLastTap) {
     driver->advance(0.05f);
     EXPECT_EQ(screen(), "Sleeping_care");
     EXPECT_FALSE(Director::get().isInTransition());
+    EXPECT_EQ(cachedPicturesNotOf("Sleeping_care"), std::vector<std::string>{}) << "the diaper change's stayed";
 }
 
 TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {

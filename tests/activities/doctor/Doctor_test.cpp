@@ -9,6 +9,8 @@
 #include "activities/doctor/doctor_test.h"
 #include "engine/base/log.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/image_preloader.h"
+#include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_animation.h"
 
 using namespace eng;
@@ -468,6 +470,7 @@ TEST_P(RoomTest, AnOpenPopUpBelongsToTheRoomAndGoesWhenItCloses) {
     start();
     playTo(kBoyEar);
     const long before = Node::liveNodes();
+    const std::vector<std::string> roomPictures = TextureCache::get().keys();
     ear();
     driver->step();
     ASSERT_NE(boyPopup(), nullptr);
@@ -475,12 +478,28 @@ TEST_P(RoomTest, AnOpenPopUpBelongsToTheRoomAndGoesWhenItCloses) {
     closeEarly();
     driver->advance(0.5f);
     EXPECT_LE(Node::liveNodes(), before + 2) << "the pop-up and its board are gone";
+    for (const std::string& f : TextureCache::get().keys())
+        EXPECT_TRUE(std::count(roomPictures.begin(), roomPictures.end(), f)) << "the pop-up's " << f << " stayed";
 
     // A mode the pop-ups do not have makes no pop-up.
     DoctorAlertIndex = 0;
     EXPECT_EQ(DoctorAlertBoy::create(), nullptr);
     DoctorAlertIndex1 = 9;
     EXPECT_EQ(DoctorAlertGirl::create(), nullptr);
+}
+
+// The pop-up a tool opens starts decoding when the tool is picked up: opening it decodes nothing.
+TEST_P(RoomTest, ThePopUpAToolOpensIsDecodedAheadFromThePickUp) {
+    start();
+    playTo(kBoyEar);
+    const Vec2 from = at("tray1"), to = at("bodyDetector") + Vec2(30 * sx(), -35 * sy());
+    driver->down(from);
+    ImagePreloader::get().finish();
+    const long before = TextureCache::get().decodedOnTheSpot();
+    for (int i = 1; i <= 12; ++i) driver->move(from + (to - from) * (float(i) / 12));
+    driver->up(to);
+    ASSERT_NE(boyPopup(), nullptr);
+    EXPECT_EQ(TextureCache::get().decodedOnTheSpot() - before, 0);
 }
 
 // --- a storm of child's play over every pop-up ------------------------------------------------------

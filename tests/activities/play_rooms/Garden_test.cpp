@@ -9,6 +9,8 @@
 #include "app/frame/globals.h"
 #include "engine/director/director.h"
 #include "engine/input/input_queue.h"
+#include "engine/render/image_preloader.h"
+#include "engine/render/texture.h"
 #include "engine/testing/script.h"
 #include "support/activity_test.h"
 
@@ -283,6 +285,30 @@ TEST_P(GardenTest, TheSwingLastsTwelveSecondsThenTheTwinsCryAndTheTrampolineBeck
     EXPECT_FALSE(node("trampolineButton")->isVisible());
     driver->advance(0.6f);
     EXPECT_TRUE(node("trampolineButton")->isVisible());
+}
+
+// The button's switch waits a few frames while the trampoline's pictures decode ahead: the switch
+// decodes none itself. A scene left in those frames (the home button) is not switched from again.
+TEST_P(GardenTest, TheTrampolineButtonSwitchesOnceItsPicturesAreDecodedAhead) {
+    start();
+    seatBoth();
+    driver->tap(at("startButton"));
+    driver->advance(12.1f);
+    const long before = TextureCache::get().decodedOnTheSpot();
+    driver->tap(at("trampolineButton"));
+    ImagePreloader::get().finish();
+    driver->advance(0.5f);
+    EXPECT_EQ(screen(), "Trampoline");
+    EXPECT_EQ(TextureCache::get().decodedOnTheSpot() - before, 0);
+
+    start();
+    seatBoth();
+    driver->tap(at("startButton"));
+    driver->advance(12.1f);
+    driver->tap(at("trampolineButton"));
+    ScreenManager::onLevelSelect();
+    driver->advance(1);
+    EXPECT_EQ(screen(), "LevelSelect");
 }
 
 TEST_P(GardenTest, ADoubleTapOnTheTrampolineButtonAsksForOneSwitch) {

@@ -15,6 +15,7 @@
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
 #include "engine/base/journal.h"
+#include "engine/director/director.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/renderer.h"
 #include "support/activity_test.h"
@@ -606,6 +607,26 @@ TEST_P(PaintingTest, DoneSavesOnlyThePageAndReturnsToThePlayRoom) {
         EXPECT_TRUE(pictures::near(pictures::pixel(rgba, int(p.x), int(p.y)), kWhite, 3)) << p.x << ", " << p.y;
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(page);
+}
+
+// The page is encoded and written off the frame thread. Frames that do not wait for the writer (as
+// on a fast device) still open the play room only once the save's result is heard; and the play
+// room shows the page from the pixels handed over, without reading the file back.
+TEST_P(PaintingTest, ThePlayRoomOpensOnlyOnceTheSaveIsHeardAndTakesThePagesPixels) {
+    start();
+    tapName("done");
+    for (int i = 0; i < 6000 && screen() != "BabyPlay"; ++i) Director::get().mainLoop(1.f / 60);
+    ASSERT_EQ(screen(), "BabyPlay");
+    EXPECT_EQ(isFirstPainting, 1) << "the play room opened before the save was heard";
+    settle();
+
+    start();
+    tapName("done");
+    driver->step();  // the result is heard
+    std::filesystem::remove(savedPath());
+    settle();
+    ASSERT_EQ(screen(), "BabyPlay");
+    expectBoardShowsAPage(true);
 }
 
 TEST_P(PaintingTest, AFailedSaveStillReturnsButLeavesTheLastGoodPageAndTheBoardAsTheyWere) {

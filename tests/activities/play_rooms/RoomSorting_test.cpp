@@ -394,6 +394,8 @@ TEST_P(RoomSortingTest, EachPartGoesOnlyOnItsOwnPlaceAndBackToItsThumbnailWhenLe
 }
 
 TEST_P(RoomSortingTest, ThePartsGoInAnyOrderAndTheFadeToTheDecorationStartsAfterTheSpin) {
+    ScreenManager::onLevelSelect();  // from the menu, as a player comes: its leaving has had its purge
+    driver->advance(0.5f);
     start();
     toCradle();
     for (int part : {4, 2, 1}) place(part);
@@ -405,7 +407,9 @@ TEST_P(RoomSortingTest, ThePartsGoInAnyOrderAndTheFadeToTheDecorationStartsAfter
     const int level = LevelNumber;
     ASSERT_TRUE(driver->runUntil([&] { return screen() == "RoomDecore"; }, 2));
     EXPECT_EQ(indexScene, 1);
-    EXPECT_EQ(LevelNumber, level) << "a direct replacement, not the switcher";
+    EXPECT_EQ(LevelNumber, level) << "the activity's second scene keeps its level";
+    driver->advance(0.6f);  // the fade: the tidying's pictures go once it is over
+    EXPECT_EQ(cachedPicturesNotOf("RoomDecore"), std::vector<std::string>{}) << "the tidying's pictures stayed";
 }
 
 TEST_P(RoomSortingTest, InputStaysOffFromTheLastPartThroughTheSpinAndTheFade) {

@@ -76,6 +76,36 @@ TEST_F(Timers, UnscheduleInsideItsOwnCallBack) {
     EXPECT_EQ(fired, 1);
 }
 
+// A call-back runs from its place in the list: timers it adds (many, so a list would grow) wait
+// for the next frame, one it adds and takes back never fires, and its own captures stay intact.
+TEST_F(Timers, TimersAddedInsideACallBackStartNextFrameAndLeaveTheCallerIntact) {
+    std::vector<long> frames;
+    int added = 0, takenBack = 0;
+    const std::string label(64, 'x');  // a capture on the heap
+    node->scheduleOnce(
+        "adder",
+        [&, label](float) {
+            for (int i = 0; i < 200; ++i) {
+                Node* n = Node::create();
+                scene->addChild(n);
+                n->scheduleOnce(
+                    "added", [&](float) { ++added; }, 0);
+            }
+            node->scheduleOnce(
+                "takenBack", [&](float) { ++takenBack; }, 0);
+            node->unschedule("takenBack");
+            frames.push_back(driver->frame());
+            EXPECT_EQ(label, std::string(64, 'x'));
+        },
+        0.1f);
+    driver->advance(0.1f);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(added, 0) << "added timers wait for the next frame";
+    driver->step();
+    EXPECT_EQ(added, 200);
+    EXPECT_EQ(takenBack, 0);
+}
+
 TEST_F(Timers, MemberFunctionKeys) {
     struct Probe : Node {
         int a = 0, b = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
@@ -93,7 +94,9 @@ TEST_F(RenderTextures, ASnapshotHoldsTheSceneAsItIsAtTheCallAtTheVisibleSizeInWh
     EXPECT_TRUE(near(shot->pixelAt(500, 300), kClear));
 }
 
-TEST_F(RenderTextures, SavingWritesAfterTheFrameIsDrawnAndReportsTheResult) {
+// The pixels are those at the call; the file is written off the frame thread and the result heard on
+// the frame thread, in a later frame.
+TEST_F(RenderTextures, SavingTakesThePixelsAtTheCallAndReportsTheResultOnTheFrameThread) {
     struct Case {
         const char* file;
         bool alphaKept;
@@ -105,11 +108,16 @@ TEST_F(RenderTextures, SavingWritesAfterTheFrameIsDrawnAndReportsTheResult) {
         int calls = 0;
         bool ok = false;
         std::string path;
-        canvas->saveToFile(c.file, [&](bool result, const std::string& p) { ++calls, ok = result, path = p; });
+        std::thread::id heardOn;
+        canvas->saveToFile(c.file, [&](bool result, const std::string& p) {
+            ++calls, ok = result, path = p;
+            heardOn = std::this_thread::get_id();
+        });
         canvas->clear({0, 255, 0, 255});  // drawn after the request: not in the file
-        EXPECT_FALSE(std::filesystem::exists(writableDir + "/" + c.file)) << "written before the frame's draw";
+        EXPECT_EQ(calls, 0) << "heard inside the call";
         driver->step();
         ASSERT_EQ(calls, 1);
+        EXPECT_EQ(heardOn, std::this_thread::get_id());
         EXPECT_TRUE(ok);
         EXPECT_EQ(path, FileUtils::get().getWritablePath() + c.file);
         SDL_Surface* back = IMG_Load(path.c_str());

@@ -217,13 +217,15 @@ public class PhoneHostTest {
         // The camera writes the photo and opens the certificate; the host finds the photo when
         // asked to share it and, once framed, to save it.
         tap(956, 711);
+        for (long end = System.nanoTime() + 5_000_000_000L; !photo().equals("a JPEG") && System.nanoTime() < end;)
+            frames(1);  // the photo is written off the frame thread; the certificate opens after it
         frames(90);
         takeCalls();
         tap(CERTIFICATE_SHARE);
         expectCall("the certificate's share button", "ShareImageJNI|a JPEG");
         tap(CERTIFICATE_SAVE);
         frames(10);
-        expectCall("the certificate's save button", "SaveImageAndroidJNI|a JPEG");
+        expectCallSoon("the certificate's save button", "SaveImageAndroidJNI|a JPEG");
         end();
     }
 
@@ -456,6 +458,18 @@ public class PhoneHostTest {
     static void expectCall(String what, String call) {
         if (!fullHost) return;
         List<String> got = takeCalls();
+        check(what + ": " + call + " among " + got, got.contains(call));
+    }
+
+    // The same, for a call made once a picture is written: pictures are written off the frame
+    // thread, so the call comes some frames later; frames run until it does (five seconds at most).
+    static void expectCallSoon(String what, String call) {
+        if (!fullHost) return;
+        List<String> got = new ArrayList<>(takeCalls());
+        for (long end = System.nanoTime() + 5_000_000_000L; !got.contains(call) && System.nanoTime() < end;) {
+            frames(1);
+            got.addAll(takeCalls());
+        }
         check(what + ": " + call + " among " + got, got.contains(call));
     }
 
