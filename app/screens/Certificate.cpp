@@ -152,11 +152,15 @@ void Certificate::GenerateImage(Node*) {
     canvas->visit(outerFrame);
     canvas->end();
     // 4. Over the dressing room's photo, once this frame has been drawn.
-    canvas->saveToFile(kPhotoFile, RenderTexture::Format::JPEG,
-                       [saved = savedPictures](bool ok, const std::string& path) {
-                           if (ok) ++*saved;
-                           else logError("certificate: could not write %s", path.c_str());
-                       });
+    canvas->saveToFile(kPhotoFile, RenderTexture::Format::JPEG, [saves = saves](bool ok, const std::string& path) {
+        if (!ok) logError("certificate: could not write %s", path.c_str());
+        if (saves->waiting == 0) {
+            saves->reported.push_back(ok);
+            return;
+        }
+        --saves->waiting;
+        handToGallery(ok);
+    });
     // 5-6. Buttons back; the host is asked once the file is there, if it is.
     menu->setVisible(true);
     scheduleOnce(&Certificate::WaitToSaveFile, kFirstSaveStep);
@@ -165,11 +169,18 @@ void Certificate::GenerateImage(Node*) {
 void Certificate::WaitToSaveFile(float) { scheduleOnce(&Certificate::WaitToSaveFile2, kSecondSaveStep); }
 
 // A save that failed leaves the file as it was: the gallery is not given that instead.
+void Certificate::handToGallery(bool saved) {
+    if (saved) AdmobHelper::SaveImageAndroidJNI();
+    else logError("certificate: the picture was not saved, so the host is not asked to copy it");
+}
+
+// The host is asked once its save has reported: at once if it already has, else when it does.
 void Certificate::WaitToSaveFile2(float) {
-    if (*savedPictures == 0) {
-        logError("certificate: the picture was not saved, so the host is not asked to copy it");
+    if (saves->reported.empty()) {
+        ++saves->waiting;
         return;
     }
-    --*savedPictures;
-    AdmobHelper::SaveImageAndroidJNI();
+    const bool saved = saves->reported.front();
+    saves->reported.pop_front();
+    handToGallery(saved);
 }

@@ -3,6 +3,7 @@
 // background. Save renders the framed picture over the photo's file and has the host copy it to the
 // gallery; share hands the file as it is to the host; home leads to the activity menu. A second
 // after it opens it may show the cached poster. The back key does nothing here.
+#include <deque>
 #include <memory>
 
 #include "app/frame/SceneFrame.h"
@@ -33,11 +34,16 @@ private:
     // The two waits after a save, the second one ending in the host's copy to the gallery.
     void WaitToSaveFile(float);
     void WaitToSaveFile2(float);
+    static void handToGallery(bool saved);
 
     eng::Sprite* background = nullptr;
     eng::Sprite* outerFrame = nullptr;
     eng::Sprite* photo = nullptr;
-    // Saves written and not yet handed to the host; shared with the engine's write, which may
-    // report after the screen is gone.
-    std::shared_ptr<int> savedPictures = std::make_shared<int>(0);
+    // The saves' results meet the waits that end in the host's copy, whichever comes first: the
+    // write runs on a worker and may report after the waits, or after the screen is gone.
+    struct Saves {
+        std::deque<bool> reported;  // results no wait has taken yet, in the order of the saves
+        int waiting = 0;            // waits over before their save reported
+    };
+    std::shared_ptr<Saves> saves = std::make_shared<Saves>();
 };
