@@ -596,7 +596,7 @@ TEST_P(RoomToolRules, TheSwabsTipReachesTheEarFromTheSamePlaceOnEveryScreen) {
         float dx, dy;  // the tip's middle from the ear's, in the swab's scale
         bool opens;
     };
-    const Row rows[] = {{60, 0}, {-60, 0}, {0, 60}, {0, -60}, {35, -20, true}};
+    const Row rows[] = {{60, 0, false}, {-60, 0, false}, {0, 60, false}, {0, -60, false}, {35, -20, true}};
     for (const Row& r : rows) {
         const Vec2 finger = at("bodyDetector") + Vec2(30 + r.dx, -35 + r.dy) * s();
         const int picks = sounds("item_selection_1.mp3");
