@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -15,9 +15,14 @@ TEST(RunnerOptions, TheReadmeNamesEveryOptionHelpLists) {
     std::stringstream readme;
     readme << in.rdbuf();
     const std::string help = usageText();
-    const std::regex option("\\n  (--[a-z-]+)");
+    // Each option's line starts with two blanks and its name.
     int options = 0;
-    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it, ++options)
-        EXPECT_NE(readme.str().find("| `" + (*it)[1].str()), std::string::npos) << (*it)[1] << " is not in the README";
+    for (size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1), ++options) {
+        const size_t from = at + 3;
+        size_t to = from + 2;
+        while (to < help.size() && (std::islower(static_cast<unsigned char>(help[to])) || help[to] == '-')) ++to;
+        const std::string name = help.substr(from, to - from);
+        EXPECT_NE(readme.str().find("| `" + name), std::string::npos) << name << " is not in the README";
+    }
     EXPECT_GE(options, 16);
 }
