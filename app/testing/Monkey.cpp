@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -172,6 +173,17 @@ struct Monkey::Impl {
     std::vector<LayerUp> layersUp;
     double lastDownAge = 1e9;
     std::string lastDown;
+    // The last touch given to a listener, until the next: a call that leaves the game in between
+    // is that listener's. Its age counts from the screen the listener stands on (a banner drawn
+    // over a page stands on the scene, not the page).
+    struct Delivery {
+        double age;
+        long callsBefore;
+        std::string what;
+    };
+    std::optional<Delivery> lastDelivery;
+    long leavingCallsJudged = 0;  // of this event's, those already put down to a listener
+    std::string leaveFault;
     long leavingCalls = 0;
     std::string deliveryFault;  // set by the dispatcher's observer, reported after the event
 
@@ -255,9 +267,14 @@ struct Monkey::Impl {
         layersUp.clear();
         lastDownAge = 1e9;
         leavingCalls = leavingCallsNow();
+        lastDelivery.reset();
+        leavingCallsJudged = 0;
+        leaveFault.clear();
         deliveryFault.clear();
-        eng::EventDispatcher::get().setDeliveryObserver(
-            [this](const eng::EventListener* l, const eng::Touch*) { checkDelivery(l); });
+        eng::EventDispatcher::get().setDeliveryObserver([this](const eng::EventListener* l, const eng::Touch* t) {
+            checkDelivery(l);
+            noteDelivery(l, t);
+        });
         closeRequestsAtLaunch = h.channel().count("setValueForCheckScreen");
         for (const std::string& key : granted)
             if (!eng::SettingsStore::get().getBoolForKey(key))
@@ -342,6 +359,35 @@ struct Monkey::Impl {
     }
     // While a page is up, a touch goes only to what is inside it or drawn over it, and never into
     // another page or pop-up.
+    // When the screen `n` stands on appeared: the scene's arrival, or the opening of a layer it is
+    // inside of or drawn beneath.
+    double shownFor(const eng::Node* n) const {
+        double shown = sceneShownAt;
+        for (const LayerUp& up : layersUp) {
+            const eng::ModalLayer* m = up.layer.get();
+            if (m->isRunning() && (m == n || m->isAncestorOf(n) || !eng::EventDispatcher::drawnAfter(n, m)))
+                shown = std::max(shown, up.at);
+        }
+        return shown;
+    }
+    void noteDelivery(const eng::EventListener* l, const eng::Touch* t) {
+        judgeLastDelivery();
+        if (!l->getNode() || !t) return;
+        lastDelivery = Delivery{t->getStartTime() - shownFor(l->getNode()), leavingCallsNow(),
+                                typeName(l->getNode()) + " at " + fmtPoint(t->getLocation())};
+    }
+    void judgeLastDelivery() {
+        if (!lastDelivery) return;
+        const long made = leavingCallsNow() - lastDelivery->callsBefore;
+        leavingCallsJudged += made;
+        if (made > 0 && lastDelivery->age + 1e-6 < kLeaveSettle && leaveFault.empty()) {
+            char age[32];
+            std::snprintf(age, sizeof age, "%.2f", lastDelivery->age);
+            leaveFault = "the game was left by a touch of " + lastDelivery->what + " that began " + age +
+                         " s after its screen was shown";
+        }
+        lastDelivery.reset();
+    }
     void checkDelivery(const eng::EventListener* l) {
         const eng::Node* n = l->getNode();
         const eng::ModalLayer* page = nullptr;
@@ -369,9 +415,15 @@ struct Monkey::Impl {
     }
     bool checkTouches() {
         if (!deliveryFault.empty()) return fail(deliveryFault);
+        judgeLastDelivery();
+        if (!leaveFault.empty()) return fail(leaveFault);
         const long calls = leavingCallsNow();
-        if (calls == leavingCalls) return true;
+        // Calls no listener made in its touch (a link opened after its button's bounce) are put
+        // down to the newest finger.
+        const long unjudged = calls - leavingCalls - leavingCallsJudged;
         leavingCalls = calls;
+        leavingCallsJudged = 0;
+        if (unjudged <= 0) return true;
         if (lastDownAge + 1e-6 < kLeaveSettle) {
             char age[32];
             std::snprintf(age, sizeof age, "%.2f", lastDownAge);
