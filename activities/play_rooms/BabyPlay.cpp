@@ -64,10 +64,8 @@ Scene* BabyPlay::createScene() { return Scene::createWith(create()); }
 
 bool BabyPlay::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(true);
+    setUp({});
 
-    initLayout();
     prop(kBackground);
     addChair(kBoy);
     addChair(kGirl);
@@ -79,14 +77,8 @@ bool BabyPlay::init() {
     abcHand = prop(kAbcHand);
     boardHand = prop(kBoardHand);
 
-    addMenuItem();
     if (isFirstBabyPlay != 0) startHints(false);
     else openStoryCard(kStoryCard);  // its hand-back starts the hints
-
-    SoundChecking();
-    schedule(&BabyPlay::checkSchedule);
-    scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
@@ -140,9 +132,9 @@ void BabyPlay::addBrushHint() {
 
 // === the poll and the hints ============================================================================
 
-void BabyPlay::checkSchedule(float) {
-    // The story card of the first visit has gone: the hints start now.
-    if (handBackInput() && !hintsStarted && isFirstBabyPlay == 0) startHints(true);
+// The story card of the first visit has gone: the hints start now.
+void BabyPlay::onHandBack() {
+    if (!hintsStarted && isFirstBabyPlay == 0) startHints(true);
 }
 
 void BabyPlay::startHints(bool now) {
@@ -193,8 +185,7 @@ void BabyPlay::leaveFor(Leave where, Node* burstParent, Vec2 burstAt) {
     TouchStatus(false);
     DelayParticle(1, burstParent, burstAt);
     ScreenImages::preload(where == kToQuiz ? "Alphabet_Puzzle" : "Painting");
-    Node* button = where == kToQuiz ? static_cast<Node*>(abc) : board;
-    button->runAction(Sequence::create(DelayTime::create(kLeaveAfter), then([this, where] { Next_Wait(where); })));
+    after("Next_Wait", kLeaveAfter, [this, where] { Next_Wait(where); });
 }
 
 void BabyPlay::bounceBall() {
