@@ -93,7 +93,8 @@ void BabyPlay::addChair(Baby who) {
     twins[who].seated = baby;
     prop(c.front);
 
-    // The giggles: the boy's at once, the girl's 2 s later, each every 2.33 s under the voice lock.
+    // The giggles, loops of the figure: the boy's at once, the girl's 2 s later, each every 2.33 s under the
+    // voice lock.
     auto giggles = [this, baby, who] {
         baby->runAction(RepeatForever::create(
             Sequence::create(then([this, who] { repeatSeatSpine(who); }), DelayTime::create(kGiggleEvery))));

@@ -210,8 +210,8 @@ void Garden::startSeatedCry(Baby who, float firstCry, bool looping) {
 
 // === the poll ==========================================================================================
 
-// Input comes back with every hand-back (the frame poll); only the story card's of this visit
-// moves the hand, to the boy. Any other (the exit page closing) leaves the hand where the phase put it.
+// Input comes back with every hand-back; only the story card's of this visit moves the hand, to
+// the boy. Any other (the exit page closing) leaves the hand where the phase put it.
 void Garden::onHandBack() {
     if (storyCardShown && !hintAfterStory) {
         hintAfterStory = true;

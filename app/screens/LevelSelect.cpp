@@ -74,17 +74,10 @@ bool LevelSelect::init() {
     addChild(girl);
 
     for (int k = 0; k < kBubbles; ++k) {
-        const std::string file = format("BT_Level_Select_%d.png", k + 1);
-        bubbles[k] = prop({format("bubble%d", k + 1).c_str(),
-                           file.c_str(),
-                           At::F,
-                           kBubbleTable[k].at,
-                           By::S,
-                           {.scale = kBubbleScale}});
-        const Vec2 centre = centreOf(bubbles[k]);
-        fronts[k] = prop(
-            {format("bubbleFront%d", k + 1).c_str(), "BT_bubble_front.png", At::Local, {centre.x, centre.y}, By::One},
-            bubbles[k]);
+        const std::string name = format("bubble%d", k + 1), file = format("BT_Level_Select_%d.png", k + 1);
+        bubbles[k] = prop({name.c_str(), file.c_str(), At::F, kBubbleTable[k].at, By::S, {.scale = kBubbleScale}});
+        const Vec2 c = centreOf(bubbles[k]);
+        fronts[k] = prop({"bubbleFront", "BT_bubble_front.png", At::Local, {c.x, c.y}, By::One}, bubbles[k]);
     }
 
     addMenuItem();

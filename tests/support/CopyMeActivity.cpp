@@ -25,7 +25,7 @@ Scene* CopyMeActivity::createScene() { return Scene::createWith(create()); }
 
 bool CopyMeActivity::init() {
     if (!Layer::init()) return false;
-    setUp({});  // only what differs from the defaults: setUp({.banner = Setup::Banner::HouseStrip})
+    setUp({});  // every default; a scene writes only what differs: {.banner = Setup::Banner::HouseStrip}
     addProps();
     return true;
 }
