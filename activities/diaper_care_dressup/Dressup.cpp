@@ -131,8 +131,8 @@ bool Dressup::init() {
 
     initLayout();
     prop({"background", "dressup_bg.png", At::F, {512, 384}, By::Screen});
-    hand[kBoy] = prop({"handA", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false});
-    hand[kGirl] = prop({"handB", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false});
+    hand[kBoy] = prop({"handA", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}});
+    hand[kGirl] = prop({"handB", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}});
 
     addMenuItem();
     menu->setName("menu");
@@ -149,9 +149,10 @@ bool Dressup::init() {
 }
 
 void Dressup::addSprites() {
-    dropZone = prop({"dropZone", "detectDiff.png", At::F, {900, 225}, By::One, 1, 11, false});
+    dropZone = prop({"dropZone", "detectDiff.png", At::F, {900, 225}, By::One, {.z = 11, .visible = false}});
     dropZone->setScale(3 * sx, 0.35f * sy);
-    fingerDetector = prop({"fingerDetector", "detectSpr_img.png", At::F, {502, 394}, By::Screen, 1, 11, false});
+    fingerDetector =
+        prop({"fingerDetector", "detectSpr_img.png", At::F, {502, 394}, By::Screen, {.z = 11, .visible = false}});
     prop({"carpet", "dressup_carpet.png", At::P, {510, 172}});
     addBaby(kBoy);
     addBaby(kGirl);
@@ -159,7 +160,7 @@ void Dressup::addSprites() {
     basketBack = prop({"basketBack", "basket_back.png", At::F, {912, 154}});
     basketFront = prop({"basket", "basket_front.png", At::F, {912, 154}});
     addPanels();
-    switchButton = prop({"switchButton", "BT_Dress_boy.png", At::F, {225, 711}, By::S, 1, 0, false});
+    switchButton = prop({"switchButton", "BT_Dress_boy.png", At::F, {225, 711}, By::S, {.visible = false}});
 
     openStoryCard(kStoryCard);
 }
@@ -174,7 +175,7 @@ void Dressup::addBaby(Baby who) {
     playOnce(sk, forBaby("Boy__Cry_Animation1", who));
     twins[who].standing = sk;
 
-    Sprite* tear = prop({"tear", "eye_tears.png", At::Local, row.tear, By::One, 1, 500}, sk);
+    Sprite* tear = prop({"tear", "eye_tears.png", At::Local, row.tear, By::One, {.z = 500}}, sk);
     tear->setAnchorPoint({0.5f, 1});
     tearRun(tear);
     twins[who].tear = tear;
@@ -186,13 +187,14 @@ void Dressup::addBaby(Baby who) {
         sk->addChild(ps, 500);
         crying[who][i++] = ps;
     }
-    top[who] = prop({who == kBoy ? "boyTop" : "girlTop", row.topFile, At::Local, row.dirtyTop, By::One, kTopScale}, sk);
+    top[who] = prop(
+        {who == kBoy ? "boyTop" : "girlTop", row.topFile, At::Local, row.dirtyTop, By::One, {.scale = kTopScale}}, sk);
 }
 
 // Both panels wait off screen, hidden, until a baby is chosen.
 void Dressup::addPanels() {
-    leftPanel = prop({"leftPanel", "dressup_grid.png", At::F, kLeftPanelStart, By::S, 1, 0, false});
-    rightPanel = prop({"rightPanel", "dressup_grid.png", At::F, kRightPanelStart, By::S, 1, 0, false});
+    leftPanel = prop({"leftPanel", "dressup_grid.png", At::F, kLeftPanelStart, By::S, {.visible = false}});
+    rightPanel = prop({"rightPanel", "dressup_grid.png", At::F, kRightPanelStart, By::S, {.visible = false}});
 }
 
 // === the poll =========================================================================================
@@ -315,7 +317,7 @@ void Dressup::putTopBack() {
     playEffect("tool_back_to_place.mp3");
     const std::string name = top[who]->getName(), file = top[who]->getFileName();
     top[who]->removeFromParent();
-    top[who] = prop({"", file.c_str(), At::Local, kPutBack, By::One, kTopScale}, baby(who));
+    top[who] = prop({"", file.c_str(), At::Local, kPutBack, By::One, {.scale = kTopScale}}, baby(who));
     top[who]->setName(name);
     ArrowMove(hand[who], topHint(who), 180, 2);
 }
@@ -638,7 +640,7 @@ void Dressup::Next_Wait(int step) {
 
 // The photo: the dressed baby on the carpet under the title, without the buttons, panels and strip.
 void Dressup::GenerateImage() {
-    Sprite* title = prop({"photoTitle", "title.png", At::F, {590, 225}, By::S, 0.6f});
+    Sprite* title = prop({"photoTitle", "title.png", At::F, {590, 225}, By::S, {.scale = 0.6f}});
     title->setAnchorPoint({0, 1});
 
     // Each goes back as it was: the switch button stays hidden under an open drawer.

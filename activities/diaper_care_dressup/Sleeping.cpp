@@ -107,36 +107,38 @@ bool Sleeping::init() {
     prop({"boyBed", "Bed_2.png", At::P, {373, 448}})->setTag(0);
     prop({"girlBed", "Bed_1.png", At::P, {776, 448}})->setTag(0);
     prop({"toyTable", "Toy_Table.png", At::F, {512, 116}, By::Screen});
-    baby[kBoy] = prop({"boy", "Boy.png", At::P, {372, 451}, By::S, 1, 2});
-    baby[kGirl] = prop({"girl", "Girl.png", At::P, {783, 448}, By::S, 1, 2});
-    dirt[kBoy] = prop({"boyDirt", "Daiper_Dirt.png", At::P, kDirtAt[kBoy], By::S, 1.5f, 2});
-    dirt[kGirl] = prop({"girlDirt", "Daiper_Dirt.png", At::P, kDirtAt[kGirl], By::S, 1.5f, 2});
-    cream[kBoy] = prop({"boyCream", "cream.png", At::P, kDirtAt[kBoy], By::S, 1, 2});
-    cream[kGirl] = prop({"girlCream", "cream.png", At::P, kDirtAt[kGirl], By::S, 1, 2});
-    diaper[kBoy] = prop({"boyDiaper", "Care_Daiper1_3.png", At::P, kDiaperHome[kBoy], By::S, 1, 2});
-    diaper[kGirl] = prop({"girlDiaper", "Care_Daiper2_3.png", At::P, kDiaperHome[kGirl], By::S, 1, 2});
+    baby[kBoy] = prop({"boy", "Boy.png", At::P, {372, 451}, By::S, {.z = 2}});
+    baby[kGirl] = prop({"girl", "Girl.png", At::P, {783, 448}, By::S, {.z = 2}});
+    dirt[kBoy] = prop({"boyDirt", "Daiper_Dirt.png", At::P, kDirtAt[kBoy], By::S, {.scale = 1.5f, .z = 2}});
+    dirt[kGirl] = prop({"girlDirt", "Daiper_Dirt.png", At::P, kDirtAt[kGirl], By::S, {.scale = 1.5f, .z = 2}});
+    cream[kBoy] = prop({"boyCream", "cream.png", At::P, kDirtAt[kBoy], By::S, {.z = 2}});
+    cream[kGirl] = prop({"girlCream", "cream.png", At::P, kDirtAt[kGirl], By::S, {.z = 2}});
+    diaper[kBoy] = prop({"boyDiaper", "Care_Daiper1_3.png", At::P, kDiaperHome[kBoy], By::S, {.z = 2}});
+    diaper[kGirl] = prop({"girlDiaper", "Care_Daiper2_3.png", At::P, kDiaperHome[kGirl], By::S, {.z = 2}});
     for (Sprite* n : {dirt[kBoy], dirt[kGirl], diaper[kBoy], diaper[kGirl]}) n->setTag(kDirty);
-    diaperDirt[kBoy] = prop({"boyDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, 1, 2}, diaper[kBoy]);
-    diaperDirt[kGirl] = prop({"girlDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, 1, 2}, diaper[kGirl]);
-    tab[kBoyLeft] = prop({"boyLeftTab", "Daiper_Black.png", At::P, {325, 416}, By::Screen, 1.5f, 2});
-    tab[kBoyRight] = prop({"boyRightTab", "Daiper_Black.png", At::P, {417, 414}, By::Screen, 1.5f, 2});
-    tab[kGirlLeft] = prop({"girlLeftTab", "Daiper_Black.png", At::P, {730, 407}, By::Screen, 1.5f, 2});
-    tab[kGirlRight] = prop({"girlRightTab", "Daiper_Black.png", At::P, {829, 403}, By::Screen, 1.5f, 2});
+    diaperDirt[kBoy] = prop({"boyDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, {.z = 2}}, diaper[kBoy]);
+    diaperDirt[kGirl] =
+        prop({"girlDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, {.z = 2}}, diaper[kGirl]);
+    tab[kBoyLeft] = prop({"boyLeftTab", "Daiper_Black.png", At::P, {325, 416}, By::Screen, {.scale = 1.5f, .z = 2}});
+    tab[kBoyRight] = prop({"boyRightTab", "Daiper_Black.png", At::P, {417, 414}, By::Screen, {.scale = 1.5f, .z = 2}});
+    tab[kGirlLeft] = prop({"girlLeftTab", "Daiper_Black.png", At::P, {730, 407}, By::Screen, {.scale = 1.5f, .z = 2}});
+    tab[kGirlRight] =
+        prop({"girlRightTab", "Daiper_Black.png", At::P, {829, 403}, By::Screen, {.scale = 1.5f, .z = 2}});
     for (Sprite* box : tab) box->setVisible(false);  // tap boxes only: hit tests ignore visibility
-    binBack = prop({"binBack", "dust_bin.png", At::P, kOffScreen, By::S, 1, 2});
-    binFront = prop({"binFront", "dust_bin1.png", At::P, kOffScreen, By::S, 1, 2});
-    towel = prop({"towel", "towel02.png", At::P, kOffScreen, By::S, 1, 2});
-    hand = prop({"hand", "Indication_Hand.png", At::P, kFirstTab, By::S, kHandScale, 15});
-    tear[kBoy] = prop({"boyTear", "eye_tears.png", At::P, {381, 561}, By::S, 0.75f, 10});
-    tear[kGirl] = prop({"girlTear", "eye_tears.png", At::P, {793, 550}, By::S, 0.75f, 10});
+    binBack = prop({"binBack", "dust_bin.png", At::P, kOffScreen, By::S, {.z = 2}});
+    binFront = prop({"binFront", "dust_bin1.png", At::P, kOffScreen, By::S, {.z = 2}});
+    towel = prop({"towel", "towel02.png", At::P, kOffScreen, By::S, {.z = 2}});
+    hand = prop({"hand", "Indication_Hand.png", At::P, kFirstTab, By::S, {.scale = kHandScale, .z = 15}});
+    tear[kBoy] = prop({"boyTear", "eye_tears.png", At::P, {381, 561}, By::S, {.scale = 0.75f, .z = 10}});
+    tear[kGirl] = prop({"girlTear", "eye_tears.png", At::P, {793, 550}, By::S, {.scale = 0.75f, .z = 10}});
     for (Sprite* t : tear) {
         t->setAnchorPoint({0.5f, 1});  // runs down from the eye
         t->setOpacity(0);
     }
     addCryingParticles(kBoy, {104, 307}, {199, 306});
     addCryingParticles(kGirl, {93, 309}, {205, 310});
-    face[kBoy] = prop({"boyFace", "Boy_Exp2.png", At::P, {371, 449}, By::S, 1, 10});
-    face[kGirl] = prop({"girlFace", "Girl_Exp2.png", At::P, {785, 448}, By::S, 1, 10});
+    face[kBoy] = prop({"boyFace", "Boy_Exp2.png", At::P, {371, 449}, By::S, {.z = 10}});
+    face[kGirl] = prop({"girlFace", "Girl_Exp2.png", At::P, {785, 448}, By::S, {.z = 10}});
 
     hint(kFirstTab, kFirstTabTo, kHandFirstAngle);
     scheduleOnce(&Sleeping::ChangeBoyex1, kFaceTime);

@@ -163,11 +163,12 @@ bool Sleeping_care::init() {
     prop({"girlBed", "Bed_1.png", At::P, {776, 448}})->setTag(0);
     prop({"toyTable", "Toy_Table.png", At::F, {512, 116}, By::Screen});
     addPanel();
-    things[kPacifierB] = prop({"boyPacifier", "baby_pacifier1.png", At::P, {300, kBelow}, By::S, 1, 5});
-    things[kPacifierG] = prop({"girlPacifier", "baby_pacifier2.png", At::P, {795, kBelow}, By::S, 1, 5});
+    things[kPacifierB] = prop({"boyPacifier", "baby_pacifier1.png", At::P, {300, kBelow}, By::S, {.z = 5}});
+    things[kPacifierG] = prop({"girlPacifier", "baby_pacifier2.png", At::P, {795, kBelow}, By::S, {.z = 5}});
     thing(kPacifierB)->runAction(EaseBounceOut::create(MoveTo::create(1, P(kAt[kBoy].pacifierHome))));
-    baby[kBoy].asleep = prop({"boyAsleep", "Boy_Sleeping.png", At::P, {372, 451}, By::S, 1, 2, false});
-    baby[kGirl].asleep = prop({"girlAsleep", "Girl_Sleeping.png", At::P, {783, 448}, By::S, 1, 2, false});
+    baby[kBoy].asleep = prop({"boyAsleep", "Boy_Sleeping.png", At::P, {372, 451}, By::S, {.z = 2, .visible = false}});
+    baby[kGirl].asleep =
+        prop({"girlAsleep", "Girl_Sleeping.png", At::P, {783, 448}, By::S, {.z = 2, .visible = false}});
 
     addOneByOneTouchListener();  // on from the start: there is no story card
     addMenuItem();
@@ -188,7 +189,7 @@ bool Sleeping_care::init() {
 
 // The chooser panel waits off-screen at the left with six designs and its close button.
 void Sleeping_care::addPanel() {
-    panel = prop({"panel", "grid_caring.png", At::F, kPanelHome, By::S, 1, 5});
+    panel = prop({"panel", "grid_caring.png", At::F, kPanelHome, By::S, {.z = 5}});
     for (int n = 1; n <= 6; ++n) {
         thumbs[n - 1] = prop({format("thumb%d", n).c_str(),
                               format("baby_pacifier%d.png", n).c_str(),
@@ -220,8 +221,8 @@ SkeletonAnimation* Sleeping_care::addFigure(const char* name, const char* boyFil
 void Sleeping_care::addBabies() {
     baby[kBoy].standing = addFigure("standingBoy", "Boy_Standing_Animation", kBoy);
     baby[kGirl].standing = addFigure("standingGirl", "Boy_Standing_Animation", kGirl);
-    baby[kBoy].tear = prop({"boyTear", "eye_tears.png", At::P, {381, 565}, By::S, 0.75f, 10});
-    baby[kGirl].tear = prop({"girlTear", "eye_tears.png", At::P, {793, 552}, By::S, 0.75f, 10});
+    baby[kBoy].tear = prop({"boyTear", "eye_tears.png", At::P, {381, 565}, By::S, {.scale = 0.75f, .z = 10}});
+    baby[kGirl].tear = prop({"girlTear", "eye_tears.png", At::P, {793, 552}, By::S, {.scale = 0.75f, .z = 10}});
     for (Baby who : {kBoy, kGirl}) {
         BabyProps& b = baby[who];
         b.standing->setTag(0);
@@ -236,10 +237,11 @@ void Sleeping_care::addBabies() {
             b.standing->addChild(b.crying[i].get(), 500);
         }
     }
-    baby[kBoy].target = prop({"boyTarget", "detect1.png", At::P, {375, 520}, By::Screen, 1, 12, false});
-    baby[kGirl].target = prop({"girlTarget", "detect1.png", At::P, {785, 508}, By::Screen, 1, 12, false});
+    baby[kBoy].target = prop({"boyTarget", "detect1.png", At::P, {375, 520}, By::Screen, {.z = 12, .visible = false}});
+    baby[kGirl].target =
+        prop({"girlTarget", "detect1.png", At::P, {785, 508}, By::Screen, {.z = 12, .visible = false}});
     for (Baby who : {kBoy, kGirl}) baby[who].target->setTag(0);
-    hand = prop({"hand", "Indication_Hand.png", At::P, {230, 160}, By::S, 0.7f, 70});
+    hand = prop({"hand", "Indication_Hand.png", At::P, {230, 160}, By::S, {.scale = 0.7f, .z = 70}});
     hand->setRotation(kHandAngle);
     hand->setOpacity(0);
 
@@ -254,28 +256,32 @@ void Sleeping_care::addBabies() {
 // The food, the toys and the tissue wait below the screen until the pacifiers have gone; the
 // bubbles and the milk moustaches wait transparent.
 void Sleeping_care::addFoodAndWishes() {
-    things[kGlass1] = prop({"glass1", "feeding_milk.png", At::P, {721, kBelow}, By::S, 0.85f, 5});
-    things[kGlass2] = prop({"glass2", "feeding_milk.png", At::P, {810, kBelow}, By::S, 0.85f, 5});
-    things[kBottle1] = prop({"bottle1", "feeding_milk_bottle1.png", At::P, {721, kBelow}, By::S, 0.85f, 5});
-    things[kBottle2] = prop({"bottle2", "feeding_milk_bottle2.png", At::P, {810, kBelow}, By::S, 0.85f, 5});
-    things[kBowl] = prop({"cookieBowl", "feeding_cookies_bowl.png", At::P, {240, kBelow}, By::S, 1, 5});
-    things[kCookie1] = prop({"cookie1", "feeding_cookie.png", At::P, {210, kBelow}, By::S, 1, 5});
-    things[kCookie2] = prop({"cookie2", "feeding_cookie.png", At::P, {265, kBelow}, By::S, 1, 5});
-    things[kTissueBox] = prop({"tissueBox", "tissue_box1.png", At::P, {440, kBelow}, By::Screen, 1, 5});
-    things[kTissue] = prop({"tissue", "tissue_box_paper1.png", At::P, kTissueHome, By::Screen, 1, 5});
-    things[kToy3] = prop({"toy3", "caring_toy_3.png", At::P, {593, kBelow}, By::S, 0.85f, 5});
-    things[kToy2] = prop({"toy2", "caring_toy_2.png", At::P, {938, kBelow}, By::S, 0.85f, 5});
+    things[kGlass1] = prop({"glass1", "feeding_milk.png", At::P, {721, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kGlass2] = prop({"glass2", "feeding_milk.png", At::P, {810, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kBottle1] =
+        prop({"bottle1", "feeding_milk_bottle1.png", At::P, {721, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kBottle2] =
+        prop({"bottle2", "feeding_milk_bottle2.png", At::P, {810, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kBowl] = prop({"cookieBowl", "feeding_cookies_bowl.png", At::P, {240, kBelow}, By::S, {.z = 5}});
+    things[kCookie1] = prop({"cookie1", "feeding_cookie.png", At::P, {210, kBelow}, By::S, {.z = 5}});
+    things[kCookie2] = prop({"cookie2", "feeding_cookie.png", At::P, {265, kBelow}, By::S, {.z = 5}});
+    things[kTissueBox] = prop({"tissueBox", "tissue_box1.png", At::P, {440, kBelow}, By::Screen, {.z = 5}});
+    things[kTissue] = prop({"tissue", "tissue_box_paper1.png", At::P, kTissueHome, By::Screen, {.z = 5}});
+    things[kToy3] = prop({"toy3", "caring_toy_3.png", At::P, {593, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kToy2] = prop({"toy2", "caring_toy_2.png", At::P, {938, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
     for (Sprite* t : things) t->setTag(kFresh);
     for (Thing glass : {kGlass1, kGlass2}) thing(glass)->setAnchorPoint({0.5f, 0});  // drains toward its bottom edge
     thing(kTissue)->setOpacity(0);
 
-    baby[kBoy].bubble = prop({"boyBubble", "feeding_thinking1.png", At::P, {213, 642}, By::S, 0.9f, 5});
-    baby[kBoy].wish = prop({"boyWish", "toy_thumb3.png", At::Local, {102, 95}, By::One, 0.6f}, baby[kBoy].bubble);
-    baby[kGirl].bubble = prop({"girlBubble", "feeding_thinking.png", At::P, {938, 632}, By::S, 0.9f, 5});
-    baby[kGirl].wish =
-        prop({"girlWish", "feeding_milk_bottle1.png", At::Local, {102, 95}, By::One, 0.6f}, baby[kGirl].bubble);
-    baby[kGirl].milkMark = prop({"girlMilkMark", "feeding_milk_dirt1.png", At::P, {784, 507}, By::S, 1, 2});
-    baby[kBoy].milkMark = prop({"boyMilkMark", "feeding_milk_dirt1.png", At::P, {374, 522}, By::S, 1, 2});
+    baby[kBoy].bubble = prop({"boyBubble", "feeding_thinking1.png", At::P, {213, 642}, By::S, {.scale = 0.9f, .z = 5}});
+    baby[kBoy].wish =
+        prop({"boyWish", "toy_thumb3.png", At::Local, {102, 95}, By::One, {.scale = 0.6f}}, baby[kBoy].bubble);
+    baby[kGirl].bubble =
+        prop({"girlBubble", "feeding_thinking.png", At::P, {938, 632}, By::S, {.scale = 0.9f, .z = 5}});
+    baby[kGirl].wish = prop({"girlWish", "feeding_milk_bottle1.png", At::Local, {102, 95}, By::One, {.scale = 0.6f}},
+                            baby[kGirl].bubble);
+    baby[kGirl].milkMark = prop({"girlMilkMark", "feeding_milk_dirt1.png", At::P, {784, 507}, By::S, {.z = 2}});
+    baby[kBoy].milkMark = prop({"boyMilkMark", "feeding_milk_dirt1.png", At::P, {374, 522}, By::S, {.z = 2}});
     baby[kBoy].eating = addFigure("eatingBoy", "Boy_Standing_Eating_Animation", kBoy);
     baby[kGirl].eating = addFigure("eatingGirl", "Boy_Standing_Eating_Animation", kGirl);
     for (Baby who : {kBoy, kGirl}) {

@@ -31,18 +31,19 @@ constexpr Prop kRoom[] = {
     {"tray1", "plate1.png", At::F, {-500, 455}},
     {"tray2", "plate.png", At::F, {-500, 455}},
     {"cleaner", "tongue_cleaner1.png", At::F, {-500, 455}},
-    {"swab", "cotton_swab1.png", At::F, {-500, 452}, By::S, 0.75f},
-    {"swabTip", "doting.png", At::F, {500, 452}, By::S, 0.8f, 0, false},
+    {"swab", "cotton_swab1.png", At::F, {-500, 452}, By::S, {.scale = 0.75f}},
+    {"swabTip", "doting.png", At::F, {500, 452}, By::S, {.scale = 0.8f, .visible = false}},
     {"bottle", "medicine_bottle_empty.png", At::F, {-500, 500}},
-    {"seatDetector", "detect_hotizontal1.png", At::F, {567, 330}, By::S, 2.5f, 10, false},
-    {"spoon", "spoon_empty.png", At::F, {-500, 120}, By::S, 1, 10},
-    {"laser", "lazer.png", At::F, {-500, 465}, By::S, 1, 10},
-    {"magnifier", "magnifier.png", At::F, {-500, 120}, By::S, 1, 10},
-    {"laserTip", "lazer1.png", At::F, {-500, 120}, By::S, 1, 10, false},
+    {"seatDetector", "detect_hotizontal1.png", At::F, {567, 330}, By::S, {.scale = 2.5f, .z = 10, .visible = false}},
+    {"spoon", "spoon_empty.png", At::F, {-500, 120}, By::S, {.z = 10}},
+    {"laser", "lazer.png", At::F, {-500, 465}, By::S, {.z = 10}},
+    {"magnifier", "magnifier.png", At::F, {-500, 120}, By::S, {.z = 10}},
+    {"laserTip", "lazer1.png", At::F, {-500, 120}, By::S, {.z = 10, .visible = false}},
 };
-constexpr Prop kSpoonMedicine = {"spoonMedicine", "spoon_medicine1.png", At::Local, {75, 13.5f}, By::One, 1, 10};
-constexpr Prop kBodyDetector = {"bodyDetector", "detect1.png", At::P, {200, 250}, By::Screen, 1, 15, false};
-constexpr Prop kHand = {"hand", "Indication_Hand.png", At::P, {155, 620}, By::Screen, 1, 20};
+constexpr Prop kSpoonMedicine = {"spoonMedicine", "spoon_medicine1.png", At::Local, {75, 13.5f}, By::One, {.z = 10}};
+constexpr Prop kBodyDetector = {"bodyDetector", "detect1.png", At::P,
+                                {200, 250},     By::Screen,    {.z = 15, .visible = false}};
+constexpr Prop kHand = {"hand", "Indication_Hand.png", At::P, {155, 620}, By::Screen, {.z = 20}};
 
 // Homes and stops (R placement).
 constexpr DesignPoint kOff{-500, 455};    // where trays and tools leave to
@@ -150,7 +151,7 @@ SkeletonAnimation* Doctor::baby(const char* file, const char* name, const char* 
 }
 
 Sprite* Doctor::tearOn(Node* skeleton, const char* name, bool shown) {
-    Sprite* tear = prop({name, "eye_tears.png", At::Local, kTearAt, By::One, 1, 500}, skeleton);
+    Sprite* tear = prop({name, "eye_tears.png", At::Local, kTearAt, By::One, {.z = 500}}, skeleton);
     tear->setAnchorPoint({0.5f, 1});  // runs down from the eye
     if (!shown) tear->setOpacity(0);
     tearRun(tear);

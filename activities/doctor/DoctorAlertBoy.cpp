@@ -130,7 +130,7 @@ const Touch* TreatmentPopup::fingerIn(const Touches& touches) const {
 }
 
 Sprite* TreatmentPopup::add(const char* name, const char* file, DesignPoint at, int z) {
-    return makeProp(L, {name, file, At::Local, at, By::One, 1, z}, board);
+    return makeProp(L, {name, file, At::Local, at, By::One, {.z = z}}, board);
 }
 
 void TreatmentPopup::later(float delay, std::function<void()> fn) {

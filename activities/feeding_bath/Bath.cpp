@@ -107,22 +107,27 @@ bool Bath::init() {
     splash = prop({"splash", "bath_water_splash.png", At::P, {512, 129}});
     splash->setScaleX(0);  // flat until a baby splashes
     tub = prop({"tub", "bath_tub.png", At::P, {524, 290}});
-    tubWater = prop({"tubWater", "bath_tub_water.png", At::P, {362, 370}, By::One, 0});
+    tubWater = prop({"tubWater", "bath_tub_water.png", At::P, {362, 370}, By::One, {.scale = 0}});
     tubWater->setAnchorPoint({0.25f, 0.5f});
     tubFront = prop({"tubFront", "bath_tub1.png", At::P, {524, 290}});
     soapBottle = prop({"soapBottle", "bath_tub_soap_bottle.png", At::F, {902, 520}, By::Screen});
     bottleCap = prop({"bottleCap", "bath_tub_soap_bottle_cap.png", At::Local, {33, 114}, By::One}, soapBottle);
 
-    mainHand = prop({"mainHand", "Indication_Hand.png", At::Local, {}, By::S, 1, 12, false});
-    secondHand = prop({"secondHand", "Indication_Hand.png", At::Local, {}, By::S, 1, 12, false});
+    mainHand = prop({"mainHand", "Indication_Hand.png", At::Local, {}, By::S, {.z = 12, .visible = false}});
+    secondHand = prop({"secondHand", "Indication_Hand.png", At::Local, {}, By::S, {.z = 12, .visible = false}});
 
     addMenuItem();
     nextButton->setName("nextButton");
-    detector = prop({"detector", "detectDiff.png", At::P, {322, 452}, By::Screen, 0.75f, 11, false});  // the faucet
-    dragProbe = prop({"dragProbe", "detectSpr_img.png", At::F, {502, 394}, By::Screen, 1, 11, false});
+    detector = prop({"detector",
+                     "detectDiff.png",
+                     At::P,
+                     {322, 452},
+                     By::Screen,
+                     {.scale = 0.75f, .z = 11, .visible = false}});  // the faucet
+    dragProbe = prop({"dragProbe", "detectSpr_img.png", At::F, {502, 394}, By::Screen, {.z = 11, .visible = false}});
     addBabies();
-    towel[kBoy] = prop({"boyTowel", "bath_boy_cloth1.png", At::F, {135, 296}, By::S, 1, 4, false});
-    towel[kGirl] = prop({"girlTowel", "bath_girl_cloth1.png", At::F, {135, 296}, By::S, 1, 4, false});
+    towel[kBoy] = prop({"boyTowel", "bath_boy_cloth1.png", At::F, {135, 296}, By::S, {.z = 4, .visible = false}});
+    towel[kGirl] = prop({"girlTowel", "bath_girl_cloth1.png", At::F, {135, 296}, By::S, {.z = 4, .visible = false}});
     shower = prop({"shower", "bath_shower.png", At::F, {335, 710}});
     shower->setAnchorPoint({0.95f, 0.9f});  // the shower head, where the spray comes out
 
@@ -130,21 +135,23 @@ bool Bath::init() {
     scheduleStandingLoops();
     openStoryCard(kStoryCard);
 
-    tray = prop({"tray", "bath_grid.png", At::P, kBelowScreen, By::S, 1, 3, false});
+    tray = prop({"tray", "bath_grid.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}});
     soapThumb = prop({"soapThumb", "bath_soap_thumb.png", At::Local, {96, 76}, By::One}, tray);
     shampooThumb = prop({"shampooThumb", "bath_shampoo_thumb.png", At::Local, {216, 76}, By::One}, tray);
     stickerThumb = prop({"stickerThumb", "bath_sticker_thumb.png", At::Local, {336, 76}, By::One}, tray);
     toyThumb = prop({"toyThumb", "bath_toy_thumb.png", At::Local, {456, 76}, By::One}, tray);
-    soap = prop({"soap", "bath_soap.png", At::P, kBelowScreen, By::S, 1, 3, false});
-    shampoo = prop({"shampoo", "bath_shampoo.png", At::P, kBelowScreen, By::S, 1, 3, false});
-    shampooMark[kBoy] = prop({"boyShampooMark", "bath_shampoo.png", At::P, {471, 631}, By::S, 1, 3, false});
-    shampooMark[kGirl] = prop({"girlShampooMark", "bath_shampoo.png", At::P, {797, 637}, By::S, 1, 3, false});
+    soap = prop({"soap", "bath_soap.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}});
+    shampoo = prop({"shampoo", "bath_shampoo.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}});
+    shampooMark[kBoy] =
+        prop({"boyShampooMark", "bath_shampoo.png", At::P, {471, 631}, By::S, {.z = 3, .visible = false}});
+    shampooMark[kGirl] =
+        prop({"girlShampooMark", "bath_shampoo.png", At::P, {797, 637}, By::S, {.z = 3, .visible = false}});
     for (Sprite* mark : shampooMark) {
         mark->setRotation(-25);
         mark->setOpacity(150);  // a ghost of the bottle where it is to be held
     }
-    wallSticker = prop({"wallSticker", "bath_sticker1.png", At::P, {506, 665}, By::S, 1, 0, false});
-    bathToy = prop({"bathToy", "bath_toy1.png", At::P, {540, 393}, By::S, 1, 0, false});
+    wallSticker = prop({"wallSticker", "bath_sticker1.png", At::P, {506, 665}, By::S, {.visible = false}});
+    bathToy = prop({"bathToy", "bath_toy1.png", At::P, {540, 393}, By::S, {.visible = false}});
     addItemPanel();
 
     SoundChecking();
@@ -173,21 +180,26 @@ void Bath::addBabies() {
 
     // Dirt and foams sit on each baby, in its own space; the foams start invisible.
     const float k = 1 + 0.2567567568f;
-    dirt[kBoy] = prop({"boyDirt", "bath_boy_dirt.png", At::Local, {238, 386}, By::One, k}, boy);
-    dirt[kGirl] = prop({"girlDirt", "bath_girl_dirt.png", At::Local, {265, 394}, By::One, 1 + 0.2837837838f}, girl);
-    soapFoam[kBoy] = prop({"boySoapFoam", "bath_boy_shop_foam.png", At::Local, {231, 378}, By::One, k}, boy);
-    soapFoam[kGirl] = prop({"girlSoapFoam", "bath_girl_soap_foam.png", At::Local, {238, 386}, By::One, k}, girl);
-    shampooFoam[kBoy] = prop({"boyShampooFoam", "bath_boy_shampoo_foam.png", At::Local, {227, 548}, By::One, k}, boy);
+    dirt[kBoy] = prop({"boyDirt", "bath_boy_dirt.png", At::Local, {238, 386}, By::One, {.scale = k}}, boy);
+    dirt[kGirl] =
+        prop({"girlDirt", "bath_girl_dirt.png", At::Local, {265, 394}, By::One, {.scale = 1 + 0.2837837838f}}, girl);
+    soapFoam[kBoy] = prop({"boySoapFoam", "bath_boy_shop_foam.png", At::Local, {231, 378}, By::One, {.scale = k}}, boy);
+    soapFoam[kGirl] =
+        prop({"girlSoapFoam", "bath_girl_soap_foam.png", At::Local, {238, 386}, By::One, {.scale = k}}, girl);
+    shampooFoam[kBoy] =
+        prop({"boyShampooFoam", "bath_boy_shampoo_foam.png", At::Local, {227, 548}, By::One, {.scale = k}}, boy);
     shampooFoam[kGirl] =
-        prop({"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, k}, girl);
+        prop({"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, {.scale = k}}, girl);
     for (Sprite* foam : {soapFoam[kBoy], soapFoam[kGirl], shampooFoam[kBoy], shampooFoam[kGirl]}) foam->setOpacity(0);
-    babyProbe[kBoy] = prop({"boyProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, boy);
-    babyProbe[kGirl] = prop({"girlProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, 1, 11, false}, girl);
+    babyProbe[kBoy] =
+        prop({"boyProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, {.z = 11, .visible = false}}, boy);
+    babyProbe[kGirl] =
+        prop({"girlProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, {.z = 11, .visible = false}}, girl);
 }
 
 void Bath::addItemPanel() {
-    panel = prop({"panel", "bath_grid.png", At::P, kBelowScreen, By::S, 1, 4, false});
-    panelClose = prop({"panelClose", "BT_right_grid.png", At::Local, {528, 135}, By::One, 1, 5}, panel);
+    panel = prop({"panel", "bath_grid.png", At::P, kBelowScreen, By::S, {.z = 4, .visible = false}});
+    panelClose = prop({"panelClose", "BT_right_grid.png", At::Local, {528, 135}, By::One, {.z = 5}}, panel);
     itemScroll = ScrollView::create();
     itemScroll->setName("itemScroll");
     itemScroll->setDirection(ScrollView::Direction::Horizontal);
@@ -256,10 +268,11 @@ void Bath::openAlert() {
     boardLayer = Layer::create();
     boardLayer->setName("boardLayer");
     addChild(boardLayer, 11);
-    Sprite* veil = prop({"boardVeil", "black_screen.png", At::F, {512, 384}, By::Screen, 1, 0, false}, boardLayer);
+    Sprite* veil =
+        prop({"boardVeil", "black_screen.png", At::F, {512, 384}, By::Screen, {.visible = false}}, boardLayer);
     veil->setOpacity(145);
     veil->runAction(Sequence::create(DelayTime::create(0.5f), Show::create()));
-    board = prop({"board", "bath_water_board.png", At::F, {512, 384}, By::One, 0}, boardLayer);
+    board = prop({"board", "bath_water_board.png", At::F, {512, 384}, By::One, {.scale = 0}}, boardLayer);
     coldKnob = prop({"coldKnob", "bath_water_cold.png", At::Local, {222, 295}, By::One}, board);
     hotKnob = prop({"hotKnob", "bath_water_hot.png", At::Local, {563, 295}, By::One}, board);
     Sprite* barFrame = prop({"barFrame", "bath_back_progress.png", At::Local, {402, 480}, By::One}, board);
@@ -719,8 +732,8 @@ Sprite* Bath::wrapIn(Baby who) {
     towel[who]->removeFromParent();
     towel[who] = nullptr;
     const DesignPoint at{baby->getPositionX() + (who == kBoy ? 165 : 159) * s, baby->getPositionY() + 219 * sy};
-    if (who == kBoy) return prop({"wrappedBoy", "bath_boy_cloth.png", At::Local, at, By::S, 1, 3});
-    return prop({"wrappedGirl", "bath_girl_cloth.png", At::Local, at, By::S, 1, 3});
+    if (who == kBoy) return prop({"wrappedBoy", "bath_boy_cloth.png", At::Local, at, By::S, {.z = 3}});
+    return prop({"wrappedGirl", "bath_girl_cloth.png", At::Local, at, By::S, {.z = 3}});
 }
 
 // The boy wrapped; the girl's towel next.

@@ -136,10 +136,11 @@ bool feeding::init() {
         chair[who] = prop({chairNames[who][0], "feeding_chair.png", At::P, {x, 355}});
         chair[who]->setTag(kUntouched);
         chairFront[who] = prop({chairNames[who][1], "feeding_chair1.png", At::P, {x, 328}});
-        seatDetector[who] = prop({chairNames[who][2], "detect_hotizontal1.png", At::P, {x, 400}, By::Screen, 1, 10});
+        seatDetector[who] =
+            prop({chairNames[who][2], "detect_hotizontal1.png", At::P, {x, 400}, By::Screen, {.z = 10}});
         seatDetector[who]->setVisible(false);
     }
-    table = prop({"table", "feeding_table.png", At::F, {512, -500}, By::Screen, 1, 2});
+    table = prop({"table", "feeding_table.png", At::F, {512, -500}, By::Screen, {.z = 2}});
 
     addOneByOneTouchListener();
     addMenuItem();
@@ -177,17 +178,17 @@ void feeding::Standing_baby_Sprites() {
         playOnce(sk, forBaby("Boy__Cry_Animation1", b));
         sk->runAction(MoveTo::create(1.5f, P(who == kBoy ? 30 : 640, 70)));  // from beside the screen to its place
         twins[who].standing = sk;
-        Sprite* tear =
-            prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500}, sk);
+        Sprite* tear = prop(
+            {who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, {241, 458}, By::One, {.z = 500}}, sk);
         tear->setAnchorPoint({0.5f, 1});
         tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
         twins[who].tear = tear;
     }
     scheduleStandingCryWithoutVoice();
-    mouthDetector[kBoy] = prop({"boyMouth", "detect1.png", At::P, {200, 250}, By::Screen, 1, 15});
-    mouthDetector[kGirl] = prop({"girlMouth", "detect1.png", At::P, {800, 250}, By::Screen, 1, 12});
-    hintHand[kBoy] = prop({"boyHand", "Indication_Hand.png", At::P, {200, 650}, By::Screen, 1, 70});
-    hintHand[kGirl] = prop({"girlHand", "Indication_Hand.png", At::P, {800, 650}, By::Screen, 1, 70});
+    mouthDetector[kBoy] = prop({"boyMouth", "detect1.png", At::P, {200, 250}, By::Screen, {.z = 15}});
+    mouthDetector[kGirl] = prop({"girlMouth", "detect1.png", At::P, {800, 250}, By::Screen, {.z = 12}});
+    hintHand[kBoy] = prop({"boyHand", "Indication_Hand.png", At::P, {200, 650}, By::Screen, {.z = 70}});
+    hintHand[kGirl] = prop({"girlHand", "Indication_Hand.png", At::P, {800, 650}, By::Screen, {.z = 70}});
     for (int who : {kBoy, kGirl}) {
         mouthDetector[who]->setVisible(false);
         hintHand[who]->setRotation(180);
@@ -207,9 +208,13 @@ void feeding::sitting_baby_Sprites() {
         playOnce(sk, forBaby("Boy_Eating_Cry_Animation", b));
         sk->setOpacity(0);
         twins[who].seated = sk;
-        Sprite* tear = prop(
-            {who == kBoy ? "boySeatedTear" : "girlSeatedTear", "eye_tears.png", At::Local, {241, 458}, By::One, 1, 500},
-            sk);
+        Sprite* tear = prop({who == kBoy ? "boySeatedTear" : "girlSeatedTear",
+                             "eye_tears.png",
+                             At::Local,
+                             {241, 458},
+                             By::One,
+                             {.z = 500}},
+                            sk);
         tear->setAnchorPoint({0.5f, 1});
         tear->setOpacity(0);
         tear->runAction(Sequence::create(ScaleTo::create(1.3f, 1, 2), FadeTo::create(0.1f, 0)));
@@ -221,33 +226,41 @@ void feeding::sitting_baby_Sprites() {
 }
 
 void feeding::Potato_juice() {
-    peelBoard = prop({"peelBoard", "potato_alert.png", At::F, {1500, 384}, By::Screen, 1, 11});
-    slicesBoard = prop({"slicesBoard", "potato_alert1.png", At::F, {1500, 384}, By::Screen, 1, 11});
-    potato = prop({"potato", "potato.png", At::F, {1500, 361}, By::S, 1, 11});
-    peeler = prop({"peeler", "potato_piller.png", At::F, {1500, 266}, By::S, 1, 11});
+    peelBoard = prop({"peelBoard", "potato_alert.png", At::F, {1500, 384}, By::Screen, {.z = 11}});
+    slicesBoard = prop({"slicesBoard", "potato_alert1.png", At::F, {1500, 384}, By::Screen, {.z = 11}});
+    potato = prop({"potato", "potato.png", At::F, {1500, 361}, By::S, {.z = 11}});
+    peeler = prop({"peeler", "potato_piller.png", At::F, {1500, 266}, By::S, {.z = 11}});
     peeler->setAnchorPoint({0.5f, 0});
     // It marks a line on the potato, so it takes the potato's scale.
-    peelGuide = prop({"peelGuide", "doting.png", At::P, {544, 483}, By::S, 1, 15});
+    peelGuide = prop({"peelGuide", "doting.png", At::P, {544, 483}, By::S, {.z = 15}});
     peelGuide->setScaleX(1.5f * s);
     peelGuide->setVisible(false);
     for (int n = 1; n <= 8; ++n) {
-        slice[n - 1] = prop({format("slice%d", n).c_str(), format("potato_slice%d.png", n).c_str(), At::Local,
-                             kSlicePlaces[n - 1], By::One, 1, 10},
+        slice[n - 1] = prop({format("slice%d", n).c_str(),
+                             format("potato_slice%d.png", n).c_str(),
+                             At::Local,
+                             kSlicePlaces[n - 1],
+                             By::One,
+                             {.z = 10}},
                             slicesBoard);
         slice[n - 1]->setOpacity(0);
         heldSlices.emplace_back(slice[n - 1]);
     }
     for (int n = 1; n <= 5; ++n) {
-        cutting[n - 1] = prop({format("cutting%d", n).c_str(), format("cutting_potato%d.png", n).c_str(), At::Local,
-                               kCuttingPlaces[n - 1], By::One, 1, 11},
+        cutting[n - 1] = prop({format("cutting%d", n).c_str(),
+                               format("cutting_potato%d.png", n).c_str(),
+                               At::Local,
+                               kCuttingPlaces[n - 1],
+                               By::One,
+                               {.z = 11}},
                               slicesBoard);
         cutting[n - 1]->setOpacity(0);
     }
-    knife = prop({"knife", "potato_knife.png", At::F, {1500, 266}, By::S, 1, 11});
+    knife = prop({"knife", "potato_knife.png", At::F, {1500, 266}, By::S, {.z = 11}});
     knife->setTag(kUntouched);
     knife->setAnchorPoint({0.5f, 0});
-    panelSpoon = prop({"panelSpoon", "feeding_spoon.png", At::F, {1500, 202}, By::S, 1, 10});
-    crusher = prop({"crusher", "potato_crusher.png", At::F, {1500, 550}, By::S, 1, 11});
+    panelSpoon = prop({"panelSpoon", "feeding_spoon.png", At::F, {1500, 202}, By::S, {.z = 10}});
+    crusher = prop({"crusher", "potato_crusher.png", At::F, {1500, 550}, By::S, {.z = 11}});
     crusher->setRotation(-15);
     crusher->setAnchorPoint({0.5f, 1});
 }
@@ -277,7 +290,7 @@ void feeding::AddSprite() {
     glass[kBoy] = land("glass1", format("juice_glass%d.png", glassNo[0]).c_str(), {450, 338});
     glass[kGirl] = land("glass2", format("juice_glass%d.png", glassNo[1]).c_str(), {650, 338});
     tableSpoon = land("tableSpoon", "feeding_spoon.png", {603, 202});
-    spoonTip = prop({"spoonTip", "doting.png", At::P, {565, 202}, By::Screen, 0.75f, 5});
+    spoonTip = prop({"spoonTip", "doting.png", At::P, {565, 202}, By::Screen, {.scale = 0.75f, .z = 5}});
     spoonTip->setVisible(false);
     spoonJuice = prop({"spoonJuice", "feeding_spoon1.png", At::Local, {50, 53}, By::One}, tableSpoon);
     spoonJuice->setOpacity(0);
@@ -287,15 +300,17 @@ void feeding::AddSprite() {
     tissue = land("tissue", "tissue_box_paper1.png", {577, 294}, By::Screen);
     tissue->setOpacity(0);
 
-    bubble[kBoy] = prop({"boyBubble", "feeding_thinking1.png", At::P, {150, 700}, By::S, 0.9f, 5});
-    wish[kBoy] = prop({"boyWish", "feeding_milk_bottle1.png", At::Local, {102, 95}, By::One, 0.6f}, bubble[kBoy]);
-    bubble[kGirl] = prop({"girlBubble", "feeding_thinking.png", At::P, {900, 690}, By::S, 0.9f, 5});
-    wish[kGirl] = prop({"girlWish", "feeding_milk_bottle2.png", At::Local, {102, 95}, By::One, 0.6f}, bubble[kGirl]);
-    moustache[kGirl] = prop({"girlMoustache", "feeding_milk_dirt1.png", At::P, {730, 550}, By::S, 1, 2});
-    moustache[kBoy] = prop({"boyMoustache", "feeding_milk_dirt1.png", At::P, {345, 545}, By::S, 1, 2});
+    bubble[kBoy] = prop({"boyBubble", "feeding_thinking1.png", At::P, {150, 700}, By::S, {.scale = 0.9f, .z = 5}});
+    wish[kBoy] =
+        prop({"boyWish", "feeding_milk_bottle1.png", At::Local, {102, 95}, By::One, {.scale = 0.6f}}, bubble[kBoy]);
+    bubble[kGirl] = prop({"girlBubble", "feeding_thinking.png", At::P, {900, 690}, By::S, {.scale = 0.9f, .z = 5}});
+    wish[kGirl] =
+        prop({"girlWish", "feeding_milk_bottle2.png", At::Local, {102, 95}, By::One, {.scale = 0.6f}}, bubble[kGirl]);
+    moustache[kGirl] = prop({"girlMoustache", "feeding_milk_dirt1.png", At::P, {730, 550}, By::S, {.z = 2}});
+    moustache[kBoy] = prop({"boyMoustache", "feeding_milk_dirt1.png", At::P, {345, 545}, By::S, {.z = 2}});
     for (Sprite* m : moustache) m->setOpacity(0);
-    overlay[kGirl] = prop({"yellowOverlay", "feeding_glass_yellow.png", At::P, {640, 326}, By::S, 1, 4});
-    overlay[kBoy] = prop({"greenOverlay", "feeding_glass_green.png", At::P, {440, 326}, By::S, 1, 4});
+    overlay[kGirl] = prop({"yellowOverlay", "feeding_glass_yellow.png", At::P, {640, 326}, By::S, {.z = 4}});
+    overlay[kBoy] = prop({"greenOverlay", "feeding_glass_green.png", At::P, {440, 326}, By::S, {.z = 4}});
     for (Sprite* o : overlay) {
         o->setVisible(false);
         o->runAction(Sequence::create(DelayTime::create(1), Show::create()));  // once the glasses have landed
@@ -868,7 +883,7 @@ void feeding::pickPotatoItems(Vec2 t) {
 }
 
 Sprite* feeding::ghostKnife(float x, int z, int opacity) {
-    Sprite* ghost = prop({"ghostKnife", "potato_knife.png", At::F, {x, 266}, By::S, 1, z});
+    Sprite* ghost = prop({"ghostKnife", "potato_knife.png", At::F, {x, 266}, By::S, {.z = z}});
     ghost->setTag(kGhostTag);
     ghost->setOpacity(opacity);
     ghost->setRotation(25);
@@ -1031,11 +1046,11 @@ void feeding::stop_knife() {
             log("i=%d", i);
         }
         for (Sprite* sl : slice) sl->setOpacity(0);
-        bowl = prop({"bowl", "potato_dish.png", At::F, {562, 377}, By::Screen, 1, 15});
-        bowlTarget = prop({"bowlTarget", "potato_dish.png", At::F, {562, 390}, By::Screen, 0.5f, 15});
+        bowl = prop({"bowl", "potato_dish.png", At::F, {562, 377}, By::Screen, {.z = 15}});
+        bowlTarget = prop({"bowlTarget", "potato_dish.png", At::F, {562, 390}, By::Screen, {.scale = 0.5f, .z = 15}});
         bowlTarget->setVisible(false);
-        mashing = prop({"mashing", "potato_crush1.png", At::F, {564, 436}, By::Screen, 1, 15});
-        openBowl = prop({"openBowl", "potato_bowl_open.png", At::F, {562, 377}, By::Screen, 1, 15});
+        mashing = prop({"mashing", "potato_crush1.png", At::F, {564, 436}, By::Screen, {.z = 15}});
+        openBowl = prop({"openBowl", "potato_bowl_open.png", At::F, {562, 377}, By::Screen, {.z = 15}});
         CompletedTask = potatoForGirl ? kGirlMash : kBoyMash;
         crusher->runAction(MoveTo::create(0.2f, F(764, 543)));
     }

@@ -39,8 +39,8 @@ constexpr DesignPoint kCells[Alphabet_Puzzle::kPictures] = {
 constexpr Prop kBackground{"background", "abc_bg.png", At::F, {512, 384}, By::Screen};
 constexpr Prop kIntroDim{"introDim", "black_screen.png", At::F, {512, 384}, By::Screen};
 constexpr Prop kIntroCard{"introCard", "abc_alert1.png", At::F, {512, 1100}};
-constexpr Prop kCardDim{"cardDim", "black_screen.png", At::F, {512, 384}, By::Screen, 1, 0, false};
-constexpr Prop kCard{"card", "play_alert.png", At::F, {512, 384}, By::S, 0};  // grows from nothing
+constexpr Prop kCardDim{"cardDim", "black_screen.png", At::F, {512, 384}, By::Screen, {.visible = false}};
+constexpr Prop kCard{"card", "play_alert.png", At::F, {512, 384}, By::S, {.scale = 0}};  // grows from nothing
 constexpr Prop kClose{"cardClose", "BT_close.png", At::Local, {775, 535}, By::One};
 constexpr DesignPoint kCardLetterAt{540, 558};
 constexpr float kCardLetterScale = 0.6f;
@@ -205,7 +205,7 @@ void Alphabet_Puzzle::openAlert() {
     card = prop(kCard, cardLayer.get());
 
     const std::string letter = format("play_alphabate_%d.png", chosenLetter + 1);
-    prop({"cardLetter", letter.c_str(), At::Local, kCardLetterAt, By::One, kCardLetterScale}, card);
+    prop({"cardLetter", letter.c_str(), At::Local, kCardLetterAt, By::One, {.scale = kCardLetterScale}}, card);
     TouchStatus(false);
     card->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s), then([this] {
                                          TouchStatus(true);
@@ -246,7 +246,7 @@ void Alphabet_Puzzle::replaceLetterToObject(int index) {
     ++solvedCount;
     const std::string name = format("object%d", index + 1);
     const std::string file = format("play_object_%d.png", index + 1);
-    Sprite* object = prop({name.c_str(), file.c_str(), At::Local, {}, By::Screen, kObjectScale});
+    Sprite* object = prop({name.c_str(), file.c_str(), At::Local, {}, By::Screen, {.scale = kObjectScale}});
     object->setPosition(tile->getPosition());
     object->setTag(kObjectTag);
     DelayParticle(2, this, object->getPosition());

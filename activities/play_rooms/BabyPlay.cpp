@@ -37,14 +37,14 @@ constexpr DesignPoint kInChair{-40, -40};  // the seated figure's origin in its 
 
 constexpr Prop kAbc{"abc", "BT_abc.png", At::F, {381, 166}};
 // Before any page is saved the board is only its (hidden) touch area.
-constexpr Prop kCanvasBoard{"board", "play_canvas_board.png", At::F, {892, 472}, By::Screen, 1, 0, false};
+constexpr Prop kCanvasBoard{"board", "play_canvas_board.png", At::F, {892, 472}, By::Screen, {.visible = false}};
 constexpr float kPageCover = 0.3f;  // the saved page covers this much of the screen, each way
 constexpr float kPageSkew = 5;
 constexpr Prop kBrushHint{"brushHint", "Indicate_Painting_Brush.png", At::F, {880, 473}, By::Screen};
 constexpr DesignPoint kBrushGlideTo{640, 340};
 constexpr Prop kBall{"ball", "ball_shadow.png", At::F, {790, 153}};
-constexpr Prop kAbcHand{"abcHand", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false};
-constexpr Prop kBoardHand{"boardHand", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false};
+constexpr Prop kAbcHand{"abcHand", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}};
+constexpr Prop kBoardHand{"boardHand", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}};
 
 constexpr int kStoryCard = 3;
 constexpr float kHintEvery = 4;
@@ -124,7 +124,7 @@ void BabyPlay::addBoard() {
     // Scaled from the page's own size, so a page saved at another screen size still covers 0.3.
     board->setScale(kPageCover * 1024 * sx / page->getPixelsWide(), kPageCover * 768 * sy / page->getPixelsHigh());
     board->setSkewX(kPageSkew);
-    addChild(board, kCanvasBoard.z);
+    addChild(board, kCanvasBoard.look.z);
 }
 
 void BabyPlay::addBrushHint() {

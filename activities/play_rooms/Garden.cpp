@@ -110,7 +110,7 @@ bool Garden::init() {
     }
     prop({"swingFrame", "swing.png", At::P, {516, 454}});
     prop({"grass", "swing_grass.png", At::P, {516, 454}});
-    hand = prop({"hand", "Indication_Hand.png", At::P, {}, By::S, 1, 10, false});
+    hand = prop({"hand", "Indication_Hand.png", At::P, {}, By::S, {.z = 10, .visible = false}});
     addMenuItem();
     addSprites();
     SoundChecking();
@@ -121,12 +121,12 @@ bool Garden::init() {
 }
 
 void Garden::addSprites() {
-    seatTarget = prop({"seatTarget", "detectDiff.png", At::P, {}, By::Screen, 1, 11, false});
-    fingerProbe = prop({"fingerProbe", "detectSpr_img.png", At::P, {}, By::Screen, 1, 11, false});
+    seatTarget = prop({"seatTarget", "detectDiff.png", At::P, {}, By::Screen, {.z = 11, .visible = false}});
+    fingerProbe = prop({"fingerProbe", "detectSpr_img.png", At::P, {}, By::Screen, {.z = 11, .visible = false}});
     addStandingBaby(kBoy);
     addStandingBaby(kGirl);
     startButton = prop({"startButton", "BT_start_swing.png", At::P, kStartAt});
-    trampolineButton = prop({"trampolineButton", "BT_trampoline.png", At::P, kTrampolineAt, By::S, 1, 0, false});
+    trampolineButton = prop({"trampolineButton", "BT_trampoline.png", At::P, kTrampolineAt, By::S, {.visible = false}});
     scheduleStandingLoops();
 
     if (isFirstGarden == 0) {

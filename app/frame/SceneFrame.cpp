@@ -23,8 +23,7 @@ AudioEngine& audio() { return AudioEngine::get(); }
 // --- layout ------------------------------------------------------------------------------------
 
 void SceneFrame::initLayout() {
-    Layout l = Layout::ofScreen(style_.offsetK);
-    sx = l.sx, sy = l.sy, s = l.s, xo = l.xo;
+    static_cast<Layout&>(*this) = Layout::ofScreen(style_.offsetK);
 }
 
 // --- listeners ---------------------------------------------------------------------------------
