@@ -1,5 +1,7 @@
 #include "activities/diaper_care_dressup/Sleeping.h"
 
+#include <initializer_list>
+
 #include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
@@ -308,9 +310,7 @@ void Sleeping::dropDiaper(Baby whose) {
     }
     // Both old diapers are in: the bin leaves with them and the towel comes in.
     auto later = [](Vec2 to) { return Sequence::create(DelayTime::create(1.5f), MoveTo::create(kGlide, to)); };
-    for (Node* n : {static_cast<Node*>(binBack), static_cast<Node*>(binFront), static_cast<Node*>(diaper(kGirl)),
-                    static_cast<Node*>(diaper(kBoy))})
-        n->runAction(later(P(kOffScreen)));
+    for (Node* n : {binBack, binFront, girlDiaper, boyDiaper}) n->runAction(later(P(kOffScreen)));
     for (Sprite* dd : {boyDiaperDirt, girlDiaperDirt})
         dd->runAction(Sequence::create(DelayTime::create(1.5f), FadeTo::create(0.2f, 0)));
     towel->runAction(later(P(kBinSpot)));
@@ -382,8 +382,7 @@ void Sleeping::ShowIndication2(float) {
 // The standing boy is up: the lying one goes, and his crying with him.
 void Sleeping::SetBoyAnimation(float) {
     unschedule(&Sleeping::repeat_Crying_Boy_on_Chair);
-    for (Node* n : {static_cast<Node*>(baby(kBoy)), static_cast<Node*>(tear(kBoy)), static_cast<Node*>(face(kBoy)),
-                    static_cast<Node*>(diaper(kBoy)), static_cast<Node*>(cryingLeft[kBoy].get())})
+    for (Node* n : std::initializer_list<Node*>{boy, boyTear, boyFace, boyDiaper, cryingLeft[kBoy].get()})
         n->setVisible(false);
 }
 

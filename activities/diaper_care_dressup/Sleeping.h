@@ -100,7 +100,6 @@ private:
     eng::Sprite* cream(Baby who) const { return who == kBoy ? boyCream : girlCream; }
     eng::Sprite* diaper(Baby who) const { return who == kBoy ? boyDiaper : girlDiaper; }
     eng::Sprite* diaperDirt(Baby who) const { return who == kBoy ? boyDiaperDirt : girlDiaperDirt; }
-    eng::Sprite* tear(Baby who) const { return who == kBoy ? boyTear : girlTear; }
     eng::Sprite* face(Baby who) const { return who == kBoy ? boyFace : girlFace; }
     eng::Sprite* tab(Tab t) const;
     eng::Ptr<eng::ParticleSystem> cryingLeft[2];  // held: an emitter with an end removes itself
