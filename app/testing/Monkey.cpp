@@ -35,6 +35,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/input_queue.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/settings/settings_store.h"
@@ -287,6 +288,7 @@ struct Monkey::Impl {
         auto& director = eng::Director::get();
         if (director.hasEnded()) return true;
         host().tick();
+        eng::RenderTexture::finishSaves();  // a save reports at the same frame in every run of a seed
         director.mainLoop(kFrame);
         watchScreen();
         return checkScene();
