@@ -92,6 +92,8 @@ protected:
     void scheduleVoiceLockReset();
     // Takes the rubbing-sound lock and asks for its 1 s reset; false when the lock was taken.
     bool takeRubLock();
+    // The same with the lock coming free `seconds` after this take (the bath's soap: 2 s).
+    bool takeRubLock(float seconds);
 
     // --- pop-ups ---------------------------------------------------------------------------------
     // Input off, `AlertIndexEx` = page, the in-scene pop-up added over the scene.

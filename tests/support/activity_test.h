@@ -86,6 +86,19 @@ protected:
         EXPECT_EQ(AlertIndexEx, 0) << "the exit page has gone";
         return AlertIndexEx == 0;
     }
+    // A finger picks up what is at `from`, takes it through the middle to `away`, clear of every
+    // target, and lets go there: the pick and the way home are heard once each, and the way home
+    // has time to end.
+    void takeAwayAndLetGo(eng::Vec2 from, eng::Vec2 away) {
+        audio().clearJournal();
+        driver->down(from);
+        driver->move((from + away) / 2);
+        driver->move(away);
+        driver->up(away);
+        EXPECT_EQ(sounds("tool_pick_up.mp3"), 1);
+        EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
+        driver->advance(0.6f);
+    }
     // A drag where nothing can be picked: the top middle, under the menu row.
     void strayDrag() { driver->drag(P(512, 740), P(600, 700), 3); }
 
