@@ -45,7 +45,8 @@ public:
     bool isAncestorOf(const Node* n) const;
 
     // --- properties ---------------------------------------------------------------------------
-    void setPosition(Vec2 p);
+    // Inline: every moving action calls it every frame.
+    void setPosition(Vec2 p) { position_ = p, transformDirty_ = true; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
