@@ -126,13 +126,13 @@ Scene* Dressup::createScene() { return Scene::createWith(create()); }
 
 bool Dressup::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(false);  // no network banner until the story card has gone
-
-    initLayout();
+    // No network banner until the story card has gone. The menu comes after the hands, so that its
+    // drawer draws over them (both at z 10), and the sound check after the menu, whose sound button
+    // it sets; the voice-lock reset after the twins' loops, which go first when both fire at once.
+    setUp({.banner = Setup::Banner::HouseStrip, .soundCheck = false, .voiceLockReset = false, .menuNow = false});
     prop({"background", "dressup_bg.png", At::F, {512, 384}, By::Screen});
-    hand[kBoy] = prop({"handA", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false});
-    hand[kGirl] = prop({"handB", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false});
+    hand[kBoy] = prop({"handA", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}});
+    hand[kGirl] = prop({"handB", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}});
 
     addMenuItem();
     menu->setName("menu");
@@ -141,17 +141,15 @@ bool Dressup::init() {
     homeItem->setName("homeItem");
     addSprites();
     SoundChecking();
-
-    schedule(&Dressup::checkSchedule);
     scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
 void Dressup::addSprites() {
-    dropZone = prop({"dropZone", "detectDiff.png", At::F, {900, 225}, By::One, 1, 11, false});
+    dropZone = prop({"dropZone", "detectDiff.png", At::F, {900, 225}, By::One, {.z = 11, .visible = false}});
     dropZone->setScale(3 * sx, 0.35f * sy);
-    fingerDetector = prop({"fingerDetector", "detectSpr_img.png", At::F, {502, 394}, By::Screen, 1, 11, false});
+    fingerDetector =
+        prop({"fingerDetector", "detectSpr_img.png", At::F, {502, 394}, By::Screen, {.z = 11, .visible = false}});
     prop({"carpet", "dressup_carpet.png", At::P, {510, 172}});
     addBaby(kBoy);
     addBaby(kGirl);
@@ -159,7 +157,7 @@ void Dressup::addSprites() {
     basketBack = prop({"basketBack", "basket_back.png", At::F, {912, 154}});
     basketFront = prop({"basket", "basket_front.png", At::F, {912, 154}});
     addPanels();
-    switchButton = prop({"switchButton", "BT_Dress_boy.png", At::F, {225, 711}, By::S, 1, 0, false});
+    switchButton = prop({"switchButton", "BT_Dress_boy.png", At::F, {225, 711}, By::S, {.visible = false}});
 
     openStoryCard(kStoryCard);
 }
@@ -174,7 +172,7 @@ void Dressup::addBaby(Baby who) {
     playOnce(sk, forBaby("Boy__Cry_Animation1", who));
     twins[who].standing = sk;
 
-    Sprite* tear = prop({"tear", "eye_tears.png", At::Local, row.tear, By::One, 1, 500}, sk);
+    Sprite* tear = prop({"tear", "eye_tears.png", At::Local, row.tear, By::One, {.z = 500}}, sk);
     tear->setAnchorPoint({0.5f, 1});
     tearRun(tear);
     twins[who].tear = tear;
@@ -186,26 +184,25 @@ void Dressup::addBaby(Baby who) {
         sk->addChild(ps, 500);
         crying[who][i++] = ps;
     }
-    top[who] = prop({who == kBoy ? "boyTop" : "girlTop", row.topFile, At::Local, row.dirtyTop, By::One, kTopScale}, sk);
+    top[who] = prop(
+        {who == kBoy ? "boyTop" : "girlTop", row.topFile, At::Local, row.dirtyTop, By::One, {.scale = kTopScale}}, sk);
 }
 
 // Both panels wait off screen, hidden, until a baby is chosen.
 void Dressup::addPanels() {
-    leftPanel = prop({"leftPanel", "dressup_grid.png", At::F, kLeftPanelStart, By::S, 1, 0, false});
-    rightPanel = prop({"rightPanel", "dressup_grid.png", At::F, kRightPanelStart, By::S, 1, 0, false});
+    leftPanel = prop({"leftPanel", "dressup_grid.png", At::F, kLeftPanelStart, By::S, {.visible = false}});
+    rightPanel = prop({"rightPanel", "dressup_grid.png", At::F, kRightPanelStart, By::S, {.visible = false}});
 }
 
 // === the poll =========================================================================================
 
-void Dressup::checkSchedule(float) {
-    // The first hand-back is the story card's: the hands point at the tops and the banner may show.
-    if (handBackInput() && !handsShown) {
-        handsShown = true;
-        for (Baby who : {kBoy, kGirl}) ArrowMove(hand[who], topHint(who), 180, 2);
-        AdmobHelper::showAd();
-        AdManage = false;
-    }
-    if (dressPhase >= kDress) pollLockBadges();
+// The first hand-back is the story card's: the hands point at the tops and the banner may show.
+void Dressup::onHandBack() {
+    if (handsShown) return;
+    handsShown = true;
+    for (Baby who : {kBoy, kGirl}) ArrowMove(hand[who], topHint(who), 180, 2);
+    AdmobHelper::showAd();
+    AdManage = false;
 }
 
 // === touch rules ======================================================================================
@@ -315,7 +312,7 @@ void Dressup::putTopBack() {
     playEffect("tool_back_to_place.mp3");
     const std::string name = top[who]->getName(), file = top[who]->getFileName();
     top[who]->removeFromParent();
-    top[who] = prop({"", file.c_str(), At::Local, kPutBack, By::One, kTopScale}, baby(who));
+    top[who] = prop({"", file.c_str(), At::Local, kPutBack, By::One, {.scale = kTopScale}}, baby(who));
     top[who]->setName(name);
     ArrowMove(hand[who], topHint(who), 180, 2);
 }
@@ -611,9 +608,9 @@ void Dressup::Next_Wait(int step) {
             if (w) w->removeFromParent(), w = nullptr;
         for (const Worn& row : kWorn) {
             const DesignPoint at = who == kBoy ? row.boy : row.girl;
-            Sprite* w = prop({"", picture(kWardrobe[row.k - 1].worn, babyName, 1).c_str(), At::Local, at, By::One,
-                              1 + row.addedScale, 0, false},
-                             baby(who));
+            const std::string file = picture(kWardrobe[row.k - 1].worn, babyName, 1);
+            Sprite* w = prop(
+                {"", file.c_str(), At::Local, at, By::One, {.scale = 1 + row.addedScale, .visible = false}}, baby(who));
             w->setName(format(who == kBoy ? "boyWorn%d" : "girlWorn%d", row.k));
             worn[who][row.k - 1] = w;
         }
@@ -623,7 +620,7 @@ void Dressup::Next_Wait(int step) {
         for (Baby who : {kBoy, kGirl}) baby(who)->setToSetupPose();
         removeChildByTag(kStripTag);
         GenerateImage();
-        after("WaitToSaveFile", kSaveCheck, [this] { WaitToSaveFile(); });
+        after(&Dressup::WaitToSaveFile, kSaveCheck);
         break;
     case kUndressGirl:
     case kUndressBoy: {
@@ -638,7 +635,7 @@ void Dressup::Next_Wait(int step) {
 
 // The photo: the dressed baby on the carpet under the title, without the buttons, panels and strip.
 void Dressup::GenerateImage() {
-    Sprite* title = prop({"photoTitle", "title.png", At::F, {590, 225}, By::S, 0.6f});
+    Sprite* title = prop({"photoTitle", "title.png", At::F, {590, 225}, By::S, {.scale = 0.6f}});
     title->setAnchorPoint({0, 1});
 
     // Each goes back as it was: the switch button stays hidden under an open drawer.
@@ -666,6 +663,6 @@ void Dressup::GenerateImage() {
 
 // The certificate reads the file, so it opens only once the save has had its say.
 void Dressup::WaitToSaveFile() {
-    if (savePending) return after("WaitToSaveFile", kSaveCheck, [this] { WaitToSaveFile(); });
+    if (savePending) return after(&Dressup::WaitToSaveFile, kSaveCheck);
     ScreenManager::onPhoto();
 }

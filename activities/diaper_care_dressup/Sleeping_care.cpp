@@ -155,40 +155,38 @@ bool Sleeping_care::init() {
     if (!Layer::init()) return false;
     indexScene = 1;
     LevelNumber = kCaring;  // a 9 left from an earlier end must not bring the Next button at once
-    startAds(false);
+    // Input on from the start: there is no story card. The voice-lock reset comes after the crying
+    // loops, as it always has: at 12 s both fire in one frame, and the loops go first.
+    setUp({.touches = Setup::Touches::OneByOne,
+           .banner = Setup::Banner::HouseStrip,
+           .pollEvery = 0.1f,
+           .voiceLockReset = false});
+    nextButton->setName("nextButton");
 
-    initLayout();
     prop({"background", "Slepping_BG.png", At::F, {512, 384}, By::Screen});
     prop({"boyBed", "Bed_2.png", At::P, {373, 448}})->setTag(0);
     prop({"girlBed", "Bed_1.png", At::P, {776, 448}})->setTag(0);
     prop({"toyTable", "Toy_Table.png", At::F, {512, 116}, By::Screen});
     addPanel();
-    things[kPacifierB] = prop({"boyPacifier", "baby_pacifier1.png", At::P, {300, kBelow}, By::S, 1, 5});
-    things[kPacifierG] = prop({"girlPacifier", "baby_pacifier2.png", At::P, {795, kBelow}, By::S, 1, 5});
+    things[kPacifierB] = prop({"boyPacifier", "baby_pacifier1.png", At::P, {300, kBelow}, By::S, {.z = 5}});
+    things[kPacifierG] = prop({"girlPacifier", "baby_pacifier2.png", At::P, {795, kBelow}, By::S, {.z = 5}});
     thing(kPacifierB)->runAction(EaseBounceOut::create(MoveTo::create(1, P(kAt[kBoy].pacifierHome))));
-    baby[kBoy].asleep = prop({"boyAsleep", "Boy_Sleeping.png", At::P, {372, 451}, By::S, 1, 2, false});
-    baby[kGirl].asleep = prop({"girlAsleep", "Girl_Sleeping.png", At::P, {783, 448}, By::S, 1, 2, false});
-
-    addOneByOneTouchListener();  // on from the start: there is no story card
-    addMenuItem();
-    nextButton->setName("nextButton");
-    SoundChecking();
+    baby[kBoy].asleep = prop({"boyAsleep", "Boy_Sleeping.png", At::P, {372, 451}, By::S, {.z = 2, .visible = false}});
+    baby[kGirl].asleep =
+        prop({"girlAsleep", "Girl_Sleeping.png", At::P, {783, 448}, By::S, {.z = 2, .visible = false}});
 
     addBabies();
     schedule(&Sleeping_care::repeat_Crying_Boy_on_Chair, 3);
     schedule(&Sleeping_care::repeat_Crying_girl_on_Chair, 3);
-    addFoodAndWishes();
-    addKeyboardListener();
-
-    schedule(&Sleeping_care::checkSchedule, 0.1f);
     scheduleVoiceLockReset();
-    after("showIndication", 1, [this] { showIndication(); });
+    addFoodAndWishes();
+    after(&Sleeping_care::showIndication, 1);
     return true;
 }
 
 // The chooser panel waits off-screen at the left with six designs and its close button.
 void Sleeping_care::addPanel() {
-    panel = prop({"panel", "grid_caring.png", At::F, kPanelHome, By::S, 1, 5});
+    panel = prop({"panel", "grid_caring.png", At::F, kPanelHome, By::S, {.z = 5}});
     for (int n = 1; n <= 6; ++n) {
         thumbs[n - 1] = prop({format("thumb%d", n).c_str(),
                               format("baby_pacifier%d.png", n).c_str(),
@@ -220,8 +218,8 @@ SkeletonAnimation* Sleeping_care::addFigure(const char* name, const char* boyFil
 void Sleeping_care::addBabies() {
     baby[kBoy].standing = addFigure("standingBoy", "Boy_Standing_Animation", kBoy);
     baby[kGirl].standing = addFigure("standingGirl", "Boy_Standing_Animation", kGirl);
-    baby[kBoy].tear = prop({"boyTear", "eye_tears.png", At::P, {381, 565}, By::S, 0.75f, 10});
-    baby[kGirl].tear = prop({"girlTear", "eye_tears.png", At::P, {793, 552}, By::S, 0.75f, 10});
+    baby[kBoy].tear = prop({"boyTear", "eye_tears.png", At::P, {381, 565}, By::S, {.scale = 0.75f, .z = 10}});
+    baby[kGirl].tear = prop({"girlTear", "eye_tears.png", At::P, {793, 552}, By::S, {.scale = 0.75f, .z = 10}});
     for (Baby who : {kBoy, kGirl}) {
         BabyProps& b = baby[who];
         b.standing->setTag(0);
@@ -236,10 +234,11 @@ void Sleeping_care::addBabies() {
             b.standing->addChild(b.crying[i].get(), 500);
         }
     }
-    baby[kBoy].target = prop({"boyTarget", "detect1.png", At::P, {375, 520}, By::Screen, 1, 12, false});
-    baby[kGirl].target = prop({"girlTarget", "detect1.png", At::P, {785, 508}, By::Screen, 1, 12, false});
+    baby[kBoy].target = prop({"boyTarget", "detect1.png", At::P, {375, 520}, By::Screen, {.z = 12, .visible = false}});
+    baby[kGirl].target =
+        prop({"girlTarget", "detect1.png", At::P, {785, 508}, By::Screen, {.z = 12, .visible = false}});
     for (Baby who : {kBoy, kGirl}) baby[who].target->setTag(0);
-    hand = prop({"hand", "Indication_Hand.png", At::P, {230, 160}, By::S, 0.7f, 70});
+    hand = prop({"hand", "Indication_Hand.png", At::P, {230, 160}, By::S, {.scale = 0.7f, .z = 70}});
     hand->setRotation(kHandAngle);
     hand->setOpacity(0);
 
@@ -254,28 +253,32 @@ void Sleeping_care::addBabies() {
 // The food, the toys and the tissue wait below the screen until the pacifiers have gone; the
 // bubbles and the milk moustaches wait transparent.
 void Sleeping_care::addFoodAndWishes() {
-    things[kGlass1] = prop({"glass1", "feeding_milk.png", At::P, {721, kBelow}, By::S, 0.85f, 5});
-    things[kGlass2] = prop({"glass2", "feeding_milk.png", At::P, {810, kBelow}, By::S, 0.85f, 5});
-    things[kBottle1] = prop({"bottle1", "feeding_milk_bottle1.png", At::P, {721, kBelow}, By::S, 0.85f, 5});
-    things[kBottle2] = prop({"bottle2", "feeding_milk_bottle2.png", At::P, {810, kBelow}, By::S, 0.85f, 5});
-    things[kBowl] = prop({"cookieBowl", "feeding_cookies_bowl.png", At::P, {240, kBelow}, By::S, 1, 5});
-    things[kCookie1] = prop({"cookie1", "feeding_cookie.png", At::P, {210, kBelow}, By::S, 1, 5});
-    things[kCookie2] = prop({"cookie2", "feeding_cookie.png", At::P, {265, kBelow}, By::S, 1, 5});
-    things[kTissueBox] = prop({"tissueBox", "tissue_box1.png", At::P, {440, kBelow}, By::Screen, 1, 5});
-    things[kTissue] = prop({"tissue", "tissue_box_paper1.png", At::P, kTissueHome, By::Screen, 1, 5});
-    things[kToy3] = prop({"toy3", "caring_toy_3.png", At::P, {593, kBelow}, By::S, 0.85f, 5});
-    things[kToy2] = prop({"toy2", "caring_toy_2.png", At::P, {938, kBelow}, By::S, 0.85f, 5});
+    things[kGlass1] = prop({"glass1", "feeding_milk.png", At::P, {721, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kGlass2] = prop({"glass2", "feeding_milk.png", At::P, {810, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kBottle1] =
+        prop({"bottle1", "feeding_milk_bottle1.png", At::P, {721, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kBottle2] =
+        prop({"bottle2", "feeding_milk_bottle2.png", At::P, {810, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kBowl] = prop({"cookieBowl", "feeding_cookies_bowl.png", At::P, {240, kBelow}, By::S, {.z = 5}});
+    things[kCookie1] = prop({"cookie1", "feeding_cookie.png", At::P, {210, kBelow}, By::S, {.z = 5}});
+    things[kCookie2] = prop({"cookie2", "feeding_cookie.png", At::P, {265, kBelow}, By::S, {.z = 5}});
+    things[kTissueBox] = prop({"tissueBox", "tissue_box1.png", At::P, {440, kBelow}, By::Screen, {.z = 5}});
+    things[kTissue] = prop({"tissue", "tissue_box_paper1.png", At::P, kTissueHome, By::Screen, {.z = 5}});
+    things[kToy3] = prop({"toy3", "caring_toy_3.png", At::P, {593, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
+    things[kToy2] = prop({"toy2", "caring_toy_2.png", At::P, {938, kBelow}, By::S, {.scale = 0.85f, .z = 5}});
     for (Sprite* t : things) t->setTag(kFresh);
     for (Thing glass : {kGlass1, kGlass2}) thing(glass)->setAnchorPoint({0.5f, 0});  // drains toward its bottom edge
     thing(kTissue)->setOpacity(0);
 
-    baby[kBoy].bubble = prop({"boyBubble", "feeding_thinking1.png", At::P, {213, 642}, By::S, 0.9f, 5});
-    baby[kBoy].wish = prop({"boyWish", "toy_thumb3.png", At::Local, {102, 95}, By::One, 0.6f}, baby[kBoy].bubble);
-    baby[kGirl].bubble = prop({"girlBubble", "feeding_thinking.png", At::P, {938, 632}, By::S, 0.9f, 5});
-    baby[kGirl].wish =
-        prop({"girlWish", "feeding_milk_bottle1.png", At::Local, {102, 95}, By::One, 0.6f}, baby[kGirl].bubble);
-    baby[kGirl].milkMark = prop({"girlMilkMark", "feeding_milk_dirt1.png", At::P, {784, 507}, By::S, 1, 2});
-    baby[kBoy].milkMark = prop({"boyMilkMark", "feeding_milk_dirt1.png", At::P, {374, 522}, By::S, 1, 2});
+    baby[kBoy].bubble = prop({"boyBubble", "feeding_thinking1.png", At::P, {213, 642}, By::S, {.scale = 0.9f, .z = 5}});
+    baby[kBoy].wish =
+        prop({"boyWish", "toy_thumb3.png", At::Local, {102, 95}, By::One, {.scale = 0.6f}}, baby[kBoy].bubble);
+    baby[kGirl].bubble =
+        prop({"girlBubble", "feeding_thinking.png", At::P, {938, 632}, By::S, {.scale = 0.9f, .z = 5}});
+    baby[kGirl].wish = prop({"girlWish", "feeding_milk_bottle1.png", At::Local, {102, 95}, By::One, {.scale = 0.6f}},
+                            baby[kGirl].bubble);
+    baby[kGirl].milkMark = prop({"girlMilkMark", "feeding_milk_dirt1.png", At::P, {784, 507}, By::S, {.z = 2}});
+    baby[kBoy].milkMark = prop({"boyMilkMark", "feeding_milk_dirt1.png", At::P, {374, 522}, By::S, {.z = 2}});
     baby[kBoy].eating = addFigure("eatingBoy", "Boy_Standing_Eating_Animation", kBoy);
     baby[kGirl].eating = addFigure("eatingGirl", "Boy_Standing_Eating_Animation", kGirl);
     for (Baby who : {kBoy, kGirl}) {
@@ -290,14 +293,6 @@ void Sleeping_care::addFoodAndWishes() {
 // The panel's close button has a listener of its own: it answers only while the scene takes input.
 void Sleeping_care::onInputGate(bool on) {
     if (panelMenu) panelMenu->setEnabled(on);
-}
-
-// === the poll ==========================================================================================
-
-// Only the exit page hands input back here; once the completion card has gone, the Next button.
-void Sleeping_care::checkSchedule(float) {
-    handBackInput();
-    pollNext();
 }
 
 // === touch rules =========================================================================================
@@ -487,7 +482,8 @@ void Sleeping_care::drink(Baby who) {
     if (who == kGirl)
         for (auto& c : baby[kGirl].crying) c->setVisible(false);
     after("setmilkbottelZorder", 5, [this, who] { setmilkbottelZorder(who); });
-    schedule(eatingClip(who), kEatingClip);
+    // A cookie's clip still due keeps the replays from starting: one clip timer per baby, as it always was.
+    if (!pending(eatingClip(who))) schedule(eatingClip(who), kEatingClip);
     blinkAfter(who, kDrinkSeconds);
 }
 
@@ -534,7 +530,7 @@ void Sleeping_care::cookie(Baby who) {
     endDrag();
     stopBlinking(who);
     playOnce(baby[who].eating, forBaby("Boy_Eating_Animation", who));
-    scheduleOnce(eatingClip(who), kEatingClip);
+    after(eatingClip(who), kEatingClip);  // each baby eats one cookie: no second one can wait
     show(who, kEating);
     ++CompletedTask;
     for (Sprite* n : {baby[who].bubble, baby[who].wish})
@@ -584,7 +580,7 @@ void Sleeping_care::pacifierBack(Baby who) {
         return;
     }
     for (Sprite* n : {baby[kGirl].bubble, baby[kGirl].wish}) n->setVisible(false);
-    after("EndPlist", 1, [this] { EndPlist(); });
+    after(&Sleeping_care::EndPlist, 1);
 }
 
 // A drop puts the item where it belongs and stops what was moving it.
@@ -630,7 +626,7 @@ void Sleeping_care::restyle(int n) {
 void Sleeping_care::Closebtn(Node*) {
     panelHome();
     if (CompletedTask == kGirlsPacifier) {
-        after("ShowIndication1", 1, [this] { ShowIndication1(); });
+        after(&Sleeping_care::ShowIndication1, 1);
         thing(kPacifierG)->runAction(EaseBounceOut::create(MoveTo::create(1, P(kAt[kGirl].pacifierHome))));
     } else if (CompletedTask == kHerDesign) {
         playEffect("bottle_lid_close.mp3");
@@ -643,7 +639,7 @@ void Sleeping_care::Closebtn(Node*) {
         moreItem->setVisible(false);  // for good: the Next button will take its place
         moreItem->setEnabled(false);
         CompletedTask = kGirlsMilk;
-        after("SetSprite", 2.3f, [this] { SetSprite(); });
+        after(&Sleeping_care::SetSprite, 2.3f);
         after("Change_girl_thinking_food", 2.5f, [this] { Change_girl_thinking_food(kGirlsMilk); });
     }
 }
@@ -772,7 +768,8 @@ void Sleeping_care::eyeBlink(Baby who, int forStep, int asOf) {
         drinker = -1;
         holdInput(false);
     }
-    unschedule(eatingClip(who));
+    unschedule(eatingClip(who));  // a drink's replays
+    cancel(eatingClip(who));      // a cookie's clip
     show(who, kStanding);
     if (who == kBoy && forStep == kWipeBoy) {
         baby[kBoy].wish->setTexture("tissue_box1.png");

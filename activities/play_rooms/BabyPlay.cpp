@@ -37,14 +37,14 @@ constexpr DesignPoint kInChair{-40, -40};  // the seated figure's origin in its 
 
 constexpr Prop kAbc{"abc", "BT_abc.png", At::F, {381, 166}};
 // Before any page is saved the board is only its (hidden) touch area.
-constexpr Prop kCanvasBoard{"board", "play_canvas_board.png", At::F, {892, 472}, By::Screen, 1, 0, false};
+constexpr Prop kCanvasBoard{"board", "play_canvas_board.png", At::F, {892, 472}, By::Screen, {.visible = false}};
 constexpr float kPageCover = 0.3f;  // the saved page covers this much of the screen, each way
 constexpr float kPageSkew = 5;
 constexpr Prop kBrushHint{"brushHint", "Indicate_Painting_Brush.png", At::F, {880, 473}, By::Screen};
 constexpr DesignPoint kBrushGlideTo{640, 340};
 constexpr Prop kBall{"ball", "ball_shadow.png", At::F, {790, 153}};
-constexpr Prop kAbcHand{"abcHand", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false};
-constexpr Prop kBoardHand{"boardHand", "Indication_Hand.png", At::F, {}, By::Screen, 1, 10, false};
+constexpr Prop kAbcHand{"abcHand", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}};
+constexpr Prop kBoardHand{"boardHand", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}};
 
 constexpr int kStoryCard = 3;
 constexpr float kHintEvery = 4;
@@ -64,10 +64,8 @@ Scene* BabyPlay::createScene() { return Scene::createWith(create()); }
 
 bool BabyPlay::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(true);
+    setUp({});
 
-    initLayout();
     prop(kBackground);
     addChair(kBoy);
     addChair(kGirl);
@@ -79,14 +77,8 @@ bool BabyPlay::init() {
     abcHand = prop(kAbcHand);
     boardHand = prop(kBoardHand);
 
-    addMenuItem();
     if (isFirstBabyPlay != 0) startHints(false);
     else openStoryCard(kStoryCard);  // its hand-back starts the hints
-
-    SoundChecking();
-    schedule(&BabyPlay::checkSchedule);
-    scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
@@ -101,7 +93,8 @@ void BabyPlay::addChair(Baby who) {
     twins[who].seated = baby;
     prop(c.front);
 
-    // The giggles: the boy's at once, the girl's 2 s later, each every 2.33 s under the voice lock.
+    // The giggles, loops of the figure: the boy's at once, the girl's 2 s later, each every 2.33 s under the
+    // voice lock.
     auto giggles = [this, baby, who] {
         baby->runAction(RepeatForever::create(
             Sequence::create(then([this, who] { repeatSeatSpine(who); }), DelayTime::create(kGiggleEvery))));
@@ -124,7 +117,7 @@ void BabyPlay::addBoard() {
     // Scaled from the page's own size, so a page saved at another screen size still covers 0.3.
     board->setScale(kPageCover * 1024 * sx / page->getPixelsWide(), kPageCover * 768 * sy / page->getPixelsHigh());
     board->setSkewX(kPageSkew);
-    addChild(board, kCanvasBoard.z);
+    addChild(board, kCanvasBoard.look.z);
 }
 
 void BabyPlay::addBrushHint() {
@@ -140,9 +133,9 @@ void BabyPlay::addBrushHint() {
 
 // === the poll and the hints ============================================================================
 
-void BabyPlay::checkSchedule(float) {
-    // The story card of the first visit has gone: the hints start now.
-    if (handBackInput() && !hintsStarted && isFirstBabyPlay == 0) startHints(true);
+// The story card of the first visit has gone: the hints start now.
+void BabyPlay::onHandBack() {
+    if (!hintsStarted && isFirstBabyPlay == 0) startHints(true);
 }
 
 void BabyPlay::startHints(bool now) {
@@ -193,8 +186,7 @@ void BabyPlay::leaveFor(Leave where, Node* burstParent, Vec2 burstAt) {
     TouchStatus(false);
     DelayParticle(1, burstParent, burstAt);
     ScreenImages::preload(where == kToQuiz ? "Alphabet_Puzzle" : "Painting");
-    Node* button = where == kToQuiz ? static_cast<Node*>(abc) : board;
-    button->runAction(Sequence::create(DelayTime::create(kLeaveAfter), then([this, where] { Next_Wait(where); })));
+    after("Next_Wait", kLeaveAfter, [this, where] { Next_Wait(where); });
 }
 
 void BabyPlay::bounceBall() {

@@ -139,9 +139,9 @@ bool Painting::init() {
 void Painting::addSprites() {
     for (int t = kPalette; t < kToolCount; ++t) tools[t] = prop(kTools[t]);
     addList();
-    colourStamp = prop({"colourStamp", "brushRGB_1.png", At::F, {512, 384}, By::S, 1, 0, false});
+    colourStamp = prop({"colourStamp", "brushRGB_1.png", At::F, {512, 384}, By::S, {.visible = false}});
     colourStamp->setColor(Color3B::white());
-    patternStamp = prop({"patternStamp", "_brush_pattern_1.png", At::F, {512, 384}, By::S, 1, 0, false});
+    patternStamp = prop({"patternStamp", "_brush_pattern_1.png", At::F, {512, 384}, By::S, {.visible = false}});
 }
 
 void Painting::addList() {

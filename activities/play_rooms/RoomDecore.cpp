@@ -109,8 +109,8 @@ bool RoomDecore::init() {
     initLayout();
     decor[0] = prop({"wall", "Room_cleaning_wall_0.png", At::F, {512, 496.5f}, By::Screen});
     decor[1] = prop({"floor", "Room_cleaning_floor_0.png", At::F, {512, 154}, By::Screen});
-    hands[kBoy] = prop({"boyHand", "Indication_Hand.png", At::P, {}, By::Screen, 1, 10, false});
-    hands[kGirl] = prop({"girlHand", "Indication_Hand.png", At::P, {}, By::Screen, 1, 10, false});
+    hands[kBoy] = prop({"boyHand", "Indication_Hand.png", At::P, {}, By::Screen, {.z = 10, .visible = false}});
+    hands[kGirl] = prop({"girlHand", "Indication_Hand.png", At::P, {}, By::Screen, {.z = 10, .visible = false}});
     addSprites();
     addMenuItem();
     SoundChecking();
@@ -123,14 +123,24 @@ bool RoomDecore::init() {
 void RoomDecore::addSprites() {
     for (Baby who : {kBoy, kGirl}) {
         const TwinRow& row = kTwins[who];
-        targets[who] = prop(
-            {who == kBoy ? "boyTarget" : "girlTarget", "detectDiff.png", At::P, row.target, By::Screen, 1, 11, false});
+        targets[who] = prop({who == kBoy ? "boyTarget" : "girlTarget",
+                             "detectDiff.png",
+                             At::P,
+                             row.target,
+                             By::Screen,
+                             {.z = 11, .visible = false}});
         targets[who]->setScale(row.targetScaleX * s, 0.5f * sy);
     }
-    probe = prop({"probe", "detectSpr_img.png", At::P, {}, By::Screen, 1, 11, false});
-    decor[2] = prop({"nightLamp", "Room_cleaning_Night_Lamp_1.png", At::F, {211, 319}, By::Screen, 1, 0, false});
-    decor[3] = prop({"pictureFrame", "Room_cleaning_frame_1.png", At::F, {215, 670}, By::Screen, 0.9f, 0, false});
-    decor[4] = prop({"cribHanging", "Room_cleaning_Crib_Hanging_1.png", At::F, {636, 672}, By::Screen, 1, 0, false});
+    probe = prop({"probe", "detectSpr_img.png", At::P, {}, By::Screen, {.z = 11, .visible = false}});
+    decor[2] = prop({"nightLamp", "Room_cleaning_Night_Lamp_1.png", At::F, {211, 319}, By::Screen, {.visible = false}});
+    decor[3] = prop({"pictureFrame",
+                     "Room_cleaning_frame_1.png",
+                     At::F,
+                     {215, 670},
+                     By::Screen,
+                     {.scale = 0.9f, .visible = false}});
+    decor[4] =
+        prop({"cribHanging", "Room_cleaning_Crib_Hanging_1.png", At::F, {636, 672}, By::Screen, {.visible = false}});
     prop({"cradleBack", "Carder_1.png", At::P, {640, 375}, By::S});
     for (Baby who : {kBoy, kGirl}) {
         const TwinRow& row = kTwins[who];
@@ -149,7 +159,7 @@ void RoomDecore::addTwin(Baby who) {
     SkeletonAnimation* sk = addFigure(row.standingFile, row.name, row.standAt, row.standScaleY);
     playOnce(sk, forBaby("Boy__Cry_Animation1", who));
     Sprite* tear =
-        prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, row.tearAt, By::One, 1, 500}, sk);
+        prop({who == kBoy ? "boyTear" : "girlTear", "eye_tears.png", At::Local, row.tearAt, By::One, {.z = 500}}, sk);
     tear->setAnchorPoint({0.5f, 1});
     for (auto [file, at] : {std::pair{"cryingLeft.plist", kCryingLeft}, std::pair{"cryingRight.plist", kCryingRight}}) {
         auto* tears = ParticleSystem::create(file);

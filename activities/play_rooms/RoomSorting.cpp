@@ -62,8 +62,12 @@ bool RoomSorting::init() {
     initLayout();
     prop({"background", "Room_Design.png", At::F, {512, 384}, By::Screen});
     for (int i = 0; i < 7; ++i)
-        hands[i] = prop(
-            {format("hand%d", i).c_str(), "Indication_Hand.png", At::F, {}, By::Screen, i < 6 ? 0.7f : 1, 10, false});
+        hands[i] = prop({format("hand%d", i).c_str(),
+                         "Indication_Hand.png",
+                         At::F,
+                         {},
+                         By::Screen,
+                         {.scale = i < 6 ? 0.7f : 1, .z = 10, .visible = false}});
     addSprites();
     addMenuItem();
     SoundChecking();
@@ -74,33 +78,37 @@ bool RoomSorting::init() {
 }
 
 void RoomSorting::addSprites() {
-    binTarget = prop({"binTarget", "detectDiff.png", At::F, {88, 289}, By::Screen, 1, 11, false});
+    binTarget = prop({"binTarget", "detectDiff.png", At::F, {88, 289}, By::Screen, {.z = 11, .visible = false}});
     binTarget->setScale(2.5f * sx, 0.5f * sy);
-    toyBoxTarget = prop({"toyBoxTarget", "detectDiff.png", At::F, {892, 315}, By::Screen, 1, 11, false});
+    toyBoxTarget = prop({"toyBoxTarget", "detectDiff.png", At::F, {892, 315}, By::Screen, {.z = 11, .visible = false}});
     toyBoxTarget->setScale(3 * sx, 0.5f * sy);
-    probe = prop({"probe", "detectSpr_img.png", At::F, {}, By::Screen, 1, 11, false});
+    probe = prop({"probe", "detectSpr_img.png", At::F, {}, By::Screen, {.z = 11, .visible = false}});
     dustBin = prop({"dustBin", "dust_bin.png", At::F, {kBinOut, 146}, By::Screen});
-    binFront = prop({"binFront", "dust_bin1.png", At::F, {kBinIn, 146}, By::Screen, 1, 0, false});
+    binFront = prop({"binFront", "dust_bin1.png", At::F, {kBinIn, 146}, By::Screen, {.visible = false}});
     for (Sprite* bin : {dustBin, binFront}) bin->setAnchorPoint({0.5f, 0});
     toyBox = prop({"toyBox", "Toy_Box_1.png", At::F, {kToyBoxOut, 234}, By::Screen});
-    toyBoxFront = prop({"toyBoxFront", "Toy_Box_3.png", At::F, {kToyBoxIn, 234}, By::Screen, 1, 0, false});
+    toyBoxFront = prop({"toyBoxFront", "Toy_Box_3.png", At::F, {kToyBoxIn, 234}, By::Screen, {.visible = false}});
     lid = prop({"lid", "Toy_Box_2.png", At::Local, {201, 170}, By::One}, toyBoxFront);
     lid->setAnchorPoint({1, 0.5f});  // hinged at the box's top-right corner
     stains[0] = prop({"stain1", "water_dust_1.png", At::F, {334, 194}, By::Screen});
     stains[1] = prop({"stain2", "water_dust_2.png", At::F, {622, 168}, By::Screen});
     for (int i = 0; i < kToys; ++i) {
-        Sprite* toy =
-            prop({format("toy%d", i + 1).c_str(), format("toy_%d.png", i + 1).c_str(), At::F, kToyAt[i], By::S, 1, 5});
+        Sprite* toy = prop(
+            {format("toy%d", i + 1).c_str(), format("toy_%d.png", i + 1).c_str(), At::F, kToyAt[i], By::S, {.z = 5}});
         toy->setTag(kUnsortedToy);
         sortingList.emplace_back(toy);
     }
     for (int i = 0; i < kRubbish; ++i) {
-        Sprite* piece = prop({format("rubbish%d", i + 1).c_str(), format("Garbage_%d.png", i + 1).c_str(), At::F,
-                              kRubbishAt[i], By::S, 1, 5});
+        Sprite* piece = prop({format("rubbish%d", i + 1).c_str(),
+                              format("Garbage_%d.png", i + 1).c_str(),
+                              At::F,
+                              kRubbishAt[i],
+                              By::S,
+                              {.z = 5}});
         piece->setTag(kUnsortedRubbish);
         sortingList.emplace_back(piece);
     }
-    mop = prop({"mop", "mop.png", At::F, kMopAway, By::Screen, 1, 0, false});
+    mop = prop({"mop", "mop.png", At::F, kMopAway, By::Screen, {.visible = false}});
     addCribBox();
 
     // The containers slide in; the story card opens once the bin has arrived.
@@ -112,19 +120,19 @@ void RoomSorting::addSprites() {
 }
 
 void RoomSorting::addCribBox() {
-    cribBox = prop({"cribBox", "Crib_box_1.png", At::F, {1400, 104}, By::Screen, 1, 0, false});
+    cribBox = prop({"cribBox", "Crib_box_1.png", At::F, {1400, 104}, By::Screen, {.visible = false}});
     cribBox->setAnchorPoint({0.5f, 0});
     cribBox->setTag(1);  // counts the taps
     for (int i = 0; i < 4; ++i) {
-        boards[i] =
-            prop({format("board%d", i + 1).c_str(), "Crib.png", At::Local, {150, 15}, By::One, 1, 0, false}, cribBox);
+        boards[i] = prop(
+            {format("board%d", i + 1).c_str(), "Crib.png", At::Local, {150, 15}, By::One, {.visible = false}}, cribBox);
         boards[i]->setAnchorPoint({0.5f, 0});
         boards[i]->setScale(1, 0.7f);
         boards[i]->setRotation(kBoardTilt[i]);
     }
     const Size box = cribBox->getContentSize();
     boxLid = prop({"boxLid", "Crib_box_close_1.png", At::Local, {box.width / 2, box.height / 2}, By::One}, cribBox);
-    openedBox = prop({"openedBox", "Crib_box_2.png", At::F, kBoxRest, By::Screen, 1, 0, false});
+    openedBox = prop({"openedBox", "Crib_box_2.png", At::F, kBoxRest, By::Screen, {.visible = false}});
     openedBox->setAnchorPoint({0.5f, 0});
 }
 
@@ -147,7 +155,7 @@ void RoomSorting::someHints(float) {
         Sprite* item = sortingList[i].get();
         if (item->getTag() != (toy ? kUnsortedToy : kUnsortedRubbish)) continue;
         const Vec2 at = item->getPosition();
-        Sprite* ghost = prop({"ghost", item->getFileName().c_str(), At::Local, {at.x, at.y}, By::S, 1, 5});
+        Sprite* ghost = prop({"ghost", item->getFileName().c_str(), At::Local, {at.x, at.y}, By::S, {.z = 5}});
         ghost->setOpacity(160);
         ghost->runAction(
             Sequence::create(MoveTo::create(1.5f, F(toy ? kToyGhostTo : kRubbishGhostTo)), RemoveSelf::create()));
@@ -403,7 +411,7 @@ void RoomSorting::tapCribBox(Vec2 p) {
 
 void RoomSorting::openCarder() {
     playEffect("popup_open.mp3");
-    panel = prop({"cradlePanel", "Grid.png", At::F, {512, 384}, By::One, 0, 6});
+    panel = prop({"cradlePanel", "Grid.png", At::F, {512, 384}, By::One, {.scale = 0, .z = 6}});
     outline = prop({"outline", "Carder_Shadow.png", At::Local, kCradleCentre, By::One}, panel);
     for (int i = 0; i < 4; ++i) {
         thumbs[i] = prop({format("thumb%d", i + 1).c_str(), format("Carder_Part_%d_thumb.png", i + 1).c_str(),
@@ -412,12 +420,17 @@ void RoomSorting::openCarder() {
         thumbs[i]->setTag(i + 1);
     }
     for (int i = 0; i < 4; ++i) {
-        targets[i] =
-            prop({format("target%d", i + 1).c_str(), "detectDiff.png", At::Local, kPartTarget[i], By::One, 1, 0, false},
-                 panel);
+        targets[i] = prop({format("target%d", i + 1).c_str(),
+                           "detectDiff.png",
+                           At::Local,
+                           kPartTarget[i],
+                           By::One,
+                           {.visible = false}},
+                          panel);
         targets[i]->setTag(i + 1);
     }
-    partProbe = prop({"partProbe", "detectSpr_img.png", At::Local, {}, By::One, 1.25f, 0, false}, panel);
+    partProbe =
+        prop({"partProbe", "detectSpr_img.png", At::Local, {}, By::One, {.scale = 1.25f, .visible = false}}, panel);
     for (int i = 0; i < 4; ++i) {
         parts[i] = prop({format("part%d", i + 1).c_str(),
                          format("Carder_Part_%d.png", i + 1).c_str(),
@@ -430,7 +443,8 @@ void RoomSorting::openCarder() {
                         panel);
         parts[i]->setTag(i + 1);
     }
-    baseShadow = prop({"baseShadow", "Carder_Base_Shadow.png", At::Local, kCradleCentre, By::One, 1, 0, false}, panel);
+    baseShadow =
+        prop({"baseShadow", "Carder_Base_Shadow.png", At::Local, kCradleCentre, By::One, {.visible = false}}, panel);
     panel->runAction(Sequence::create(ScaleTo::create(0.75f, sx, sy), then([this] { TouchStatus(true); })));
 }
 

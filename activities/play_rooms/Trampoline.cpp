@@ -86,23 +86,23 @@ Scene* Trampoline::createScene() { return Scene::createWith(create()); }
 
 bool Trampoline::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(false);
-    initLayout();
+    // The menu comes over the hint hands, the boy's over its button; the sound check then finds the
+    // menu's sound button.
+    setUp({.banner = Setup::Banner::HouseStrip, .soundCheck = false, .voiceLockReset = false, .menuNow = false});
 
     background = prop({"background", "jumping_bg.png", At::F, {512, 0}, By::Screen});
     background->setAnchorPoint({0.5f, 0});  // stands on the bottom edge; sinks to make jumps look high
     trampoline = prop({"trampoline", "jumping_table.png", At::Local, {512, 156}, By::One}, background);
-    jumpButton = prop({"jumpButton", "BT_Trampo_Jumping.png", At::Local, {328, 65}, By::One, 1, 0, false}, trampoline);
-    handA = prop({"girlHand", "Indication_Hand.png", At::F, {}, By::S, 1, 10, false});
-    handB = prop({"boyHand", "Indication_Hand.png", At::F, {}, By::S, 1, 10, false});
-
+    jumpButton =
+        prop({"jumpButton", "BT_Trampo_Jumping.png", At::Local, {328, 65}, By::One, {.visible = false}}, trampoline);
+    handA = prop({"girlHand", "Indication_Hand.png", At::F, {}, By::S, {.z = 10, .visible = false}});
+    handB = prop({"boyHand", "Indication_Hand.png", At::F, {}, By::S, {.z = 10, .visible = false}});
     addMenuItem();
     addSprites();
     SoundChecking();
-    schedule(&Trampoline::checkSchedule);
+    // After the twins' loops: at 8 s the girl's cry and the reset fall in one frame, and her cry
+    // finds the lock still held.
     scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
@@ -142,8 +142,6 @@ void Trampoline::addBaby(Baby who) {
 }
 
 // === the poll ==========================================================================================
-
-void Trampoline::checkSchedule(float) { handBackInput(); }
 
 // The two hands take turns: over the boy first, then the girl, every 4 s until a baby is chosen.
 void Trampoline::openAlert(float) {

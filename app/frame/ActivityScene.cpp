@@ -15,6 +15,27 @@
 
 using namespace eng;
 
+// --- the set-up and the frame poll ------------------------------------------------------------------
+
+void ActivityScene::setUp(const Setup& setup) {
+    initLayout();
+    if (setup.touches == Setup::Touches::AllAtOnce) addAllAtOnceTouchListener();
+    else addOneByOneTouchListener();
+    if (setup.banner != Setup::Banner::None) startAds(setup.banner == Setup::Banner::Network);
+    if (setup.menuNow) addMenuItem();
+    if (setup.soundCheck) SoundChecking();
+    if (setup.voiceLockReset) scheduleVoiceLockReset();
+    if (setup.backKey) addKeyboardListener();
+    schedule(&ActivityScene::framePoll, setup.pollEvery);
+}
+
+void ActivityScene::framePoll(float dt) {
+    if (handBackInput()) onHandBack();
+    pollLockBadges();
+    pollNext();
+    checkSchedule(dt);
+}
+
 // --- ads ---------------------------------------------------------------------------------------------
 
 void ActivityScene::startAds(bool networkBanner) {
@@ -113,23 +134,34 @@ void ActivityScene::runStep(Node* target, Action* action, std::function<void()> 
 }
 
 void ActivityScene::after(const std::string& name, float delay, std::function<void()> fn) {
-    auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == name; });
-    if (it == pending_.end()) it = pending_.insert(pending_.end(), {name, 0});
-    ++it->second;
+    auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](auto& w) { return w.name == name; });
+    if (it == waiting_.end()) it = waiting_.insert(waiting_.end(), {name, {}});
     // Each request is a timer of its own, so a second one while the first waits is kept.
+    std::string timer = name + "#" + std::to_string(++stepSerial_);
+    it->timers.push_back(timer);
     scheduleOnce(
-        name + "#" + std::to_string(++stepSerial_),
-        [this, name, fn = std::move(fn)](float) {
-            auto p = std::find_if(pending_.begin(), pending_.end(), [&](auto& e) { return e.first == name; });
-            if (p != pending_.end() && --p->second == 0) pending_.erase(p);
+        timer,
+        [this, name, timer, fn = std::move(fn)](float) {
+            auto w = std::find_if(waiting_.begin(), waiting_.end(), [&](auto& e) { return e.name == name; });
+            if (w != waiting_.end()) {
+                std::erase(w->timers, timer);
+                if (w->timers.empty()) waiting_.erase(w);
+            }
             fn();
         },
         delay);
 }
 
 int ActivityScene::pending(const std::string& name) const {
-    auto it = std::find_if(pending_.begin(), pending_.end(), [&](auto& p) { return p.first == name; });
-    return it == pending_.end() ? 0 : it->second;
+    auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](auto& w) { return w.name == name; });
+    return it == waiting_.end() ? 0 : int(it->timers.size());
+}
+
+void ActivityScene::cancel(const std::string& name) {
+    auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](auto& w) { return w.name == name; });
+    if (it == waiting_.end()) return;
+    for (const std::string& timer : it->timers) unschedule(timer);
+    waiting_.erase(it);
 }
 
 // --- drags -------------------------------------------------------------------------------------------

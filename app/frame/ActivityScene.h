@@ -25,6 +25,28 @@ public:
     eng::Node* heldObject() const { return drag_.node.get(); }
 
 protected:
+    // --- the set-up and the frame poll -------------------------------------------------------------------
+    // What differs between activities in what every one of them sets up first.
+    struct Setup {
+        enum class Touches { AllAtOnce, OneByOne };
+        enum class Banner { Network, HouseStrip, None };  // see startAds; None: no banner call at all
+        Touches touches = Touches::AllAtOnce;
+        Banner banner = Banner::Network;
+        float pollEvery = 0;         // the frame poll's interval; 0 is every frame
+        bool soundCheck = true;      // false: music and effects stay as the last screen left them
+        bool voiceLockReset = true;  // the repeating 4 s voice-lock reset
+        bool backKey = true;         // false: the back key does nothing here
+        bool menuNow = true;         // false: the scene adds its menu itself, over props it adds first
+    };
+    // The first call of every activity's init(): layout, touch listener, banner, menu, sound, the
+    // voice-lock reset, the back key and the frame poll, always in that order.
+    void setUp(const Setup& setup);
+    // The frame poll: the pop-up hand-back (onHandBack when one closed), the lock badges and the Next
+    // button, then the scene's own checkSchedule.
+    void framePoll(float dt);
+    virtual void onHandBack() {}
+    virtual void checkSchedule(float) {}
+
     // --- ads ------------------------------------------------------------------------------------------
     // "showAd" with `AdManage` 0 (network banner wanted) or "hideAd" with `AdManage` 1, and the
     // house-banner strip over everything.
@@ -63,12 +85,6 @@ protected:
     // Every frame or poll: badges of granted items go, even while their offer is still open.
     void pollLockBadges();
 
-    // --- props ------------------------------------------------------------------------------------------
-    eng::Sprite* prop(const Prop& row, eng::Node* parent = nullptr) {
-        return makeProp(layout(), row, parent ? parent : this);
-    }
-    Layout layout() const { return {sx, sy, s, xo}; }
-
     // --- steps ------------------------------------------------------------------------------------------
     // Input off, `action` on `target`, then `done` and input back on (through the gate, so an open
     // pop-up keeps the scene asleep).
@@ -76,8 +92,39 @@ protected:
     // A named one-shot step `delay` seconds from now. Asking again while the first is pending runs
     // both: a step is never dropped because its name is still in use.
     void after(const std::string& name, float delay, std::function<void()> fn);
+    // The same for a step of the scene: after(&Doctor::next, 3.5f).
+    template <class T>
+    void after(void (T::*step)(float), float delay) {
+        T* self = static_cast<T*>(this);
+        after(methodKey(step), delay, [self, step] { (self->*step)(0); });
+    }
+    template <class T>
+    void after(void (T::*step)(), float delay) {
+        T* self = static_cast<T*>(this);
+        after(methodKey(step), delay, [self, step] { (self->*step)(); });
+    }
+    // For a step that must not stack: a request while one of its name waits is dropped. Say at the
+    // call why the repeat must go.
+    template <class Step>
+    void afterUnlessPending(Step step, float delay) {
+        if (!pending(step)) after(step, delay);
+    }
     // How many steps of that name are waiting (tests, and scenes that must not stack one).
     int pending(const std::string& name) const;
+    template <class T>
+    int pending(void (T::*step)(float)) const {
+        return pending(methodKey(step));
+    }
+    template <class T>
+    int pending(void (T::*step)()) const {
+        return pending(methodKey(step));
+    }
+    // Every waiting step of that name is called off.
+    void cancel(const std::string& name);
+    template <class Step>
+    void cancel(Step step) {
+        cancel(methodKey(step));
+    }
 
     // --- drags ------------------------------------------------------------------------------------------
     // A finger took `node` from `home`. When a pop-up opens over the scene mid-drag (the back key's
@@ -201,6 +248,10 @@ private:
         eng::Ptr<eng::Node> badge;
     };
     std::vector<LockBadge> badges_;
-    std::vector<std::pair<std::string, int>> pending_;
+    struct Waiting {
+        std::string name;
+        std::vector<std::string> timers;  // one per request, oldest first
+    };
+    std::vector<Waiting> waiting_;
     unsigned stepSerial_ = 0;
 };

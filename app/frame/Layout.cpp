@@ -26,12 +26,12 @@ Sprite* makeProp(const Layout& layout, const Prop& row, Node* parent) {
     case At::Local: sp->setPosition({row.at.x, row.at.y}); break;
     }
     switch (row.by) {
-    case By::S: sp->setScale(row.scale * layout.s, row.scale * layout.s); break;
-    case By::Screen: sp->setScale(row.scale * layout.sx, row.scale * layout.sy); break;
-    case By::One: sp->setScale(row.scale, row.scale); break;
+    case By::S: sp->setScale(row.look.scale * layout.s, row.look.scale * layout.s); break;
+    case By::Screen: sp->setScale(row.look.scale * layout.sx, row.look.scale * layout.sy); break;
+    case By::One: sp->setScale(row.look.scale, row.look.scale); break;
     }
-    sp->setVisible(row.visible);
-    parent->addChild(sp, row.z);
+    sp->setVisible(row.look.visible);
+    parent->addChild(sp, row.look.z);
     return sp;
 }
 

@@ -29,18 +29,22 @@ struct Layout {
 };
 
 // One row of a prop table. The point is placed by P or F, or taken as it stands in the parent's
-// own space (Local); the scale is a factor of s, of (sx, sy), or of nothing (One).
+// own space (Local); the scale is a factor of s, of (sx, sy), or of nothing (One). What a row
+// changes from the usual sprite it names: {.scale = 0.75f, .z = 11, .visible = false}.
 enum class At { P, F, Local };
 enum class By { S, Screen, One };
+struct PropLook {
+    float scale = 1;
+    int z = 0;
+    bool visible = true;
+};
 struct Prop {
     const char* name;
     const char* file;
     At place = At::P;
     DesignPoint at{};
     By by = By::S;
-    float scale = 1;
-    int z = 0;
-    bool visible = true;
+    PropLook look{};
 };
 
 // Builds the sprite of a row under `parent`.

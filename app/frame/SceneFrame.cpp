@@ -22,10 +22,7 @@ AudioEngine& audio() { return AudioEngine::get(); }
 
 // --- layout ------------------------------------------------------------------------------------
 
-void SceneFrame::initLayout() {
-    Layout l = Layout::ofScreen(style_.offsetK);
-    sx = l.sx, sy = l.sy, s = l.s, xo = l.xo;
-}
+void SceneFrame::initLayout() { static_cast<Layout&>(*this) = Layout::ofScreen(style_.offsetK); }
 
 // --- listeners ---------------------------------------------------------------------------------
 
@@ -191,6 +188,13 @@ bool SceneFrame::takeRubLock() {
     if (rubLock != 0) return false;
     rubLock = 1;
     schedule(&SceneFrame::changeSoundVarValue1, 1.0f);  // a request while it runs leaves it alone
+    return true;
+}
+
+bool SceneFrame::takeRubLock(float seconds) {
+    if (rubLock != 0) return false;
+    rubLock = 1;
+    scheduleOnce(&SceneFrame::changeSoundVarValue1, seconds);
     return true;
 }
 

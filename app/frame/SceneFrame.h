@@ -3,6 +3,8 @@
 // more games and (bath, doctor, care) Next, the input gate, the back key's exit page, the pop-up
 // hand-back and the lock resets. A scene derives from it, picks its variant in the style and
 // overrides the few operations its screen does differently.
+#include <cstddef>
+
 #include "app/frame/Keys.h"
 #include "app/frame/Layout.h"
 #include "engine/input/event_listener.h"
@@ -10,7 +12,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/ui/menu.h"
 
-class SceneFrame : public eng::Layer {
+class SceneFrame : public eng::Layer, protected Layout {
 public:
     struct Style {
         float rowY = 705;   // design y of the menu row (711 or 705)
@@ -23,13 +25,28 @@ public:
 
 protected:
     // --- layout ----------------------------------------------------------------------------------
+    // The factors and the P (offset: props) and F (full: backgrounds, the frame's own items)
+    // placements are the scene's own Layout, for the visible size and the style's offset factor.
     void initLayout();
-    // Offset placement (props) and full placement (backgrounds, the frame's own items).
-    eng::Vec2 P(float x, float y) const { return {x * s + xo, y * sy}; }
-    eng::Vec2 F(float x, float y) const { return {x * sx, y * sy}; }
-    eng::Vec2 P(DesignPoint d) const { return P(d.x, d.y); }
-    eng::Vec2 F(DesignPoint d) const { return F(d.x, d.y); }
-    float sx = 1, sy = 1, s = 1, xo = 0;
+    const Layout& layout() const { return *this; }
+
+    // --- props -----------------------------------------------------------------------------------
+    eng::Sprite* prop(const Prop& row, eng::Node* parent = nullptr) {
+        return makeProp(layout(), row, parent ? parent : this);
+    }
+    // A row of a scene's prop table with the member it fills (and, for a row placed At::Local, the
+    // member holding its parent, built by an earlier row): {&Doctor::swab, {"swab", ...}}.
+    template <class T>
+    struct PropInto {
+        eng::Sprite* T::*member;
+        Prop row;
+        eng::Sprite* T::*parent = nullptr;
+    };
+    template <class T, std::size_t N>
+    void props(const PropInto<T> (&rows)[N]) {
+        T* self = static_cast<T*>(this);
+        for (const PropInto<T>& r : rows) self->*r.member = prop(r.row, r.parent ? self->*r.parent : nullptr);
+    }
 
     // --- listeners -------------------------------------------------------------------------------
     // The scene's touch listener, all touches at once or one by one; it becomes `touchListener`.
@@ -75,6 +92,8 @@ protected:
     void scheduleVoiceLockReset();
     // Takes the rubbing-sound lock and asks for its 1 s reset; false when the lock was taken.
     bool takeRubLock();
+    // The same with the lock coming free `seconds` after this take (the bath's soap: 2 s).
+    bool takeRubLock(float seconds);
 
     // --- pop-ups ---------------------------------------------------------------------------------
     // Input off, `AlertIndexEx` = page, the in-scene pop-up added over the scene.

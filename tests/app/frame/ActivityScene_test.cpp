@@ -23,6 +23,10 @@ public:
         return true;
     }
     using ActivityScene::after;
+    using ActivityScene::afterUnlessPending;
+    using ActivityScene::cancel;
+    void smile() { ++smiles; }
+    int smiles = 0;
     using ActivityScene::beginDrag;
     using ActivityScene::endDrag;
     using ActivityScene::holding;
@@ -55,6 +59,23 @@ TEST_F(ActivityBase, AStepAskedForAgainWhileItsNameIsPendingRunsBothTimes) {
     driver->advance(0.5f);
     EXPECT_EQ(ran, (std::vector<int>{2, 1}));
     EXPECT_EQ(activity->pending("BoySmile"), 0);
+}
+
+TEST_F(ActivityBase, AStepOfTheSceneWaitsByItsOwnNameAndOnlyTheUnlessPendingFormDropsARepeat) {
+    activity->after(&BareActivity::smile, 0.5f);
+    activity->after(&BareActivity::smile, 0.5f);
+    activity->afterUnlessPending(&BareActivity::smile, 0.5f);  // two wait: dropped
+    EXPECT_EQ(activity->pending(&BareActivity::smile), 2);
+    EXPECT_EQ(activity->pending("smile"), 0);  // a method's name is not its string
+    driver->advance(0.6f);
+    EXPECT_EQ(activity->smiles, 2);
+
+    activity->afterUnlessPending(&BareActivity::smile, 0.5f);  // none waits: kept
+    activity->after(&BareActivity::smile, 1);
+    activity->cancel(&BareActivity::smile);
+    EXPECT_EQ(activity->pending(&BareActivity::smile), 0);
+    driver->advance(1.1f);
+    EXPECT_EQ(activity->smiles, 2);
 }
 
 TEST_F(ActivityBase, APopupMidDragSendsTheHeldObjectHomeOnceAndForgetsIt) {
