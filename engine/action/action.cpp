@@ -8,10 +8,6 @@
 
 namespace eng {
 namespace {
-// Frame deltas are float sums of 1/60; this lets an action that is due within rounding finish in
-// this frame instead of the next.
-constexpr double kEpsilon = 1e-4;
-
 Action* keep(Action* a) {
     if (a) a->retain();
     return a;
@@ -43,7 +39,7 @@ void IntervalAction::start(Node* target) {
 float IntervalAction::advance(float dt) {
     if (done_) return dt;
     elapsed_ += dt;
-    if (elapsed_ + kEpsilon >= duration_) {
+    if (elapsed_ + kDueEpsilon >= duration_) {
         done_ = true;
         update(1.0f);
         return static_cast<float>(std::max(0.0, elapsed_ - duration_));
@@ -194,6 +190,9 @@ float Sequence::advance(float dt) {
 void Sequence::stop() {
     Action::stop();
     for (Action* a : steps_) a->stop();
+}
+IntervalAction* Sequence::runningLeaf() {
+    return done_ || current_ >= steps_.size() ? nullptr : steps_[current_]->runningLeaf();
 }
 float Sequence::getDuration() const {
     float d = 0;

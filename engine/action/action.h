@@ -12,6 +12,7 @@
 namespace eng {
 
 class Node;
+class IntervalAction;
 
 class Action : public Ref {
 public:
@@ -30,12 +31,18 @@ public:
     Node* getTarget() const { return target_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
+    // The one timed action that advancing this one comes down to until that one ends (a
+    // sequence's current step, what a repeat repeats), so the action manager can step it
+    // directly; null when it is more than one (side by side) or nothing timed.
+    virtual IntervalAction* runningLeaf() { return nullptr; }
 
 protected:
+    friend class ActionManager;
     Node* target_ = nullptr;
     unsigned epoch_ = 0;
     bool done_ = false;
     int tag_ = -1;
+    int entries_ = 0;  // runs of it in the action manager (one, unless it was run twice)
 };
 
 // An action that happens at once, taking no time.
@@ -56,8 +63,21 @@ public:
     float getDuration() const override { return duration_; }
     float getElapsed() const { return static_cast<float>(elapsed_); }
     virtual void update(float t) = 0;
+    IntervalAction* runningLeaf() override { return done_ ? nullptr : this; }
+    // advance(dt) when that does not end the action, and true; false, with nothing done, when it
+    // would (the ending goes through advance, which hands the rest on).
+    bool advanceWithin(float dt) {
+        const double elapsed = elapsed_ + dt;
+        if (done_ || elapsed + kDueEpsilon >= duration_) return false;
+        elapsed_ = elapsed;
+        update(static_cast<float>(elapsed / duration_));
+        return true;
+    }
 
 protected:
+    // Frame deltas are float sums of 1/60; this lets an action that is due within rounding
+    // finish in this frame instead of the next.
+    static constexpr double kDueEpsilon = 1e-4;
     float duration_;
     double elapsed_ = 0;
 };
@@ -255,6 +275,7 @@ public:
     void stop() override;
     float advance(float dt) override;
     float getDuration() const override;
+    IntervalAction* runningLeaf() override;
 
 private:
     std::vector<Action*> steps_;
@@ -287,6 +308,7 @@ public:
     void stop() override;
     float advance(float dt) override;
     float getDuration() const override { return inner_->getDuration() * times_; }
+    IntervalAction* runningLeaf() override { return done_ ? nullptr : inner_->runningLeaf(); }
 
 private:
     Action* inner_ = nullptr;
@@ -302,6 +324,7 @@ public:
     void start(Node* target) override;
     void stop() override;
     float advance(float dt) override;
+    IntervalAction* runningLeaf() override { return done_ ? nullptr : inner_->runningLeaf(); }
 
 private:
     Action* inner_ = nullptr;

@@ -14,8 +14,19 @@ void ActionManager::add(Action* action, Node* target) {
     action->retain();
     target->retain();
     ++target->actionCount_;
-    entries_.push_back({action, target, target->actionEpoch_});
+    entries_.push_back({action, target, nullptr, target->actionEpoch_});
     action->start(target);
+    // An action run twice is advanced twice a frame through its chain, as it always was.
+    if (++action->entries_ == 1) entries_.back().leaf = leafOf(action);
+    else
+        for (auto& e : entries_)
+            if (e.action == action) e.leaf = nullptr;
+}
+
+void ActionManager::release(Entry& e) {
+    --e.action->entries_;
+    e.action->release();
+    e.target->release();
 }
 
 void ActionManager::kill(Entry& e) {
@@ -56,11 +67,15 @@ Action* ActionManager::byTag(const Node* target, int tag) const {
 void ActionManager::update(float dt) {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (!live(entries_[i]) || !entries_[i].target->isRunning()) continue;
-        Action* a = entries_[i].action;
+        Entry& e = entries_[i];
+        if (!live(e) || !e.target->running_) continue;
+        // Most frames of most actions end nowhere near a step's end: only the step moves.
+        if (e.leaf && e.leaf->advanceWithin(dt)) continue;
+        Action* a = e.action;
         a->advance(dt);
         // entries_ may have grown (and moved) inside the call-backs.
         if (a->isDone()) kill(entries_[i]);
+        else entries_[i].leaf = leafOf(a);
     }
     if (anyDead_) {
         std::vector<Entry> dead;
@@ -68,10 +83,7 @@ void ActionManager::update(float dt) {
         dead.assign(it, entries_.end());
         entries_.erase(it, entries_.end());
         anyDead_ = false;
-        for (auto& e : dead) {
-            e.action->release();
-            e.target->release();
-        }
+        for (auto& e : dead) release(e);
     }
 }
 
@@ -80,8 +92,7 @@ void ActionManager::clear() {
     old.swap(entries_);
     for (auto& e : old) {
         if (live(e)) --e.target->actionCount_;
-        e.action->release();
-        e.target->release();
+        release(e);
     }
     anyDead_ = false;
 }

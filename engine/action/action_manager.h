@@ -25,11 +25,17 @@ private:
     struct Entry {
         Action* action;  // retained
         Node* target;    // retained
+        // What advancing `action` comes down to until it ends: the manager steps it directly,
+        // and only an ending goes down the whole chain of sequences and repeats. Null when the
+        // chain must be walked every frame (side-by-side parts, or one action run twice).
+        IntervalAction* leaf = nullptr;
         unsigned epoch = 0;
         bool dead = false;
     };
     void kill(Entry& e);
     static bool live(const Entry& e) { return !e.dead && e.epoch == e.target->actionEpoch_; }
+    static IntervalAction* leafOf(Action* a) { return a->entries_ == 1 ? a->runningLeaf() : nullptr; }
+    void release(Entry& e);
     std::vector<Entry> entries_;
     bool anyDead_ = false;
 };

@@ -130,7 +130,6 @@ void Node::removeFromParent(bool cleanup) {
 // --- properties ------------------------------------------------------------------------------
 
 void Node::markTransformDirty() { transformDirty_ = true; }
-void Node::setPosition(Vec2 p) { position_ = p, markTransformDirty(); }
 void Node::setAnchorPoint(Vec2 a) { anchor_ = a, markTransformDirty(); }
 void Node::setContentSize(Size s) { size_ = s, markTransformDirty(); }
 void Node::setScaleX(float s) { scaleX_ = s, markTransformDirty(); }

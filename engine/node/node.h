@@ -45,7 +45,8 @@ public:
     bool isAncestorOf(const Node* n) const;
 
     // --- properties ---------------------------------------------------------------------------
-    void setPosition(Vec2 p);
+    // Inline: every moving action calls it every frame.
+    void setPosition(Vec2 p) { position_ = p, transformDirty_ = true; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -192,18 +193,26 @@ private:
     void setParent(Node* p) { parent_ = p; }
     void detachChild(std::size_t index, bool cleanup);
 
+    // What the timers and actions of every node touch each frame, together at the front.
+    bool running_ = false;
+    mutable bool transformDirty_ = true;
+    // Stopping everything on a node bumps its epoch instead of searching the global lists, so
+    // removing a large subtree costs the same as removing one node; stale entries are swept later.
+    unsigned timerEpoch_ = 0;
+    unsigned actionEpoch_ = 0;
+    Vec2 position_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     unsigned arrival_ = 0;
 
-    Vec2 position_, anchor_;
+    Vec2 anchor_;
     Size size_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
+    float skewX_ = 0, skewY_ = 0;
     mutable Affine transform_;
-    mutable bool transformDirty_ = true;
     bool visible_ = true;
-    bool running_ = false;
     bool cascadeOpacity_ = false, cascadeColor_ = false;
     int opacity_ = 255;
     Color3B color_;
@@ -212,12 +221,8 @@ private:
     int localZ_ = 0;
     float globalZ_ = 0;
     void* userData_ = nullptr;
-    // Stopping everything on a node bumps its epoch instead of searching the global lists, so
-    // removing a large subtree costs the same as removing one node; stale entries are swept later.
     int timerCount_ = 0;
     int actionCount_ = 0;
-    unsigned timerEpoch_ = 0;
-    unsigned actionEpoch_ = 0;
     int listenerCount_ = 0;  // input listeners registered on this node; they go when it is cleaned up
 };
 

@@ -7,6 +7,7 @@ namespace {
 // Frame times are sums of 1/60 s steps; this absorbs their rounding so a 2 s timer fires on
 // frame 120, not 121.
 constexpr double kEpsilon = 1e-4;
+constexpr std::size_t kLookAhead = 16;
 }  // namespace
 
 Scheduler& Scheduler::get() {
@@ -19,8 +20,9 @@ void Scheduler::add(Node* target, const std::string& key, Node::TimerFn fn, floa
     if (has(target, key)) return;
     target->retain();
     ++target->timerCount_;
-    timers_.push_back(Timer{target, key, std::move(fn), std::max(0.0f, interval), repeat, std::max(0.0f, delay),
-                            target->timerEpoch_});
+    interval = std::max(0.0f, interval);
+    timers_.push_back(Timer{target, 0, delay > 0 ? delay : interval, interval, repeat, target->timerEpoch_});
+    calls_.push_back(Call{key, std::move(fn)});
 }
 
 void Scheduler::kill(Timer& t) {
@@ -32,8 +34,8 @@ void Scheduler::kill(Timer& t) {
 
 void Scheduler::remove(const Node* target, const std::string& key) {
     if (!target->timerCount_) return;
-    for (auto& t : timers_)
-        if (live(t) && t.target == target && t.key == key) kill(t);
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        if (live(timers_[i]) && timers_[i].target == target && calls_[i].key == key) kill(timers_[i]);
 }
 
 void Scheduler::removeAllFrom(const Node* target) {
@@ -46,51 +48,65 @@ void Scheduler::removeAllFrom(const Node* target) {
 
 bool Scheduler::has(const Node* target, const std::string& key) const {
     if (!target->timerCount_) return false;
-    for (auto& t : timers_)
-        if (live(t) && t.target == target && t.key == key) return true;
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        if (live(timers_[i]) && timers_[i].target == target && calls_[i].key == key) return true;
     return false;
 }
 
 void Scheduler::update(float dt) {
     updating_ = true;
+    const double step = dt;
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // The nodes lie all over the heap: ask for one a few timers on early, so that waiting for
+        // them overlaps.
+        if (i + kLookAhead < n) __builtin_prefetch(timers_[i + kLookAhead].target);
         // Index access: call-backs may append and reallocate.
-        if (!live(timers_[i]) || !timers_[i].target->running_) continue;
         Timer& t = timers_[i];
-        t.elapsed += dt;
-        double due = t.started ? t.interval : (t.delay > 0 ? t.delay : t.interval);
+        if (!live(t) || !t.target->running_) continue;
+        t.elapsed += step;
+        const double due = t.due;
         if (t.elapsed + kEpsilon < due) continue;
         t.elapsed = std::max(0.0, t.elapsed - due);
-        t.started = true;
+        t.due = t.interval;
         float passed = static_cast<float>(due > 0 ? due : dt);
         bool last = t.repeatsLeft == 0;
         if (!last && t.repeatsLeft != Node::kRepeatForever) --t.repeatsLeft;
-        // The call-back may unschedule or reschedule; keep it alive through the call.
-        Node::TimerFn fn = t.fn;
+        // The call-back may unschedule its own timer or schedule more: the first only marks it,
+        // the second appends, and neither moves the call-back out from under its call.
         Node* target = t.target;
         target->retain();
-        if (last) kill(timers_[i]);
-        fn(passed);
+        if (last) kill(t);
+        calls_[i].fn(passed);
         target->release();
     }
     updating_ = false;
-    if (anyDead_) {
-        std::vector<Node*> drop;
-        auto it = std::remove_if(timers_.begin(), timers_.end(), [&](Timer& t) {
-            if (live(t)) return false;
-            drop.push_back(t.target);
-            return true;
-        });
-        timers_.erase(it, timers_.end());
-        anyDead_ = false;
-        for (Node* d : drop) d->release();
+    if (anyDead_) sweep();
+}
+
+void Scheduler::sweep() {
+    std::vector<Node*> drop;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        if (!live(timers_[i])) {
+            drop.push_back(timers_[i].target);
+            continue;
+        }
+        if (kept != i) timers_[kept] = timers_[i], calls_[kept] = std::move(calls_[i]);
+        ++kept;
     }
+    timers_.resize(kept);
+    calls_.resize(kept);
+    anyDead_ = false;
+    // Last: a node let go here may take its subtree's timers with it.
+    for (Node* d : drop) d->release();
 }
 
 void Scheduler::clear() {
     std::vector<Timer> old;
     old.swap(timers_);
+    std::deque<Call> oldCalls;
+    oldCalls.swap(calls_);
     for (auto& t : old) {
         if (live(t)) --t.target->timerCount_;
         t.target->release();
