@@ -104,19 +104,15 @@ Scene* RoomDecore::createScene() { return Scene::createWith(create()); }
 
 bool RoomDecore::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(true);
-    initLayout();
+    setUp({.voiceLockReset = false});
     decor[0] = prop({"wall", "Room_cleaning_wall_0.png", At::F, {512, 496.5f}, By::Screen});
     decor[1] = prop({"floor", "Room_cleaning_floor_0.png", At::F, {512, 154}, By::Screen});
     hands[kBoy] = prop({"boyHand", "Indication_Hand.png", At::P, {}, By::Screen, {.z = 10, .visible = false}});
     hands[kGirl] = prop({"girlHand", "Indication_Hand.png", At::P, {}, By::Screen, {.z = 10, .visible = false}});
     addSprites();
-    addMenuItem();
-    SoundChecking();
-    schedule(&RoomDecore::checkSchedule);
+    // After the standing loops: on the ticks they share with it (8 s, 12 s, ...) a loop finds the
+    // voice lock still taken.
     scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
@@ -181,10 +177,6 @@ SkeletonAnimation* RoomDecore::addFigure(const char* file, const char* name, Des
 }
 
 void RoomDecore::pointAt(Baby who) { ArrowMove(hands[who], P(kTwins[who].handAt), 180, 2); }
-
-// === the poll ==============================================================================================
-
-void RoomDecore::checkSchedule(float) { handBackInput(); }
 
 // === phase 0, the twins into the cradle ===================================================================
 

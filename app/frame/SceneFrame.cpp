@@ -22,9 +22,7 @@ AudioEngine& audio() { return AudioEngine::get(); }
 
 // --- layout ------------------------------------------------------------------------------------
 
-void SceneFrame::initLayout() {
-    static_cast<Layout&>(*this) = Layout::ofScreen(style_.offsetK);
-}
+void SceneFrame::initLayout() { static_cast<Layout&>(*this) = Layout::ofScreen(style_.offsetK); }
 
 // --- listeners ---------------------------------------------------------------------------------
 
@@ -190,6 +188,13 @@ bool SceneFrame::takeRubLock() {
     if (rubLock != 0) return false;
     rubLock = 1;
     schedule(&SceneFrame::changeSoundVarValue1, 1.0f);  // a request while it runs leaves it alone
+    return true;
+}
+
+bool SceneFrame::takeRubLockFor(float seconds) {
+    if (rubLock != 0) return false;
+    rubLock = 1;
+    scheduleOnce(&SceneFrame::changeSoundVarValue1, seconds);
     return true;
 }
 
