@@ -57,7 +57,7 @@ Scene* RoomSorting::createScene() { return Scene::createWith(create()); }
 
 bool RoomSorting::init() {
     if (!Layer::init()) return false;
-    setUp({.banner = Setup::Banner::HouseStrip, .voiceLockReset = false});
+    setUp({.banner = Setup::Banner::HouseStrip, .soundCheck = false, .voiceLockReset = false, .menuNow = false});
     prop({"background", "Room_Design.png", At::F, {512, 384}, By::Screen});
     for (int i = 0; i < 7; ++i)
         hands[i] = prop({format("hand%d", i).c_str(),
@@ -67,6 +67,10 @@ bool RoomSorting::init() {
                          By::Screen,
                          {.scale = i < 6 ? 0.7f : 1, .z = 10, .visible = false}});
     addSprites();
+    // The menu over the z-10 hint hands, as it always was; the sound check after it, as it sets the
+    // sound button's picture.
+    addMenuItem();
+    SoundChecking();
     TouchStatus(false);  // until the story card has gone
     return true;
 }
