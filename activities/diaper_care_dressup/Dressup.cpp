@@ -126,10 +126,10 @@ Scene* Dressup::createScene() { return Scene::createWith(create()); }
 
 bool Dressup::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(false);  // no network banner until the story card has gone
-
-    initLayout();
+    // No network banner until the story card has gone. The menu comes after the hands, so that its
+    // drawer draws over them (both at z 10), and the sound check after the menu, whose sound button
+    // it sets; the voice-lock reset after the twins' loops, which go first when both fire at once.
+    setUp({.banner = Setup::Banner::HouseStrip, .soundCheck = false, .voiceLockReset = false, .menuNow = false});
     prop({"background", "dressup_bg.png", At::F, {512, 384}, By::Screen});
     hand[kBoy] = prop({"handA", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}});
     hand[kGirl] = prop({"handB", "Indication_Hand.png", At::F, {}, By::Screen, {.z = 10, .visible = false}});
@@ -141,10 +141,7 @@ bool Dressup::init() {
     homeItem->setName("homeItem");
     addSprites();
     SoundChecking();
-
-    schedule(&Dressup::checkSchedule);
     scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
@@ -199,15 +196,13 @@ void Dressup::addPanels() {
 
 // === the poll =========================================================================================
 
-void Dressup::checkSchedule(float) {
-    // The first hand-back is the story card's: the hands point at the tops and the banner may show.
-    if (handBackInput() && !handsShown) {
-        handsShown = true;
-        for (Baby who : {kBoy, kGirl}) ArrowMove(hand[who], topHint(who), 180, 2);
-        AdmobHelper::showAd();
-        AdManage = false;
-    }
-    if (dressPhase >= kDress) pollLockBadges();
+// The first hand-back is the story card's: the hands point at the tops and the banner may show.
+void Dressup::onHandBack() {
+    if (handsShown) return;
+    handsShown = true;
+    for (Baby who : {kBoy, kGirl}) ArrowMove(hand[who], topHint(who), 180, 2);
+    AdmobHelper::showAd();
+    AdManage = false;
 }
 
 // === touch rules ======================================================================================
@@ -613,9 +608,9 @@ void Dressup::Next_Wait(int step) {
             if (w) w->removeFromParent(), w = nullptr;
         for (const Worn& row : kWorn) {
             const DesignPoint at = who == kBoy ? row.boy : row.girl;
-            Sprite* w = prop({"", picture(kWardrobe[row.k - 1].worn, babyName, 1).c_str(), At::Local, at, By::One,
-                              1 + row.addedScale, 0, false},
-                             baby(who));
+            const std::string file = picture(kWardrobe[row.k - 1].worn, babyName, 1);
+            Sprite* w = prop(
+                {"", file.c_str(), At::Local, at, By::One, {.scale = 1 + row.addedScale, .visible = false}}, baby(who));
             w->setName(format(who == kBoy ? "boyWorn%d" : "girlWorn%d", row.k));
             worn[who][row.k - 1] = w;
         }
@@ -625,7 +620,7 @@ void Dressup::Next_Wait(int step) {
         for (Baby who : {kBoy, kGirl}) baby(who)->setToSetupPose();
         removeChildByTag(kStripTag);
         GenerateImage();
-        after("WaitToSaveFile", kSaveCheck, [this] { WaitToSaveFile(); });
+        after(&Dressup::WaitToSaveFile, kSaveCheck);
         break;
     case kUndressGirl:
     case kUndressBoy: {
@@ -668,6 +663,6 @@ void Dressup::GenerateImage() {
 
 // The certificate reads the file, so it opens only once the save has had its say.
 void Dressup::WaitToSaveFile() {
-    if (savePending) return after("WaitToSaveFile", kSaveCheck, [this] { WaitToSaveFile(); });
+    if (savePending) return after(&Dressup::WaitToSaveFile, kSaveCheck);
     ScreenManager::onPhoto();
 }

@@ -36,7 +36,8 @@ private:
     void addBaby(Baby who);
 
     // --- the poll -----------------------------------------------------------------------------------
-    void checkSchedule(float dt);
+    // The lock badges come with the wardrobe, so the frame poll finds none before the dress phase.
+    void onHandBack() override;
 
     // --- touch rules --------------------------------------------------------------------------------
     void onTouchesBegan(const eng::Touches& touches) override;

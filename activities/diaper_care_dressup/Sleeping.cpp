@@ -1,5 +1,7 @@
 #include "activities/diaper_care_dressup/Sleeping.h"
 
+#include <initializer_list>
+
 #include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
@@ -72,6 +74,7 @@ constexpr DesignPoint kNewDiaperRest[2] = {{370, 396}, {782, 386}};
 constexpr float kNewDiaperStartY = -400;  // above the screen: the new diapers slide down
 constexpr DesignPoint kDirtAt[2] = {{370, 385}, {782, 375}};
 constexpr DesignPoint kFirstTab{250, 415}, kFirstTabTo{300, 415};
+constexpr PropLook kTabBox{.scale = 1.5f, .z = 2, .visible = false};  // a tap box: hit tests ignore visibility
 
 // The faces each baby cycles through, one second each, after the set-up's "…Exp2".
 constexpr const char* kFaces[2][3] = {
@@ -100,55 +103,13 @@ Scene* Sleeping::createScene() { return Scene::createWith(create()); }
 bool Sleeping::init() {
     if (!Layer::init()) return false;
     indexScene = 1;
-    startAds(true);
+    setUp({.touches = Setup::Touches::OneByOne, .pollEvery = 0.1f});  // the poll hands the story card back
 
-    initLayout();
-    prop({"background", "Slepping_BG.png", At::F, {512, 384}, By::Screen});
-    prop({"boyBed", "Bed_2.png", At::P, {373, 448}})->setTag(0);
-    prop({"girlBed", "Bed_1.png", At::P, {776, 448}})->setTag(0);
-    prop({"toyTable", "Toy_Table.png", At::F, {512, 116}, By::Screen});
-    baby[kBoy] = prop({"boy", "Boy.png", At::P, {372, 451}, By::S, {.z = 2}});
-    baby[kGirl] = prop({"girl", "Girl.png", At::P, {783, 448}, By::S, {.z = 2}});
-    dirt[kBoy] = prop({"boyDirt", "Daiper_Dirt.png", At::P, kDirtAt[kBoy], By::S, {.scale = 1.5f, .z = 2}});
-    dirt[kGirl] = prop({"girlDirt", "Daiper_Dirt.png", At::P, kDirtAt[kGirl], By::S, {.scale = 1.5f, .z = 2}});
-    cream[kBoy] = prop({"boyCream", "cream.png", At::P, kDirtAt[kBoy], By::S, {.z = 2}});
-    cream[kGirl] = prop({"girlCream", "cream.png", At::P, kDirtAt[kGirl], By::S, {.z = 2}});
-    diaper[kBoy] = prop({"boyDiaper", "Care_Daiper1_3.png", At::P, kDiaperHome[kBoy], By::S, {.z = 2}});
-    diaper[kGirl] = prop({"girlDiaper", "Care_Daiper2_3.png", At::P, kDiaperHome[kGirl], By::S, {.z = 2}});
-    for (Sprite* n : {dirt[kBoy], dirt[kGirl], diaper[kBoy], diaper[kGirl]}) n->setTag(kDirty);
-    diaperDirt[kBoy] = prop({"boyDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, {.z = 2}}, diaper[kBoy]);
-    diaperDirt[kGirl] =
-        prop({"girlDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, {.z = 2}}, diaper[kGirl]);
-    tab[kBoyLeft] = prop({"boyLeftTab", "Daiper_Black.png", At::P, {325, 416}, By::Screen, {.scale = 1.5f, .z = 2}});
-    tab[kBoyRight] = prop({"boyRightTab", "Daiper_Black.png", At::P, {417, 414}, By::Screen, {.scale = 1.5f, .z = 2}});
-    tab[kGirlLeft] = prop({"girlLeftTab", "Daiper_Black.png", At::P, {730, 407}, By::Screen, {.scale = 1.5f, .z = 2}});
-    tab[kGirlRight] =
-        prop({"girlRightTab", "Daiper_Black.png", At::P, {829, 403}, By::Screen, {.scale = 1.5f, .z = 2}});
-    for (Sprite* box : tab) box->setVisible(false);  // tap boxes only: hit tests ignore visibility
-    binBack = prop({"binBack", "dust_bin.png", At::P, kOffScreen, By::S, {.z = 2}});
-    binFront = prop({"binFront", "dust_bin1.png", At::P, kOffScreen, By::S, {.z = 2}});
-    towel = prop({"towel", "towel02.png", At::P, kOffScreen, By::S, {.z = 2}});
-    hand = prop({"hand", "Indication_Hand.png", At::P, kFirstTab, By::S, {.scale = kHandScale, .z = 15}});
-    tear[kBoy] = prop({"boyTear", "eye_tears.png", At::P, {381, 561}, By::S, {.scale = 0.75f, .z = 10}});
-    tear[kGirl] = prop({"girlTear", "eye_tears.png", At::P, {793, 550}, By::S, {.scale = 0.75f, .z = 10}});
-    for (Sprite* t : tear) {
-        t->setAnchorPoint({0.5f, 1});  // runs down from the eye
-        t->setOpacity(0);
-    }
-    addCryingParticles(kBoy, {104, 307}, {199, 306});
-    addCryingParticles(kGirl, {93, 309}, {205, 310});
-    face[kBoy] = prop({"boyFace", "Boy_Exp2.png", At::P, {371, 449}, By::S, {.z = 10}});
-    face[kGirl] = prop({"girlFace", "Girl_Exp2.png", At::P, {785, 448}, By::S, {.z = 10}});
-
+    addProps();
     hint(kFirstTab, kFirstTabTo, kHandFirstAngle);
-    scheduleOnce(&Sleeping::ChangeBoyex1, kFaceTime);
-    scheduleOnce(&Sleeping::ChangeGirlex1, kFaceTime);
-
-    addOneByOneTouchListener();
-    addMenuItem();
-    SoundChecking();
-    openStoryCard(kStoryCard);  // handed back through the poll
-    addKeyboardListener();
+    after(&Sleeping::ChangeBoyex1, kFaceTime);
+    after(&Sleeping::ChangeGirlex1, kFaceTime);
+    openStoryCard(kStoryCard);
 
     // The babies are plain pictures: their crying is voice and tear only, both from the start.
     twinStyle.chairCryAnim = nullptr;
@@ -156,13 +117,61 @@ bool Sleeping::init() {
     twinStyle.smileAnim = "Boy_Smile_Standing_Animation2";
     twinStyle.blinkAnim = "Boy_Eye_Closed_Standing";
     twinStyle.happyStanding = true;  // the boy stands up to smile
-    twins[kBoy].seatedTear = tear[kBoy];
-    twins[kGirl].seatedTear = tear[kGirl];
-    schedule(&Sleeping::checkSchedule, 0.1f);
-    scheduleVoiceLockReset();
+    twins[kBoy].seatedTear = boyTear;
+    twins[kGirl].seatedTear = girlTear;
     schedule(&Sleeping::repeat_Crying_Boy_on_Chair, 3);
     schedule(&Sleeping::repeat_Crying_girl_on_Chair, 3);
     return true;
+}
+
+void Sleeping::addProps() {
+    prop({"background", "Slepping_BG.png", At::F, {512, 384}, By::Screen});
+    prop({"boyBed", "Bed_2.png", At::P, {373, 448}})->setTag(0);
+    prop({"girlBed", "Bed_1.png", At::P, {776, 448}})->setTag(0);
+    prop({"toyTable", "Toy_Table.png", At::F, {512, 116}, By::Screen});
+    using S = Sleeping;
+    static constexpr PropInto<Sleeping> kRows[] = {
+        {&S::boy, {"boy", "Boy.png", At::P, {372, 451}, By::S, {.z = 2}}},
+        {&S::girl, {"girl", "Girl.png", At::P, {783, 448}, By::S, {.z = 2}}},
+        {&S::boyDirt, {"boyDirt", "Daiper_Dirt.png", At::P, kDirtAt[kBoy], By::S, {.scale = 1.5f, .z = 2}}},
+        {&S::girlDirt, {"girlDirt", "Daiper_Dirt.png", At::P, kDirtAt[kGirl], By::S, {.scale = 1.5f, .z = 2}}},
+        {&S::boyCream, {"boyCream", "cream.png", At::P, kDirtAt[kBoy], By::S, {.z = 2}}},
+        {&S::girlCream, {"girlCream", "cream.png", At::P, kDirtAt[kGirl], By::S, {.z = 2}}},
+        {&S::boyDiaper, {"boyDiaper", "Care_Daiper1_3.png", At::P, kDiaperHome[kBoy], By::S, {.z = 2}}},
+        {&S::girlDiaper, {"girlDiaper", "Care_Daiper2_3.png", At::P, kDiaperHome[kGirl], By::S, {.z = 2}}},
+        {&S::boyDiaperDirt,
+         {"boyDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, {.z = 2}},
+         &S::boyDiaper},
+        {&S::girlDiaperDirt,
+         {"girlDiaperDirt", "Daiper_Dirt.png", At::Local, {75, 10}, By::One, {.z = 2}},
+         &S::girlDiaper},
+        {&S::boyLeftTab, {"boyLeftTab", "Daiper_Black.png", At::P, {325, 416}, By::Screen, kTabBox}},
+        {&S::boyRightTab, {"boyRightTab", "Daiper_Black.png", At::P, {417, 414}, By::Screen, kTabBox}},
+        {&S::girlLeftTab, {"girlLeftTab", "Daiper_Black.png", At::P, {730, 407}, By::Screen, kTabBox}},
+        {&S::girlRightTab, {"girlRightTab", "Daiper_Black.png", At::P, {829, 403}, By::Screen, kTabBox}},
+        {&S::binBack, {"binBack", "dust_bin.png", At::P, kOffScreen, By::S, {.z = 2}}},
+        {&S::binFront, {"binFront", "dust_bin1.png", At::P, kOffScreen, By::S, {.z = 2}}},
+        {&S::towel, {"towel", "towel02.png", At::P, kOffScreen, By::S, {.z = 2}}},
+        {&S::hand, {"hand", "Indication_Hand.png", At::P, kFirstTab, By::S, {.scale = kHandScale, .z = 15}}},
+        {&S::boyTear, {"boyTear", "eye_tears.png", At::P, {381, 561}, By::S, {.scale = 0.75f, .z = 10}}},
+        {&S::girlTear, {"girlTear", "eye_tears.png", At::P, {793, 550}, By::S, {.scale = 0.75f, .z = 10}}},
+        {&S::boyFace, {"boyFace", "Boy_Exp2.png", At::P, {371, 449}, By::S, {.z = 10}}},
+        {&S::girlFace, {"girlFace", "Girl_Exp2.png", At::P, {785, 448}, By::S, {.z = 10}}},
+    };
+    props(kRows);
+    for (Sprite* n : {boyDirt, girlDirt, boyDiaper, girlDiaper}) n->setTag(kDirty);
+    for (Sprite* t : {boyTear, girlTear}) {
+        t->setAnchorPoint({0.5f, 1});  // runs down from the eye
+        t->setOpacity(0);
+    }
+    addCryingParticles(kBoy, {104, 307}, {199, 306});
+    addCryingParticles(kGirl, {93, 309}, {205, 310});
+}
+
+Sprite* Sleeping::tab(Tab t) const {
+    static constexpr Sprite* Sleeping::*kTabs[] = {&Sleeping::boyLeftTab, &Sleeping::boyRightTab,
+                                                   &Sleeping::girlLeftTab, &Sleeping::girlRightTab};
+    return this->*kTabs[t];
 }
 
 void Sleeping::addCryingParticles(Baby who, Vec2 left, Vec2 right) {
@@ -172,27 +181,22 @@ void Sleeping::addCryingParticles(Baby who, Vec2 left, Vec2 right) {
         ParticleSystem* p = ParticleSystem::create(side[i]);
         p->setPosition(at[i]);
         p->setScale(0.8f);
-        baby[who]->addChild(p, 500);
+        baby(who)->addChild(p, 500);
         if (i == 0) cryingLeft[who] = p;
     }
 }
-
-// === the poll ==========================================================================================
-
-// The story card's hand-back; the hint hand has been gliding since the set-up.
-void Sleeping::checkSchedule(float) { handBackInput(); }
 
 // === faces =============================================================================================
 
 // Each face shows for a second and then asks for the next one, forever.
 void Sleeping::showFace(Baby who, int n) {
-    face[who]->setTexture(kFaces[who][n]);
+    face(who)->setTexture(kFaces[who][n]);
     using Step = void (Sleeping::*)(float);
     static constexpr Step next[2][3] = {
         {&Sleeping::ChangeBoyex2, &Sleeping::ChangeBoyex3, &Sleeping::ChangeBoyex1},
         {&Sleeping::ChangeGirlex2, &Sleeping::ChangeGirlex3, &Sleeping::ChangeGirlex1},
     };
-    scheduleOnce(next[who][n], kFaceTime);
+    after(next[who][n], kFaceTime);  // one chain per baby: a face never waits twice
 }
 
 // === touch rules =========================================================================================
@@ -203,13 +207,13 @@ bool Sleeping::onTouchBegan(Touch* touch) {
     const Vec2 p = touch->getLocation();
     log("location.x =%f  location.y=%f", p.x, p.y);
     for (int row = 0; row < int(std::size(kCuts)); ++row)
-        if (diaperStep == kCuts[row].step && hit(tab[kCuts[row].tab], p)) cutTab(row);
+        if (diaperStep == kCuts[row].step && hit(tab(kCuts[row].tab), p)) cutTab(row);
 
     const Baby picked[2] = {kBoy, kGirl};
     for (Baby who : picked)
-        if (diaperStep == (who == kBoy ? kBinBoyDiaper : kBinGirlDiaper) && hit(diaper[who], p)) {
+        if (diaperStep == (who == kBoy ? kBinBoyDiaper : kBinGirlDiaper) && hit(diaper(who), p)) {
             dragItem = who == kBoy ? kBoyDiaper : kGirlDiaper;
-            beginDrag(diaper[who], P(kDiaperHome[who]));
+            beginDrag(diaper(who), P(kDiaperHome[who]));
             playEffect(sounds::kPickUp);
             hint({100, 500}, {100, 450});  // toward the bin
         }
@@ -221,7 +225,7 @@ bool Sleeping::onTouchBegan(Touch* touch) {
     }
 
     for (int row = 0; row < int(std::size(kCloses)); ++row)
-        if (diaperStep == kCloses[row].step && hit(tab[kCloses[row].tab], p)) cutTab(int(std::size(kCuts)) + row);
+        if (diaperStep == kCloses[row].step && hit(tab(kCloses[row].tab), p)) cutTab(int(std::size(kCuts)) + row);
     return true;
 }
 
@@ -232,7 +236,7 @@ void Sleeping::cutTab(int row) {
     // scene; the last tab sound is the one that does.
     if (t.step + 1 == kHandedOver) AudioEngine::get().stopAllEffects();
     playEffect("scissors01.mp3");
-    diaper[t.whose]->setTexture(t.picture);
+    diaper(t.whose)->setTexture(t.picture);
     diaperStep = Step(t.step + 1);
     if (diaperStep == kHandedOver) return handOver();
     hint(t.hintAt, t.hintTo, t.hintAngle);
@@ -241,9 +245,8 @@ void Sleeping::cutTab(int row) {
         binBack->runAction(MoveTo::create(kGlide, P(kBinSpot)));
         binFront->runAction(MoveTo::create(kGlide, P(kBinSpot)));
     } else if (diaperStep == kCloseGirlRight) {
-        after("BoySmileing_Animatiom", 1, [this] { BoySmileing_Animatiom(); });
-        after("SetBoyAnimation", 1.15f,
-              [this] { SetBoyAnimation(); });  // the lying boy goes once the standing one is up
+        after(&Sleeping::BoySmileing_Animatiom, 1);
+        after(&Sleeping::SetBoyAnimation, 1.15f);  // the lying boy goes once the standing one is up
     }
 }
 
@@ -252,8 +255,8 @@ void Sleeping::onTouchMoved(Touch* touch) {
     log("BGLocation.x =%f  BGLocation.y=%f", p.x, p.y);
     if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
         const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
-        diaper[whose]->setPosition(p);
-        if (overlap(diaper[whose], binFront)) dropDiaper(whose);
+        diaper(whose)->setPosition(p);
+        if (overlap(diaper(whose), binFront)) dropDiaper(whose);
     } else if (dragItem == kTowel) {
         towel->setPosition(p);
         rub(kBoy);
@@ -275,7 +278,7 @@ void Sleeping::release() {
     if (dragItem == kBoyDiaper || dragItem == kGirlDiaper) {
         const Baby whose = dragItem == kBoyDiaper ? kBoy : kGirl;
         playEffect(sounds::kBackToPlace);
-        diaper[whose]->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
+        diaper(whose)->runAction(MoveTo::create(kReturn, P(kDiaperHome[whose])));
     } else if (dragItem == kTowel) {
         playEffect(sounds::kBackToPlace);
         runStep(towel, MoveTo::create(kReturn, P(kBinSpot)));
@@ -292,7 +295,7 @@ void Sleeping::dropDiaper(Baby whose) {
     endDrag();
     diaperStep = Step(diaperStep + 1);
     hideHand();
-    Sprite* d = diaper[whose];
+    Sprite* d = diaper(whose);
     binBack->setLocalZOrder(1);
     d->setLocalZOrder(2);
     binFront->setLocalZOrder(3);
@@ -300,25 +303,24 @@ void Sleeping::dropDiaper(Baby whose) {
     d->runAction(Sequence::create(DelayTime::create(kGlide),
                                   Spawn::create(MoveTo::create(kGlide, P(kBinSpot)), RotateBy::create(kGlide, 360),
                                                 ScaleTo::create(kGlide, 0.5f))));
-    diaperDirt[whose]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.2f, 0)));
+    diaperDirt(whose)->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.2f, 0)));
     if (whose == kBoy) {
-        after("ShowIndication1", 1, [this] { ShowIndication1(); });
+        after(&Sleeping::ShowIndication1, 1);
         return;
     }
     // Both old diapers are in: the bin leaves with them and the towel comes in.
     auto later = [](Vec2 to) { return Sequence::create(DelayTime::create(1.5f), MoveTo::create(kGlide, to)); };
-    for (Node* n : {static_cast<Node*>(binBack), static_cast<Node*>(binFront), static_cast<Node*>(diaper[kGirl]),
-                    static_cast<Node*>(diaper[kBoy])})
-        n->runAction(later(P(kOffScreen)));
-    for (Sprite* dd : diaperDirt) dd->runAction(Sequence::create(DelayTime::create(1.5f), FadeTo::create(0.2f, 0)));
+    for (Node* n : {binBack, binFront, girlDiaper, boyDiaper}) n->runAction(later(P(kOffScreen)));
+    for (Sprite* dd : {boyDiaperDirt, girlDiaperDirt})
+        dd->runAction(Sequence::create(DelayTime::create(1.5f), FadeTo::create(0.2f, 0)));
     towel->runAction(later(P(kBinSpot)));
-    after("ShowIndication", 2, [this] { ShowIndication(); });
+    after(&Sleeping::ShowIndication, 2);
 }
 
 // One move of the towel over a dirt patch takes a little of it off; the last of it leaves the
 // bottom clean. From full opacity that is 127 moves.
 bool Sleeping::rub(Baby who) {
-    Sprite* d = dirt[who];
+    Sprite* d = dirt(who);
     if (d->getTag() != kDirty || !overlap(towel, d)) return false;
     hideHand();
     if (d->getOpacity() >= kRubStep) d->setOpacity(d->getOpacity() - kRubStep);
@@ -330,7 +332,7 @@ bool Sleeping::rub(Baby who) {
 void Sleeping::clean(Baby who) {
     if (touchListener) touchListener->setEnabled(false);
     if (menu) menu->setEnabled(false);
-    dirt[who]->setTag(kWiped);
+    dirt(who)->setTag(kWiped);
     diaperStep = who == kBoy ? kWipeGirl : kCloseBoyRight;
     dragItem = kNone;
     endDrag();
@@ -338,18 +340,18 @@ void Sleeping::clean(Baby who) {
     stars = ParticleSystem::create("giftShopSuccessStars.plist");
     stars->setPosition(150, 150);
     stars->setScale(0.4f);
-    baby[who]->addChild(stars.get(), 15);
+    baby(who)->addChild(stars.get(), 15);
 
     towel->runAction(MoveTo::create(kGlide, P(who == kBoy ? kBinSpot : kOffScreen)));
-    Sprite* d = diaper[who];
+    Sprite* d = diaper(who);
     d->stopAllActions();  // a wipe quicker than the bin's exit must not carry the new diaper off
     d->setTexture("Care_Daiper1_2.png");
     d->setPosition(P(kDiaperHome[who].x, kNewDiaperStartY));
     d->setScale(s);
     d->runAction(Sequence::create(DelayTime::create(kGlide), MoveTo::create(kGlide, P(kNewDiaperRest[who]))));
-    cream[who]->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.1f, 0)));
-    if (who == kBoy) after("ShowIndication1", 1.1f, [this] { ShowIndication1(); });
-    else after("ShowIndication2", 1.1f, [this] { ShowIndication2(); });
+    cream(who)->runAction(Sequence::create(DelayTime::create(1), FadeTo::create(0.1f, 0)));
+    if (who == kBoy) after(&Sleeping::ShowIndication1, 1.1f);
+    else after(&Sleeping::ShowIndication2, 1.1f);
 }
 
 // === numbered steps ========================================================================================
@@ -380,8 +382,7 @@ void Sleeping::ShowIndication2(float) {
 // The standing boy is up: the lying one goes, and his crying with him.
 void Sleeping::SetBoyAnimation(float) {
     unschedule(&Sleeping::repeat_Crying_Boy_on_Chair);
-    for (Node* n : {static_cast<Node*>(baby[kBoy]), static_cast<Node*>(tear[kBoy]), static_cast<Node*>(face[kBoy]),
-                    static_cast<Node*>(diaper[kBoy]), static_cast<Node*>(cryingLeft[kBoy].get())})
+    for (Node* n : std::initializer_list<Node*>{boy, boyTear, boyFace, boyDiaper, cryingLeft[kBoy].get()})
         n->setVisible(false);
 }
 

@@ -39,10 +39,8 @@ public:
 
 private:
     // --- set-up -----------------------------------------------------------------------------------
+    void addProps();
     void addCryingParticles(Baby who, eng::Vec2 left, eng::Vec2 right);
-
-    // --- the poll -----------------------------------------------------------------------------------
-    void checkSchedule(float dt);
 
     // --- faces ----------------------------------------------------------------------------------------
     void ChangeBoyex1(float = 0) { showFace(kBoy, 0); }
@@ -84,18 +82,26 @@ private:
     float handAngle = 0;
 
     // --- props the rules touch by name ----------------------------------------------------------------
-    eng::Sprite* baby[2] = {};
-    eng::Sprite* dirt[2] = {};
-    eng::Sprite* cream[2] = {};
-    eng::Sprite* diaper[2] = {};
-    eng::Sprite* diaperDirt[2] = {};
-    eng::Sprite* tab[4] = {};
+    eng::Sprite *boy = nullptr, *girl = nullptr;
+    eng::Sprite *boyDirt = nullptr, *girlDirt = nullptr;
+    eng::Sprite *boyCream = nullptr, *girlCream = nullptr;
+    eng::Sprite *boyDiaper = nullptr, *girlDiaper = nullptr;
+    eng::Sprite *boyDiaperDirt = nullptr, *girlDiaperDirt = nullptr;  // children of the diapers
+    eng::Sprite *boyLeftTab = nullptr, *boyRightTab = nullptr, *girlLeftTab = nullptr, *girlRightTab = nullptr;
     eng::Sprite* binBack = nullptr;
     eng::Sprite* binFront = nullptr;
     eng::Sprite* towel = nullptr;
     eng::Sprite* hand = nullptr;
-    eng::Sprite* tear[2] = {};
-    eng::Sprite* face[2] = {};
+    eng::Sprite *boyTear = nullptr, *girlTear = nullptr;
+    eng::Sprite *boyFace = nullptr, *girlFace = nullptr;
+    // The same by baby (and by tab), for the rules that serve either.
+    eng::Sprite* baby(Baby who) const { return who == kBoy ? boy : girl; }
+    eng::Sprite* dirt(Baby who) const { return who == kBoy ? boyDirt : girlDirt; }
+    eng::Sprite* cream(Baby who) const { return who == kBoy ? boyCream : girlCream; }
+    eng::Sprite* diaper(Baby who) const { return who == kBoy ? boyDiaper : girlDiaper; }
+    eng::Sprite* diaperDirt(Baby who) const { return who == kBoy ? boyDiaperDirt : girlDiaperDirt; }
+    eng::Sprite* face(Baby who) const { return who == kBoy ? boyFace : girlFace; }
+    eng::Sprite* tab(Tab t) const;
     eng::Ptr<eng::ParticleSystem> cryingLeft[2];  // held: an emitter with an end removes itself
     eng::SkeletonAnimation* standingBoy = nullptr;
     // A one-second burst that may remove itself before it is hidden: held, never dangling.

@@ -155,9 +155,14 @@ bool Sleeping_care::init() {
     if (!Layer::init()) return false;
     indexScene = 1;
     LevelNumber = kCaring;  // a 9 left from an earlier end must not bring the Next button at once
-    startAds(false);
+    // Input on from the start: there is no story card. The voice-lock reset comes after the crying
+    // loops, as it always has: at 12 s both fire in one frame, and the loops go first.
+    setUp({.touches = Setup::Touches::OneByOne,
+           .banner = Setup::Banner::HouseStrip,
+           .pollEvery = 0.1f,
+           .voiceLockReset = false});
+    nextButton->setName("nextButton");
 
-    initLayout();
     prop({"background", "Slepping_BG.png", At::F, {512, 384}, By::Screen});
     prop({"boyBed", "Bed_2.png", At::P, {373, 448}})->setTag(0);
     prop({"girlBed", "Bed_1.png", At::P, {776, 448}})->setTag(0);
@@ -170,20 +175,12 @@ bool Sleeping_care::init() {
     baby[kGirl].asleep =
         prop({"girlAsleep", "Girl_Sleeping.png", At::P, {783, 448}, By::S, {.z = 2, .visible = false}});
 
-    addOneByOneTouchListener();  // on from the start: there is no story card
-    addMenuItem();
-    nextButton->setName("nextButton");
-    SoundChecking();
-
     addBabies();
     schedule(&Sleeping_care::repeat_Crying_Boy_on_Chair, 3);
     schedule(&Sleeping_care::repeat_Crying_girl_on_Chair, 3);
-    addFoodAndWishes();
-    addKeyboardListener();
-
-    schedule(&Sleeping_care::checkSchedule, 0.1f);
     scheduleVoiceLockReset();
-    after("showIndication", 1, [this] { showIndication(); });
+    addFoodAndWishes();
+    after(&Sleeping_care::showIndication, 1);
     return true;
 }
 
@@ -296,14 +293,6 @@ void Sleeping_care::addFoodAndWishes() {
 // The panel's close button has a listener of its own: it answers only while the scene takes input.
 void Sleeping_care::onInputGate(bool on) {
     if (panelMenu) panelMenu->setEnabled(on);
-}
-
-// === the poll ==========================================================================================
-
-// Only the exit page hands input back here; once the completion card has gone, the Next button.
-void Sleeping_care::checkSchedule(float) {
-    handBackInput();
-    pollNext();
 }
 
 // === touch rules =========================================================================================
@@ -493,7 +482,8 @@ void Sleeping_care::drink(Baby who) {
     if (who == kGirl)
         for (auto& c : baby[kGirl].crying) c->setVisible(false);
     after("setmilkbottelZorder", 5, [this, who] { setmilkbottelZorder(who); });
-    schedule(eatingClip(who), kEatingClip);
+    // A cookie's clip still due keeps the replays from starting: one clip timer per baby, as it always was.
+    if (!pending(eatingClip(who))) schedule(eatingClip(who), kEatingClip);
     blinkAfter(who, kDrinkSeconds);
 }
 
@@ -540,7 +530,7 @@ void Sleeping_care::cookie(Baby who) {
     endDrag();
     stopBlinking(who);
     playOnce(baby[who].eating, forBaby("Boy_Eating_Animation", who));
-    scheduleOnce(eatingClip(who), kEatingClip);
+    after(eatingClip(who), kEatingClip);  // each baby eats one cookie: no second one can wait
     show(who, kEating);
     ++CompletedTask;
     for (Sprite* n : {baby[who].bubble, baby[who].wish})
@@ -590,7 +580,7 @@ void Sleeping_care::pacifierBack(Baby who) {
         return;
     }
     for (Sprite* n : {baby[kGirl].bubble, baby[kGirl].wish}) n->setVisible(false);
-    after("EndPlist", 1, [this] { EndPlist(); });
+    after(&Sleeping_care::EndPlist, 1);
 }
 
 // A drop puts the item where it belongs and stops what was moving it.
@@ -636,7 +626,7 @@ void Sleeping_care::restyle(int n) {
 void Sleeping_care::Closebtn(Node*) {
     panelHome();
     if (CompletedTask == kGirlsPacifier) {
-        after("ShowIndication1", 1, [this] { ShowIndication1(); });
+        after(&Sleeping_care::ShowIndication1, 1);
         thing(kPacifierG)->runAction(EaseBounceOut::create(MoveTo::create(1, P(kAt[kGirl].pacifierHome))));
     } else if (CompletedTask == kHerDesign) {
         playEffect("bottle_lid_close.mp3");
@@ -649,7 +639,7 @@ void Sleeping_care::Closebtn(Node*) {
         moreItem->setVisible(false);  // for good: the Next button will take its place
         moreItem->setEnabled(false);
         CompletedTask = kGirlsMilk;
-        after("SetSprite", 2.3f, [this] { SetSprite(); });
+        after(&Sleeping_care::SetSprite, 2.3f);
         after("Change_girl_thinking_food", 2.5f, [this] { Change_girl_thinking_food(kGirlsMilk); });
     }
 }
@@ -778,7 +768,8 @@ void Sleeping_care::eyeBlink(Baby who, int forStep, int asOf) {
         drinker = -1;
         holdInput(false);
     }
-    unschedule(eatingClip(who));
+    unschedule(eatingClip(who));  // a drink's replays
+    cancel(eatingClip(who));      // a cookie's clip
     show(who, kStanding);
     if (who == kBoy && forStep == kWipeBoy) {
         baby[kBoy].wish->setTexture("tissue_box1.png");

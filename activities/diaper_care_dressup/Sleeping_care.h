@@ -66,9 +66,6 @@ private:
     void addBabies();
     void addFoodAndWishes();
 
-    // --- the poll -----------------------------------------------------------------------------------
-    void checkSchedule(float dt);
-
     // --- touch rules --------------------------------------------------------------------------------
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;

@@ -72,15 +72,23 @@ bool BrokenAssets::namedByBroken(const std::string& file) const {
 }
 
 void BrokenAssets::breakShare(const std::string& assetDir, uint64_t seed, double share) {
-    if (assetDir != listedDir_) {
-        listedDir_ = assetDir;
-        assets_.clear();
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(assetDir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_regular_file(ec)) assets_.push_back(fs::relative(it->path(), assetDir, ec).generic_string());
-        std::sort(assets_.begin(), assets_.end());  // the same seed breaks the same files on any file system
-    }
+    listAssets(assetDir);
+    breakFiles(assetDir, seed, share);
+    searchFirst();
+}
+
+void BrokenAssets::listAssets(const std::string& assetDir) {
+    if (assetDir == listedDir_) return;
+    listedDir_ = assetDir;
+    assets_.clear();
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(assetDir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) assets_.push_back(fs::relative(it->path(), assetDir, ec).generic_string());
+    std::sort(assets_.begin(), assets_.end());  // the same seed breaks the same files on any file system
+}
+
+void BrokenAssets::breakFiles(const std::string& assetDir, uint64_t seed, double share) {
     std::error_code ec;
     fs::remove_all(dir_, ec);
     fs::create_directories(dir_, ec);
@@ -117,7 +125,9 @@ void BrokenAssets::breakShare(const std::string& assetDir, uint64_t seed, double
         broken_[name] = kind;
         if (namesOthers(name) && kind != Kind::Empty) brokenTexts_.push_back(std::move(bytes));
     }
+}
 
+void BrokenAssets::searchFirst() {
     auto& files = eng::FileUtils::get();
     std::vector<std::string> paths = files.getSearchPaths();
     paths.erase(std::remove(paths.begin(), paths.end(), dir_), paths.end());

@@ -33,6 +33,10 @@ public:
     const std::string& dir() const { return dir_; }
 
 private:
+    void listAssets(const std::string& assetDir);  // once per folder
+    void breakFiles(const std::string& assetDir, uint64_t seed, double share);
+    void searchFirst();  // the broken folder before every other
+
     std::string dir_;
     std::string listedDir_;
     std::vector<std::string> assets_;  // every file of the build's folder, relative to it

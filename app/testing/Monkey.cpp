@@ -35,6 +35,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/input_queue.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/settings/settings_store.h"
@@ -287,6 +288,7 @@ struct Monkey::Impl {
         auto& director = eng::Director::get();
         if (director.hasEnded()) return true;
         host().tick();
+        eng::RenderTexture::finishSaves();  // a save reports at the same frame in every run of a seed
         director.mainLoop(kFrame);
         watchScreen();
         return checkScene();
@@ -578,137 +580,169 @@ struct Monkey::Impl {
             return frame();
         }
         switch (k) {
-        case TapTarget: {
-            std::vector<Vec2> targets = touchTargets();
-            Vec2 p = targets.empty() ? anywhere() : pick(targets);
-            note("tap-target " + fmtPoint(p));
-            touch('d', 0, p);
-            if (!frame()) return false;
-            touch('u', 0, p);
-            return frame();
-        }
-        case TapAnywhere: {
-            Vec2 p = anywhere();
-            note("tap " + fmtPoint(p));
-            touch('d', 0, p);
-            if (!frame()) return false;
-            touch('u', 0, p);
-            return frame();
-        }
-        case DragSprites:
-        case DragAnywhere: {
-            std::vector<Vec2> sprites;
-            std::vector<Vec2> targets = touchTargets(&sprites);
-            Vec2 from = anywhere(), to = anywhere();
-            if (k == DragSprites && !sprites.empty()) from = pick(sprites), to = pick(sprites);
-            int n = uniform(2, 40);
-            note(std::string(k == DragSprites ? "drag-sprites " : "drag ") + fmtPoint(from) + " " + fmtPoint(to) + " " +
-                 std::to_string(n));
-            touch('d', 0, from);
-            if (!frame()) return false;
-            for (int i = 1; i <= n; ++i) {
-                touch('m', 0, Vec2::lerp(from, to, float(i) / float(n)));
-                if (!frame()) return false;
-            }
-            touch('u', 0, to);
-            return frame();
-        }
-        case HangingFinger: {
-            int id = uniform(1, 4);
-            Vec2 p = anywhere();
-            note("hang " + std::to_string(id) + " " + fmtPoint(p));
-            touch('d', id, p);
-            if (!frame()) return false;
-            for (int i = uniform(0, 10); i > 0; --i) {
-                touch('m', id, anywhere());
-                if (!frame()) return false;
-            }
-            if (std::find(fingersDown.begin(), fingersDown.end(), id) == fingersDown.end()) fingersDown.push_back(id);
-            return true;
-        }
-        case LiftFingers:
-            note("lift " + std::to_string(fingersDown.size()));
-            liftFingers();
-            return frame();
-        case MultiTouch: {
-            std::vector<Vec2> targets = touchTargets();
-            int n = uniform(2, 4);
-            std::vector<Vec2> at;
-            for (int i = 0; i < n; ++i) at.push_back(!targets.empty() && chance(0.5f) ? pick(targets) : anywhere());
-            note("multi " + std::to_string(n));
-            for (int i = 0; i < n; ++i) touch('d', 10 + i, at[size_t(i)]);
-            if (!frame()) return false;
-            for (int step = uniform(0, 8); step > 0; --step) {
-                for (int i = 0; i < n; ++i)
-                    touch('m', 10 + i, at[size_t(i)] + Vec2(unit() * 40 - 20, unit() * 40 - 20));
-                if (!frame()) return false;
-            }
-            // Fingers lift together or one by one, frames apart.
-            for (int i = 0; i < n; ++i) {
-                touch('u', 10 + i, at[size_t(i)]);
-                if (chance(0.5f) && !frame()) return false;
-            }
-            return frame();
-        }
-        case Back:
-            note("back");
-            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-            return frame();
-        case BackTwice:
-            note("back-twice");
-            // Twice in one frame, then once more in the next.
-            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-            if (!frame()) return false;
-            eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
-            return frame();
-        case Background:
-            if (inBackground) {
-                note("foreground");
-                foreground();
-            } else {
-                note("background");
-                background();
-            }
-            return frame();
-        case HostCallback: {
-            const NamedCallback& cb = pick(callbacks());
-            note(std::string("host ") + cb.name);
-            hostCallback(cb);
-            return frame();
-        }
-        case RewardTwice:
-            note("host myCppFunction twice");
-            hostCallback(callbacks()[0]);
-            hostCallback(callbacks()[0]);
-            return frame();
-        case CallbackDuringFrame: {
-            const NamedCallback& cb = pick(callbacks());
-            note(std::string("host-during-frame ") + cb.name);
-            return hostCallbackDuringFrame(cb);
-        }
-        case Connectivity:
-            online = !online;
-            note(online ? "online" : "offline");
-            host().setOnline(online);
-            return frame();
-        case Wait: {
-            int n = uniform(1, 120);
-            note("wait " + std::to_string(n));
-            return frames(n);
-        }
-        case EndGame:
-            note("host endGame");
-            host().channel().deliverFromOtherThread(HostCallbacks::endGame);
-            return frame();
+        case TapTarget: return tapTarget();
+        case TapAnywhere: return tapAnywhere();
+        case DragSprites: return drag(true);
+        case DragAnywhere: return drag(false);
+        case HangingFinger: return hangFinger();
+        case LiftFingers: return lift();
+        case MultiTouch: return multiTouch();
+        case Back: return back();
+        case BackTwice: return backTwice();
+        case Background: return toggleBackground();
+        case HostCallback: return someHostCallback();
+        case RewardTwice: return rewardTwice();
+        case CallbackDuringFrame: return someHostCallbackDuringFrame();
+        case Connectivity: return toggleConnectivity();
+        case Wait: return waitFrames();
+        case EndGame: return endGame();
+        case Picture: return picture();
         case TwoFingers: return twoFingers();
-        case Picture:
-            // Rasterises whatever is on screen now, as a screenshot would.
-            note("picture");
-            if (SDL_Surface* s = driver->renderer().capture()) SDL_FreeSurface(s);
-            return true;
         case kKinds: break;
         }
+        return true;
+    }
+
+    // --- the events, one each -----------------------------------------------------------------------
+    bool tapAt(Vec2 p) {
+        touch('d', 0, p);
+        if (!frame()) return false;
+        touch('u', 0, p);
+        return frame();
+    }
+    bool tapTarget() {
+        std::vector<Vec2> targets = touchTargets();
+        Vec2 p = targets.empty() ? anywhere() : pick(targets);
+        note("tap-target " + fmtPoint(p));
+        return tapAt(p);
+    }
+    bool tapAnywhere() {
+        Vec2 p = anywhere();
+        note("tap " + fmtPoint(p));
+        return tapAt(p);
+    }
+
+    // From one picture to another (anywhere, with none on screen), or anywhere to anywhere.
+    bool drag(bool sprites) {
+        std::vector<Vec2> onScreen;
+        touchTargets(&onScreen);
+        Vec2 from = anywhere(), to = anywhere();
+        if (sprites && !onScreen.empty()) from = pick(onScreen), to = pick(onScreen);
+        int n = uniform(2, 40);
+        note(std::string(sprites ? "drag-sprites " : "drag ") + fmtPoint(from) + " " + fmtPoint(to) + " " +
+             std::to_string(n));
+        touch('d', 0, from);
+        if (!frame()) return false;
+        for (int i = 1; i <= n; ++i) {
+            touch('m', 0, Vec2::lerp(from, to, float(i) / float(n)));
+            if (!frame()) return false;
+        }
+        touch('u', 0, to);
+        return frame();
+    }
+
+    // A finger that wanders and stays down until a lift, a quiet period or a route.
+    bool hangFinger() {
+        int id = uniform(1, 4);
+        Vec2 p = anywhere();
+        note("hang " + std::to_string(id) + " " + fmtPoint(p));
+        touch('d', id, p);
+        if (!frame()) return false;
+        for (int i = uniform(0, 10); i > 0; --i) {
+            touch('m', id, anywhere());
+            if (!frame()) return false;
+        }
+        if (std::find(fingersDown.begin(), fingersDown.end(), id) == fingersDown.end()) fingersDown.push_back(id);
+        return true;
+    }
+    bool lift() {
+        note("lift " + std::to_string(fingersDown.size()));
+        liftFingers();
+        return frame();
+    }
+
+    bool multiTouch() {
+        std::vector<Vec2> targets = touchTargets();
+        int n = uniform(2, 4);
+        std::vector<Vec2> at;
+        for (int i = 0; i < n; ++i) at.push_back(!targets.empty() && chance(0.5f) ? pick(targets) : anywhere());
+        note("multi " + std::to_string(n));
+        for (int i = 0; i < n; ++i) touch('d', 10 + i, at[size_t(i)]);
+        if (!frame()) return false;
+        for (int step = uniform(0, 8); step > 0; --step) {
+            for (int i = 0; i < n; ++i) touch('m', 10 + i, at[size_t(i)] + Vec2(unit() * 40 - 20, unit() * 40 - 20));
+            if (!frame()) return false;
+        }
+        // Fingers lift together or one by one, frames apart.
+        for (int i = 0; i < n; ++i) {
+            touch('u', 10 + i, at[size_t(i)]);
+            if (chance(0.5f) && !frame()) return false;
+        }
+        return frame();
+    }
+
+    bool back() {
+        note("back");
+        eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+        return frame();
+    }
+    // Twice in one frame, then once more in the next.
+    bool backTwice() {
+        note("back-twice");
+        eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+        eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+        if (!frame()) return false;
+        eng::InputQueue::get().keyReleased(eng::KeyCode::Back);
+        return frame();
+    }
+    bool toggleBackground() {
+        if (inBackground) {
+            note("foreground");
+            foreground();
+        } else {
+            note("background");
+            background();
+        }
+        return frame();
+    }
+
+    bool someHostCallback() {
+        const NamedCallback& cb = pick(callbacks());
+        note(std::string("host ") + cb.name);
+        hostCallback(cb);
+        return frame();
+    }
+    bool rewardTwice() {
+        note("host myCppFunction twice");
+        hostCallback(callbacks()[0]);
+        hostCallback(callbacks()[0]);
+        return frame();
+    }
+    bool someHostCallbackDuringFrame() {
+        const NamedCallback& cb = pick(callbacks());
+        note(std::string("host-during-frame ") + cb.name);
+        return hostCallbackDuringFrame(cb);
+    }
+    bool toggleConnectivity() {
+        online = !online;
+        note(online ? "online" : "offline");
+        host().setOnline(online);
+        return frame();
+    }
+    bool waitFrames() {
+        int n = uniform(1, 120);
+        note("wait " + std::to_string(n));
+        return frames(n);
+    }
+    bool endGame() {
+        note("host endGame");
+        host().channel().deliverFromOtherThread(HostCallbacks::endGame);
+        return frame();
+    }
+    // Rasterises whatever is on screen now, as a screenshot would.
+    bool picture() {
+        note("picture");
+        if (SDL_Surface* s = driver->renderer().capture()) SDL_FreeSurface(s);
         return true;
     }
 

@@ -154,3 +154,19 @@ TEST(GeneratedAssets, ContainerFrontsLetTheirBackShowAboveWhatFellIn) {
         SDL_FreeSurface(back);
     }
 }
+
+// A veil is laid see-through over a whole screen: any name or border drawn on it would show over
+// the scene while a card or a board is up.
+TEST(GeneratedAssets, TheVeilIsOneFlatColour) {
+    SDL_Surface* veil = loadRgba("black_screen.png");
+    ASSERT_NE(veil, nullptr);
+    const eng::Color4B first = pictures::pixel(veil, 0, 0);
+    int other = 0;
+    for (int y = 0; y < veil->h; y += 3)
+        for (int x = 0; x < veil->w; x += 3) {
+            const eng::Color4B p = pictures::pixel(veil, x, y);
+            other += p.r != first.r || p.g != first.g || p.b != first.b || p.a != first.a;
+        }
+    EXPECT_EQ(other, 0);
+    SDL_FreeSurface(veil);
+}

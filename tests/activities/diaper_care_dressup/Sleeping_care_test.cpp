@@ -22,11 +22,8 @@ constexpr auto kGirl = ActivityScene::kGirl;
 
 constexpr int kRubsToWipe = 114;  // 113 take a full moustache down to 29, the next one wipes it
 
-::testing::AssertionResult near(Vec2 got, Vec2 want, float tolerance = 0.5f) {
-    if (std::abs(got.x - want.x) <= tolerance && std::abs(got.y - want.y) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << got << " is not near " << want;
-}
+// Where a move has ended: within half a pixel on each axis.
+auto near(Vec2 want, float tolerance = 0.5f) { return Vec2NearBy(want, tolerance); }
 
 class SleepingCareTest : public ActivityTest<Sleeping_care, 373> {
 protected:
@@ -160,7 +157,7 @@ TEST_P(SleepingCareTest, StartsWithoutACardTheBannerHiddenBothCryingAndTheBoysPa
     EXPECT_EQ(AlertIndexEx, 0) << "no story card";
 
     driver->advance(1.05f);
-    EXPECT_TRUE(near(node("boyPacifier")->getPosition(), P(300, 160))) << "landed after 1 s";
+    EXPECT_THAT(node("boyPacifier")->getPosition(), near(P(300, 160))) << "landed after 1 s";
     EXPECT_FALSE(node("nextButton")->isVisible()) << "a 9 left behind does not end the new scene";
     // The hand glides between the boy's pacifier and a point left of it.
     Node* hand = node("hand");
@@ -252,7 +249,7 @@ TEST_P(SleepingCareTest, PlaysWishByWishToBothAsleepTheCompletionCardAndNext) {
 
     // Again from the start: a fresh scene.
     start();
-    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(step(), Care::kBoysPacifier);
     EXPECT_EQ(LevelNumber, 101);
     driver->advance(0.5f);
     EXPECT_FALSE(node("nextButton")->isVisible());
@@ -264,7 +261,7 @@ TEST_P(SleepingCareTest, ThePanelRestylesTheStepsPacifierAndItsSecondCloseSendsT
     start();
     playTo(Care::kGirlsPacifier);
     driver->advance(0.35f);
-    EXPECT_TRUE(near(node("panel")->getPosition(), F(80, 425))) << "open after the pacifier";
+    EXPECT_THAT(node("panel")->getPosition(), near(F(80, 425))) << "open after the pacifier";
     // Any number of designs, each with praise and new stars on the boy's pacifier.
     driver->tap(node("thumb3"));
     driver->tap(node("thumb5"));
@@ -277,9 +274,9 @@ TEST_P(SleepingCareTest, ThePanelRestylesTheStepsPacifierAndItsSecondCloseSendsT
     audio().clearJournal();
     driver->tap(node("panelClose"));
     EXPECT_EQ(sounds("button_tap_new.mp3"), 0) << "the close plays no tap sound";
-    EXPECT_TRUE(near(node("panel")->getPosition(), F(-500, 425)));
+    EXPECT_THAT(node("panel")->getPosition(), near(F(-500, 425)));
     driver->advance(1.05f);
-    EXPECT_TRUE(near(node("girlPacifier")->getPosition(), P(795, 160)));
+    EXPECT_THAT(node("girlPacifier")->getPosition(), near(P(795, 160)));
     EXPECT_TRUE(shows("hand"));
     dragTo("girlPacifier", "girlTarget");
     ASSERT_EQ(step(), Care::kHerDesign);
@@ -299,18 +296,18 @@ TEST_P(SleepingCareTest, ThePanelRestylesTheStepsPacifierAndItsSecondCloseSendsT
     EXPECT_EQ(static_cast<SkeletonAnimation*>(node("standingGirl"))->getCurrentAnimationName(), "Girl__Cry_Animation1");
     EXPECT_FALSE(node("girlTear")->isVisible()) << "no tear since the pacifier went in";
     driver->advance(2.1f);
-    EXPECT_TRUE(near(node("boyPacifier")->getPosition(), P(-500, 325)));
-    EXPECT_TRUE(near(node("girlPacifier")->getPosition(), P(1500, 325)));
+    EXPECT_THAT(node("boyPacifier")->getPosition(), near(P(-500, 325)));
+    EXPECT_THAT(node("girlPacifier")->getPosition(), near(P(1500, 325)));
     driver->advance(1.1f);
     EXPECT_EQ(sounds("maker_cake_fly_on_table.mp3"), 1);
-    EXPECT_TRUE(near(node("bottle1")->getPosition(), P(721, 195)));
-    EXPECT_TRUE(near(node("cookieBowl")->getPosition(), P(240, 175)));
+    EXPECT_THAT(node("bottle1")->getPosition(), near(P(721, 195)));
+    EXPECT_THAT(node("cookieBowl")->getPosition(), near(P(240, 175)));
     EXPECT_EQ(sounds("boy_cry.mp3") + sounds("girl_cry.mp3"), 1) << "their crying loops run again";
 
     // The designs chosen come back with the pacifiers at the end, in the bubbles too.
     playTo(Care::kBoyToSleep);
     EXPECT_EQ(wishShown(kBoy), "baby_pacifier5.png");
-    EXPECT_TRUE(near(node("boyPacifier")->getPosition(), P(593, 160)));
+    EXPECT_THAT(node("boyPacifier")->getPosition(), near(P(593, 160)));
     dragTo("boyPacifier", "boyTarget");
     driver->advance(0.4f);
     EXPECT_EQ(wishShown(kGirl), "baby_pacifier6.png");
@@ -328,17 +325,17 @@ TEST_P(SleepingCareTest, TheToyThumbsRestyleOnlyAtTheToyStepsAndACloseThenOnlyHi
     EXPECT_NEAR(node("thumb2")->getScaleX(), 0.65f, 1e-4f);
     driver->tap(node("thumb4"));
     EXPECT_EQ(sprite("toy3")->getFileName(), "caring_toy_4.png");
-    EXPECT_TRUE(near(node("toy3")->getPosition(), P(463, 442))) << "on the spot between the babies";
+    EXPECT_THAT(node("toy3")->getPosition(), near(P(463, 442))) << "on the spot between the babies";
 
     wipe("girlMilkMark");
     driver->advance(0.5f);
     ASSERT_EQ(step(), Care::kBoysCookie);
-    EXPECT_TRUE(near(node("panel")->getPosition(), F(80, 425))) << "still open";
+    EXPECT_THAT(node("panel")->getPosition(), near(F(80, 425))) << "still open";
     driver->tap(node("thumb1"));
     EXPECT_EQ(sprite("toy3")->getFileName(), "caring_toy_4.png") << "no design outside the toy steps";
     driver->tap(node("panelClose"));
     EXPECT_EQ(step(), Care::kBoysCookie);
-    EXPECT_TRUE(near(node("panel")->getPosition(), F(-500, 425)));
+    EXPECT_THAT(node("panel")->getPosition(), near(F(-500, 425)));
 
     // The girl's toy opens it again; picking her cookie puts it home.
     act();
@@ -346,9 +343,9 @@ TEST_P(SleepingCareTest, TheToyThumbsRestyleOnlyAtTheToyStepsAndACloseThenOnlyHi
     driver->advance(0.35f);
     driver->tap(node("thumb6"));
     EXPECT_EQ(sprite("toy2")->getFileName(), "caring_toy_6.png");
-    EXPECT_TRUE(near(node("toy2")->getPosition(), P(880, 430)));
+    EXPECT_THAT(node("toy2")->getPosition(), near(P(880, 430)));
     driver->down(at("cookieBowl"));
-    EXPECT_TRUE(near(node("panel")->getPosition(), F(-500, 425)));
+    EXPECT_THAT(node("panel")->getPosition(), near(F(-500, 425)));
     driver->up(at("cookieBowl"));
 }
 
@@ -362,15 +359,15 @@ TEST_P(SleepingCareTest, ThePanelsCloseFollowsTheInputGate) {
     ASSERT_EQ(AlertIndexEx, 51);
     driver->tap(node("panelClose"));
     driver->advance(1.2f);
-    EXPECT_TRUE(near(node("panel")->getPosition(), F(80, 425))) << "the close did not run";
-    EXPECT_TRUE(near(node("girlPacifier")->getPosition(), P(795, -500)));
+    EXPECT_THAT(node("panel")->getPosition(), near(F(80, 425))) << "the close did not run";
+    EXPECT_THAT(node("girlPacifier")->getPosition(), near(P(795, -500)));
     // Cancelling the exit page gives input back and changes nothing else.
     ASSERT_TRUE(tapImage("web_close.png"));
     driver->advance(0.5f);  // the page goes and the poll hands input back
     EXPECT_EQ(step(), Care::kGirlsPacifier);
     driver->tap(node("panelClose"));
     driver->advance(1.05f);
-    EXPECT_TRUE(near(node("girlPacifier")->getPosition(), P(795, 160)));
+    EXPECT_THAT(node("girlPacifier")->getPosition(), near(P(795, 160)));
 
     // While the tissue goes home after the girl's wipe, input is off: the open panel stays.
     dragTo("girlPacifier", "girlTarget");
@@ -380,7 +377,7 @@ TEST_P(SleepingCareTest, ThePanelsCloseFollowsTheInputGate) {
     wipe("girlMilkMark");
     ASSERT_EQ(step(), Care::kBoysCookie);
     driver->tap(node("panelClose"));
-    EXPECT_TRUE(near(node("panel")->getPosition(), F(80, 425)));
+    EXPECT_THAT(node("panel")->getPosition(), near(F(80, 425)));
 }
 
 // --- hints ----------------------------------------------------------------------------------------------------
@@ -564,7 +561,7 @@ TEST_P(SleepingCareTest, ASecondFingerNeitherTakesNorDropsWhatTheFirstHolds) {
     driver->down(at("boyPacifier"), 1);
     driver->move(P(512, 300), 1);
     driver->up(P(512, 300), 1);
-    EXPECT_TRUE(near(at("boyPacifier"), from + Vec2(2, 0), 1)) << "it stays with the first finger";
+    EXPECT_THAT(at("boyPacifier"), near(from + Vec2(2, 0), 1)) << "it stays with the first finger";
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 0);
     const Vec2 to = at("boyTarget");
     for (int i = 1; i <= 8; ++i) driver->move(from + (to - from) * (float(i) / 8));
@@ -579,7 +576,7 @@ TEST_P(SleepingCareTest, APickUpAndADropStopWhatWasMovingTheItemAndItsMilk) {
     dragTo("boyPacifier", "boyTarget");
     ASSERT_EQ(step(), Care::kGirlsPacifier);
     driver->advance(1);
-    EXPECT_TRUE(near(node("boyPacifier")->getPosition(), P(372, 525)));
+    EXPECT_THAT(node("boyPacifier")->getPosition(), near(P(372, 525)));
 
     // Bottle 1 taken while the food still flies onto the table: its milk stays with it and drains
     // at her mouth.
@@ -591,13 +588,13 @@ TEST_P(SleepingCareTest, APickUpAndADropStopWhatWasMovingTheItemAndItsMilk) {
     driver->down(bottle);
     driver->move(P(600, 400));
     driver->advance(0.3f);  // the finger rests; the milk rests under the bottle with it
-    EXPECT_TRUE(near(node("glass1")->getPosition(), P(600, 400) - Vec2(0, 50 * sy())));
+    EXPECT_THAT(node("glass1")->getPosition(), near(P(600, 400) - Vec2(0, 50 * sy())));
     driver->move(at("girlTarget"));
     driver->up(at("girlTarget"));
     ASSERT_EQ(step(), Care::kBoysToy);
     driver->advance(1);
-    EXPECT_TRUE(near(node("glass1")->getPosition(), P(782, 410)));
-    EXPECT_TRUE(near(node("bottle1")->getPosition(), P(782, 460)));
+    EXPECT_THAT(node("glass1")->getPosition(), near(P(782, 410)));
+    EXPECT_THAT(node("bottle1")->getPosition(), near(P(782, 460)));
 }
 
 TEST_P(SleepingCareTest, OnlyAnItemThatGoesHomePlaysTheReturnSound) {
@@ -608,7 +605,7 @@ TEST_P(SleepingCareTest, OnlyAnItemThatGoesHomePlaysTheReturnSound) {
     driver->drag(at("boyPacifier"), P(600, 400), 6);
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
     driver->advance(0.25f);
-    EXPECT_TRUE(near(node("boyPacifier")->getPosition(), P(300, 160)));
+    EXPECT_THAT(node("boyPacifier")->getPosition(), near(P(300, 160)));
     dragTo("boyPacifier", "boyTarget");
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1) << "a drop returns nothing";
 
@@ -617,7 +614,7 @@ TEST_P(SleepingCareTest, OnlyAnItemThatGoesHomePlaysTheReturnSound) {
     driver->drag(at("tissueBox"), P(600, 600), 6);
     driver->advance(0.25f);
     EXPECT_EQ(node("tissue")->getOpacity(), 0);
-    EXPECT_TRUE(near(node("tissue")->getPosition(), P(437, 209)));
+    EXPECT_THAT(node("tissue")->getPosition(), near(P(437, 209)));
 }
 
 // --- the drink and the wipe ----------------------------------------------------------------------------------------
@@ -642,8 +639,8 @@ TEST_P(SleepingCareTest, ADrinkTakesSixSecondsWithoutInputAndLeavesAMoustache) {
     EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.45f);
     EXPECT_EQ(care()->figureOf(kGirl), Care::kStanding);
     driver->advance(0.5f);
-    EXPECT_TRUE(near(node("bottle1")->getPosition(), P(721, 195)));
-    EXPECT_TRUE(near(node("glass1")->getPosition(), P(782, 410))) << "the drained milk stays at her mouth";
+    EXPECT_THAT(node("bottle1")->getPosition(), near(P(721, 195)));
+    EXPECT_THAT(node("glass1")->getPosition(), near(P(782, 410))) << "the drained milk stays at her mouth";
     dragTo("toy3", "girlTarget");
     EXPECT_EQ(step(), Care::kWipeGirl);
 }
@@ -663,7 +660,7 @@ TEST_P(SleepingCareTest, AMoustacheTakes113RubsAndIsWipedAtTheNext) {
     EXPECT_EQ(node("girlMilkMark")->getOpacity(), 0);
     driver->up(at("girlMilkMark"));
     driver->advance(0.35f);
-    EXPECT_TRUE(near(node("tissue")->getPosition(), P(437, 209)));
+    EXPECT_THAT(node("tissue")->getPosition(), near(P(437, 209)));
     EXPECT_EQ(node("tissue")->getOpacity(), 0);
 }
 
@@ -677,8 +674,8 @@ TEST_P(SleepingCareTest, TheBackKeyMidDragSendsTheItemHomeUnderTheExitPage) {
     driver->back();
     ASSERT_EQ(AlertIndexEx, 51);
     driver->advance(0.6f);
-    EXPECT_TRUE(near(node("bottle1")->getPosition(), P(721, 195)));
-    EXPECT_TRUE(near(node("glass1")->getPosition(), P(721, 145)));
+    EXPECT_THAT(node("bottle1")->getPosition(), near(P(721, 195)));
+    EXPECT_THAT(node("glass1")->getPosition(), near(P(721, 145)));
     driver->move(at("girlTarget"));
     driver->up(at("girlTarget"));
     EXPECT_EQ(step(), Care::kGirlsMilk);

@@ -17,22 +17,23 @@ namespace {
 
 // The tab taps in their order: the step they need, the box, the diaper that changes and its picture.
 struct TabCase {
-    int step;
+    Sleeping::Step step;
     const char* tab;
     const char* diaper;
     const char* picture;
 };
 constexpr TabCase kOpenTabs[] = {
-    {0, "boyLeftTab", "boyDiaper", "Care_Daiper1_1.png"},
-    {1, "boyRightTab", "boyDiaper", "Care_Daiper1_2.png"},
-    {2, "girlLeftTab", "girlDiaper", "Care_Daiper2_1.png"},
-    {3, "girlRightTab", "girlDiaper", "Care_Daiper2_2.png"},
+    {Sleeping::kCutBoyLeft, "boyLeftTab", "boyDiaper", "Care_Daiper1_1.png"},
+    {Sleeping::kCutBoyRight, "boyRightTab", "boyDiaper", "Care_Daiper1_2.png"},
+    {Sleeping::kCutGirlLeft, "girlLeftTab", "girlDiaper", "Care_Daiper2_1.png"},
+    {Sleeping::kCutGirlRight, "girlRightTab", "girlDiaper", "Care_Daiper2_2.png"},
 };
 constexpr TabCase kCloseTabs[] = {
-    {8, "boyRightTab", "boyDiaper", "Care_Daiper1_1.png"},
-    {9, "boyLeftTab", "boyDiaper", "Care_Daiper1_3.png"},
-    {10, "girlRightTab", "girlDiaper", "Care_Daiper1_1.png"},  // her new diaper is the boy's kind
-    {11, "girlLeftTab", "girlDiaper", "Care_Daiper1_3.png"},
+    {Sleeping::kCloseBoyRight, "boyRightTab", "boyDiaper", "Care_Daiper1_1.png"},
+    {Sleeping::kCloseBoyLeft, "boyLeftTab", "boyDiaper", "Care_Daiper1_3.png"},
+    {Sleeping::kCloseGirlRight, "girlRightTab", "girlDiaper",
+     "Care_Daiper1_1.png"},  // her new diaper is the boy's kind
+    {Sleeping::kCloseGirlLeft, "girlLeftTab", "girlDiaper", "Care_Daiper1_3.png"},
 };
 constexpr const char* kTabs[] = {"boyLeftTab", "boyRightTab", "girlLeftTab", "girlRightTab"};
 
@@ -71,17 +72,17 @@ protected:
     int progress() const override { return step(); }
     void act() override {
         const int n = step();
-        if (n < 4) return (void)driver->tap(node(kOpenTabs[n].tab));
-        if (n >= 8) {
-            driver->tap(node(kCloseTabs[n - 8].tab));
-            if (n == 9) driver->advance(1.2f);  // the boy stands up
+        if (n < Sleeping::kBinBoyDiaper) return (void)driver->tap(node(kOpenTabs[n].tab));
+        if (n >= Sleeping::kCloseBoyRight) {
+            driver->tap(node(kCloseTabs[n - Sleeping::kCloseBoyRight].tab));
+            if (n == Sleeping::kCloseBoyLeft) driver->advance(1.2f);  // the boy stands up
             return;
         }
         switch (n) {
-        case 4: binDiaper("boyDiaper"); break;
-        case 5: binDiaper("girlDiaper"); break;
-        case 6: wipe("boyDirt"); break;
-        case 7: wipe("girlDirt"); break;
+        case Sleeping::kBinBoyDiaper: binDiaper("boyDiaper"); break;
+        case Sleeping::kBinGirlDiaper: binDiaper("girlDiaper"); break;
+        case Sleeping::kWipeBoy: wipe("boyDirt"); break;
+        case Sleeping::kWipeGirl: wipe("girlDirt"); break;
         }
     }
     int praiseCount() {
@@ -109,7 +110,7 @@ TEST_P(SleepingTest, StartsUnderTheStoryCardWithTheBannerWantedAndTheHandGliding
     EXPECT_NE(sleeping()->getChildByTag(500), nullptr) << "the house-banner strip";
 
     driver->tap(node("boyLeftTab"));
-    EXPECT_EQ(step(), 0) << "the tabs take no tap under the card";
+    EXPECT_EQ(step(), Sleeping::kCutBoyLeft) << "the tabs take no tap under the card";
     // The hand glides from the first tab toward the right and back, under the card too.
     Node* hand = node("hand");
     EXPECT_FLOAT_EQ(hand->getRotation(), 130);
@@ -123,7 +124,7 @@ TEST_P(SleepingTest, StartsUnderTheStoryCardWithTheBannerWantedAndTheHandGliding
 
     ASSERT_TRUE(driver->runUntil([&] { return AlertIndexEx == 0 && RingIndex == 0; }, 8));
     driver->tap(node("boyLeftTab"));
-    EXPECT_EQ(step(), 1) << "the hand-back switches input on";
+    EXPECT_EQ(step(), Sleeping::kCutBoyRight) << "the hand-back switches input on";
 }
 
 TEST_P(SleepingTest, BothBabiesCryTogetherWithSmallTearsAndTheirFacesCycle) {
@@ -169,19 +170,19 @@ TEST_P(SleepingTest, EachTabOpensOrClosesOnlyAtItsOwnStep) {
         EXPECT_EQ(sprite(c.diaper)->getFileName(), c.picture);
     };
     for (const TabCase& c : kOpenTabs) tryTabs(c);
-    EXPECT_EQ(step(), 4);
+    EXPECT_EQ(step(), Sleeping::kBinBoyDiaper);
     // The bin comes in for the open diapers and the hand turns toward the boy's.
     driver->advance(0.6f);
     EXPECT_THAT(node("binFront")->getPosition(), Vec2Near(P(100, 300))) << "the bin";
     EXPECT_FLOAT_EQ(node("hand")->getRotation(), 220);
 
-    playTo(8);
+    playTo(Sleeping::kCloseBoyRight);
     for (const TabCase& c : kCloseTabs) {
-        if (c.step == 11) break;  // the last close leaves the scene
+        if (c.step == Sleeping::kCloseGirlLeft) break;  // the last close leaves the scene
         tryTabs(c);
         driver->advance(1.2f);
     }
-    EXPECT_EQ(step(), 11);
+    EXPECT_EQ(step(), Sleeping::kCloseGirlLeft);
     EXPECT_EQ(praiseCount(), 0);
 }
 
@@ -189,7 +190,7 @@ TEST_P(SleepingTest, EachTabOpensOrClosesOnlyAtItsOwnStep) {
 
 TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
     start();
-    playTo(4);
+    playTo(Sleeping::kBinBoyDiaper);
     driver->advance(0.6f);
     Node* boyDiaper = node("boyDiaper");
     const Vec2 home = boyDiaper->getPosition();
@@ -200,11 +201,11 @@ TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
     driver->advance(0.25f);
     EXPECT_THAT(boyDiaper->getPosition(), Vec2Near(home)) << "returned";
-    EXPECT_EQ(step(), 4);
+    EXPECT_EQ(step(), Sleeping::kBinBoyDiaper);
 
     // Only the boy's diaper can be picked first.
     driver->drag(at("girlDiaper"), at("binFront"), 20);
-    EXPECT_EQ(step(), 4);
+    EXPECT_EQ(step(), Sleeping::kBinBoyDiaper);
     EXPECT_EQ(sounds("trash.wav"), 0);
 
     // Into the bin: it falls in between the bin's back and front and is not returned.
@@ -212,7 +213,7 @@ TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
     driver->drag(at("boyDiaper"), at("binFront"), 20);
     EXPECT_EQ(sounds("trash.wav"), 1);
     EXPECT_EQ(sounds("tool_back_to_place.mp3"), 0);
-    EXPECT_EQ(step(), 5);
+    EXPECT_EQ(step(), Sleeping::kBinGirlDiaper);
     EXPECT_EQ(node("hand")->getOpacity(), 0);
     EXPECT_LT(node("binBack")->getLocalZOrder(), boyDiaper->getLocalZOrder());
     EXPECT_LT(boyDiaper->getLocalZOrder(), node("binFront")->getLocalZOrder());
@@ -225,7 +226,7 @@ TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
 
     // The girl's goes in too: the bin and both diapers leave, the towel comes in.
     binDiaper("girlDiaper");
-    EXPECT_EQ(step(), 6);
+    EXPECT_EQ(step(), Sleeping::kWipeBoy);
     for (const char* gone : {"binBack", "binFront", "boyDiaper", "girlDiaper"})
         EXPECT_THAT(node(gone)->getPosition(), Vec2Near(P(-500, 300))) << gone;
     EXPECT_THAT(node("towel")->getPosition(), Vec2Near(P(100, 300))) << "the towel at hand";
@@ -235,7 +236,7 @@ TEST_P(SleepingTest, ADiaperReleasedOffTheBinGoesHomeAndOneDroppedInItStays) {
 
 TEST_P(SleepingTest, TheBoyIsWipedFirstIn127RubsAndTheDragEndsWithTheWipe) {
     start();
-    playTo(6);
+    playTo(Sleeping::kWipeBoy);
     Sprite* girlDirt = sprite("girlDirt");
     Sprite* boyDirt = sprite("boyDirt");
 
@@ -253,10 +254,10 @@ TEST_P(SleepingTest, TheBoyIsWipedFirstIn127RubsAndTheDragEndsWithTheWipe) {
     driver->down(at("towel"));
     rubAt(at("boyDirt"), kRubsToClean - 1);
     EXPECT_EQ(boyDirt->getOpacity(), 3);
-    EXPECT_EQ(step(), 6) << "one rub short";
+    EXPECT_EQ(step(), Sleeping::kWipeBoy) << "one rub short";
     EXPECT_EQ(node("hand")->getOpacity(), 0) << "rubbing hides the hand";
     rubAt(at("boyDirt"), 1);
-    EXPECT_EQ(step(), 7);
+    EXPECT_EQ(step(), Sleeping::kWipeGirl);
     EXPECT_EQ(boyDirt->getOpacity(), 1);
     driver->up(at("boyDirt"));
 
@@ -278,7 +279,7 @@ TEST_P(SleepingTest, TheBoyIsWipedFirstIn127RubsAndTheDragEndsWithTheWipe) {
     EXPECT_EQ(girlDirt->getOpacity(), 255);
 
     wipe("girlDirt");
-    EXPECT_EQ(step(), 8);
+    EXPECT_EQ(step(), Sleeping::kCloseBoyRight);
     EXPECT_THAT(node("towel")->getPosition(), Vec2Near(P(-500, 300))) << "the towel leaves";
     EXPECT_THAT(node("girlDiaper")->getPosition(), Vec2Near(P(782, 386))) << "her new diaper";
     EXPECT_EQ(node("hand")->getOpacity(), 255);
@@ -289,10 +290,10 @@ TEST_P(SleepingTest, TheBoyIsWipedFirstIn127RubsAndTheDragEndsWithTheWipe) {
 
 TEST_P(SleepingTest, TheBoyStandsUpSmilingThenBlinksWhileTheGirlCriesOn) {
     start();
-    playTo(9);
+    playTo(Sleeping::kCloseBoyLeft);
     audio().clearJournal();
     driver->tap(node("boyLeftTab"));
-    ASSERT_EQ(step(), 10);
+    ASSERT_EQ(step(), Sleeping::kCloseGirlRight);
     EXPECT_EQ(node("standingBoy"), nullptr);
     driver->advance(1.05f);
     auto* standing = static_cast<SkeletonAnimation*>(node("standingBoy"));
@@ -327,7 +328,7 @@ TEST_P(SleepingTest, CryingThatEndsByItselfIsNeverReachedForAfterwards) {
     for (const char* file : {"cryingLeft.plist", "cryingRight.plist"})
         overrideAsset(writableDir + "/finite", file, [](std::string s) { return withDuration(s, 0.2f); });
     start();
-    playTo(11);
+    playTo(Sleeping::kCloseGirlLeft);
     driver->tap(node("girlLeftTab"));
     driver->advance(0.05f);
     EXPECT_EQ(screen(), "Sleeping_care");
@@ -337,7 +338,7 @@ TEST_P(SleepingTest, PlaysFromTheStoryCardToTheCareSceneInsideTheLastTap) {
     ScreenManager::onLevelSelect();  // from the menu, as a player comes: its leaving has had its purge
     driver->advance(0.5f);
     start();
-    playTo(11);
+    playTo(Sleeping::kCloseGirlLeft);
     ASSERT_EQ(screen(), "Sleeping");
     audio().clearJournal();
     driver->tap(node("girlLeftTab"));
@@ -361,10 +362,10 @@ TEST_P(SleepingTest, TheBackKeyOpensTheExitPageOnlyOnceTheCardHasGone) {
 
 TEST_P(SleepingTest, TheBackKeyMidDragSendsTheDiaperOrTheTowelHomeUnderTheExitPage) {
     struct Held {
-        int step;
+        Sleeping::Step step;
         const char* object;
     };
-    const Held held[] = {{4, "boyDiaper"}, {6, "towel"}};
+    const Held held[] = {{Sleeping::kBinBoyDiaper, "boyDiaper"}, {Sleeping::kWipeBoy, "towel"}};
     start();
     for (const Held& h : held) {
         playTo(h.step);
@@ -387,7 +388,7 @@ TEST_P(SleepingTest, TheBackKeyMidDragSendsTheDiaperOrTheTowelHomeUnderTheExitPa
 // the last tab plays on in the care scene.
 TEST_P(SleepingTest, TheHandOverStopsEveryEffectButTheLastTab) {
     start();
-    playTo(11);
+    playTo(Sleeping::kCloseGirlLeft);
     const int cries = sounds("girl_cry.mp3") + sounds("boy_cry.mp3");
     ASSERT_TRUE(driver->runUntil([&] { return sounds("girl_cry.mp3") + sounds("boy_cry.mp3") > cries; }, 8));
     driver->tap(node("girlLeftTab"));
@@ -398,17 +399,17 @@ TEST_P(SleepingTest, TheHandOverStopsEveryEffectButTheLastTab) {
 // The boy's smile and blink end while the exit page is open: the scene stays asleep under it.
 TEST_P(SleepingTest, NoStepSwitchesInputOnUnderTheExitPage) {
     start();
-    playTo(9);
+    playTo(Sleeping::kCloseBoyLeft);
     driver->tap(node("boyLeftTab"));
-    ASSERT_EQ(step(), 10);
+    ASSERT_EQ(step(), Sleeping::kCloseGirlRight);
     driver->back();
     ASSERT_EQ(AlertIndexEx, 51);
     driver->advance(4);  // the smile at 1 s, the blink at 3.33 s
     ASSERT_NE(node("standingBoy"), nullptr);
     driver->tap(node("girlRightTab"));
-    EXPECT_EQ(step(), 10) << "the tabs take no tap under the page";
+    EXPECT_EQ(step(), Sleeping::kCloseGirlRight) << "the tabs take no tap under the page";
     ASSERT_TRUE(tapImage("web_close.png"));
     driver->advance(0.5f);
     driver->tap(node("girlRightTab"));
-    EXPECT_EQ(step(), 11);
+    EXPECT_EQ(step(), Sleeping::kCloseGirlLeft);
 }
