@@ -23,24 +23,6 @@ namespace {
 
 // --- tables ------------------------------------------------------------------------------------------
 
-// The room, the trays and the tools: R placement (F) for the room's things, B (P) for what goes with
-// the babies. Tools wait off screen at x -500 until their step.
-constexpr Prop kRoom[] = {
-    {"background", "doctor_bg.png", At::F, {512, 384}, By::Screen},
-    {"chair", "doctor_chair.png", At::F, {525, 320}},
-    {"tray1", "plate1.png", At::F, {-500, 455}},
-    {"tray2", "plate.png", At::F, {-500, 455}},
-    {"cleaner", "tongue_cleaner1.png", At::F, {-500, 455}},
-    {"swab", "cotton_swab1.png", At::F, {-500, 452}, By::S, {.scale = 0.75f}},
-    {"swabTip", "doting.png", At::F, {500, 452}, By::S, {.scale = 0.8f, .visible = false}},
-    {"bottle", "medicine_bottle_empty.png", At::F, {-500, 500}},
-    {"seatDetector", "detect_hotizontal1.png", At::F, {567, 330}, By::S, {.scale = 2.5f, .z = 10, .visible = false}},
-    {"spoon", "spoon_empty.png", At::F, {-500, 120}, By::S, {.z = 10}},
-    {"laser", "lazer.png", At::F, {-500, 465}, By::S, {.z = 10}},
-    {"magnifier", "magnifier.png", At::F, {-500, 120}, By::S, {.z = 10}},
-    {"laserTip", "lazer1.png", At::F, {-500, 120}, By::S, {.z = 10, .visible = false}},
-};
-constexpr Prop kSpoonMedicine = {"spoonMedicine", "spoon_medicine1.png", At::Local, {75, 13.5f}, By::One, {.z = 10}};
 constexpr Prop kBodyDetector = {"bodyDetector", "detect1.png", At::P,
                                 {200, 250},     By::Screen,    {.z = 15, .visible = false}};
 constexpr Prop kHand = {"hand", "Indication_Hand.png", At::P, {155, 620}, By::Screen, {.z = 20}};
@@ -93,7 +75,29 @@ Action* slide(float wait, Vec2 to) { return Sequence::create(DelayTime::create(w
 
 }  // namespace
 
-Doctor::Doctor() : ActivityScene(Style{705, 605, 525}) {}
+// The room, the trays and the tools: R placement (F) for the room's things, B (P) for what goes with
+// the babies. Tools wait off screen at x -500 until their step.
+const Doctor::PropInto<Doctor> Doctor::kRoom[] = {
+    {&Doctor::background, {"background", "doctor_bg.png", At::F, {512, 384}, By::Screen}},
+    {&Doctor::chair, {"chair", "doctor_chair.png", At::F, {525, 320}}},
+    {&Doctor::tray1, {"tray1", "plate1.png", At::F, {-500, 455}}},
+    {&Doctor::tray2, {"tray2", "plate.png", At::F, {-500, 455}}},
+    {&Doctor::cleaner, {"cleaner", "tongue_cleaner1.png", At::F, {-500, 455}}},
+    {&Doctor::swab, {"swab", "cotton_swab1.png", At::F, {-500, 452}, By::S, {.scale = 0.75f}}},
+    {&Doctor::swabTip, {"swabTip", "doting.png", At::F, {500, 452}, By::S, {.scale = 0.8f, .visible = false}}},
+    {&Doctor::bottle, {"bottle", "medicine_bottle_empty.png", At::F, {-500, 500}}},
+    {&Doctor::seatDetector,
+     {"seatDetector", "detect_hotizontal1.png", At::F, {567, 330}, By::S, {.scale = 2.5f, .z = 10, .visible = false}}},
+    {&Doctor::spoon, {"spoon", "spoon_empty.png", At::F, {-500, 120}, By::S, {.z = 10}}},
+    {&Doctor::laser, {"laser", "lazer.png", At::F, {-500, 465}, By::S, {.z = 10}}},
+    {&Doctor::magnifier, {"magnifier", "magnifier.png", At::F, {-500, 120}, By::S, {.z = 10}}},
+    {&Doctor::laserTip, {"laserTip", "lazer1.png", At::F, {-500, 120}, By::S, {.z = 10, .visible = false}}},
+    {&Doctor::spoonMedicine,
+     {"spoonMedicine", "spoon_medicine1.png", At::Local, {75, 13.5f}, By::One, {.z = 10}},
+     &Doctor::spoon},
+};
+
+Doctor::Doctor() : ActivityScene(Style{.rowY = 705, .nextY = 605, .offsetK = 525}) {}
 
 Doctor* Doctor::create() { return createAndInit<Doctor>(); }
 
@@ -103,38 +107,21 @@ Scene* Doctor::createScene() { return Scene::createWith(create()); }
 
 bool Doctor::init() {
     if (!Layer::init()) return false;
+    // The menu after the room, so a tool dragged up to the menu row passes under it (both at z 10,
+    // the later drawn on top); the sound check after the menu, as it sets the sound button's picture.
+    setUp({.touches = Setup::Touches::OneByOne, .pollEvery = 0.1f, .soundCheck = false, .menuNow = false});
     indexScene = 1;
     DoctorTask = kBoyEar;
     BabyGirl = 0;
-    startAds(true);
-    initLayout();
 
-    for (const Prop& row : kRoom) prop(row);
-    tray1 = static_cast<Sprite*>(getChildByName("tray1"));
-    tray2 = static_cast<Sprite*>(getChildByName("tray2"));
-    cleaner = static_cast<Sprite*>(getChildByName("cleaner"));
-    swab = static_cast<Sprite*>(getChildByName("swab"));
-    swabTip = static_cast<Sprite*>(getChildByName("swabTip"));
-    bottle = static_cast<Sprite*>(getChildByName("bottle"));
-    seatDetector = static_cast<Sprite*>(getChildByName("seatDetector"));
-    spoon = static_cast<Sprite*>(getChildByName("spoon"));
-    laser = static_cast<Sprite*>(getChildByName("laser"));
-    magnifier = static_cast<Sprite*>(getChildByName("magnifier"));
-    laserTip = static_cast<Sprite*>(getChildByName("laserTip"));
+    props(kRoom);
     swab->setRotation(-87);
-    spoonMedicine = prop(kSpoonMedicine, spoon);
-
-    addOneByOneTouchListener();
     addMenuItem();
     nextButton->setName("next");
     SoundChecking();
     Standing_baby_Sprites();
     sitting_baby_Sprites();
-    addKeyboardListener();
-
     openStoryCard(kStoryCard);  // input off until it hands back
-    schedule(&Doctor::checkSchedule, 0.1f);
-    scheduleVoiceLockReset();
     return true;
 }
 
@@ -202,10 +189,13 @@ void Doctor::sitting_baby_Sprites() {
 
 // === the poll ==========================================================================================
 
+// A closed page handed input back; the first is the story card's.
+void Doctor::onHandBack() {
+    if (!introShown) startOfPlay();
+}
+
 void Doctor::checkSchedule(float) {
-    if (handBackInput() && !introShown) startOfPlay();
     if (DoctorIndex == kTreatmentClosed) treatmentHandBack();
-    pollNext();
 }
 
 // The story card has gone: the twins cry and the hand points at the boy.
@@ -240,7 +230,7 @@ void Doctor::treatmentHandBack() {
 // Closed before the ear was clean: the swab hops on its tray again and the hand shows it.
 void Doctor::earClosedEarly() {
     swabHome();
-    scheduleOnce(&Doctor::earIndication, 0.5f);
+    afterUnlessPending(&Doctor::earIndication, 0.5f);  // one hint a wait: a second would restart the glide
 }
 
 // The ear is clean: the boy laughs, the swab's tray leaves and the cleaner's arrives.
@@ -252,11 +242,12 @@ void Doctor::earCleaned() {
     swab->setRotation(-87);
     swab->setLocalZOrder(0);
     seatedCryingOff(kBoy);
-    after("BoySmileing_Animatiom", 0.5f, [this] { BoySmileing_Animatiom(); });
+    after(&Doctor::BoySmileing_Animatiom, 0.5f);
     for (Node* n : {static_cast<Node*>(tray1), static_cast<Node*>(swab)}) n->runAction(slide(1, F(kOff)));
     tray2->runAction(slide(1.5f, F(kTrayAt)));
     cleaner->runAction(slide(1.5f, F(kCleanerHome)));
-    scheduleOnce(&Doctor::Tongue_CleanerIndication, 2);
+    // One hint a wait; input is off until it, but a page closed meanwhile hands input back early.
+    afterUnlessPending(&Doctor::Tongue_CleanerIndication, 2);
 }
 
 void Doctor::cleanerHome() {
@@ -268,7 +259,7 @@ void Doctor::cleanerHome() {
 // Closed before the tongue was clean: the cleaner is back on its tray and the hand shows it.
 void Doctor::tongueClosedEarly() {
     cleanerHome();
-    scheduleOnce(&Doctor::Tongue_CleanerIndication, 0.5f);
+    afterUnlessPending(&Doctor::Tongue_CleanerIndication, 0.5f);  // one hint a wait
 }
 
 // The tongue is clean: the cleaner's tray leaves and comes back with the bottle.
@@ -277,14 +268,14 @@ void Doctor::tongueCleaned() {
     for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(cleaner)}) n->runAction(slide(0.25f, F(kOff)));
     tray2->runAction(slide(1, F(kTrayAt)));
     bottle->runAction(slide(1, F(kBottleHome)));
-    scheduleOnce(&Doctor::MedicineIndication, 1.5f);
+    afterUnlessPending(&Doctor::MedicineIndication, 1.5f);  // one hint a wait
 }
 
 // The medicine pop-up was closed before the medicine was made: the bottle is back on the tray.
 void Doctor::bottleBack() {
     tray2->setPosition(F(kTrayAt));
     bottle->setPosition(F(kBottleHome));
-    scheduleOnce(&Doctor::MedicineIndication, 0.5f);
+    afterUnlessPending(&Doctor::MedicineIndication, 0.5f);  // one hint a wait
 }
 
 // The medicine is made: the spoon slides onto the tray, the baby cries again, the hand shows the belly.
@@ -310,7 +301,7 @@ void Doctor::laserClosedEarly() {
     tray2->setPosition(F(kTrayAt));
     laser->setRotation(0);
     laser->runAction(MoveTo::create(0.3f, F(kToolHome)));
-    scheduleOnce(&Doctor::MedicineIndication, 0.5f);
+    afterUnlessPending(&Doctor::MedicineIndication, 0.5f);  // one hint a wait
 }
 
 // The nose is clean: the girl laughs, the laser's tray leaves and comes back with the magnifier.
@@ -319,10 +310,10 @@ void Doctor::noseCleaned() {
     laser->setPosition(F(kToolHome));
     for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(laser)}) n->runAction(slide(0.25f, F(kOff)));
     seatedCryingOff(kGirl);
-    after("GirlSmileing_Animatiom", 0.5f, [this] { GirlSmileing_Animatiom(); });
+    after(&Doctor::GirlSmileing_Animatiom, 0.5f);
     tray2->runAction(slide(1, F(kTrayAt)));
     magnifier->runAction(slide(1, F(kMagnifierIn)));
-    scheduleOnce(&Doctor::MedicineIndication, 1.5f);
+    afterUnlessPending(&Doctor::MedicineIndication, 1.5f);  // one hint a wait
     bodyDetector->setPosition(P(kMouth));
 }
 
@@ -330,7 +321,7 @@ void Doctor::magnifierClosedEarly() {
     tray2->setPosition(F(kTrayAt));
     magnifier->setRotation(0);
     magnifier->runAction(MoveTo::create(0.3f, F(kToolHome)));
-    scheduleOnce(&Doctor::MedicineIndication, 0.5f);
+    afterUnlessPending(&Doctor::MedicineIndication, 0.5f);  // one hint a wait
 }
 
 // The tongue is scraped: the magnifier's tray leaves and comes back with the bottle.
@@ -340,7 +331,7 @@ void Doctor::tongueScraped() {
     for (Node* n : {static_cast<Node*>(tray2), static_cast<Node*>(magnifier)}) n->runAction(slide(0.25f, F(kOff)));
     tray2->runAction(slide(1, F(kTrayAt)));
     bottle->runAction(slide(1, F(kBottleHome)));
-    scheduleOnce(&Doctor::MedicineIndication, 1.5f);
+    afterUnlessPending(&Doctor::MedicineIndication, 1.5f);  // one hint a wait
 }
 
 // === touch rules =========================================================================================
@@ -431,7 +422,7 @@ void Doctor::tapBottle(Baby who) {
     hideHand();
     ScreenImages::preload("DoctorAlertBoy 3");
     bottle->runAction(Sequence::create(ScaleTo::create(0.3f, 0.8f * s), ScaleTo::create(0.3f, s)));
-    scheduleOnce(&Doctor::callmedicin, 0.8f);
+    afterUnlessPending(&Doctor::callmedicin, 0.8f);  // a second tap meanwhile opens no second pop-up
 }
 
 void Doctor::callmedicin(float) {
@@ -520,19 +511,19 @@ void Doctor::seat(Baby who) {
     runStep(t.seated, Sequence::create(DelayTime::create(0.5f), FadeTo::create(0.1f, 255)));
 
     if (who == kBoy) {
-        scheduleOnce(&Doctor::sittingBabyplist, 1);
+        after(&Doctor::sittingBabyplist, 1);
         schedule(&Doctor::repeat_Crying_Boy_on_Chair, 3);
         tray1->runAction(slide(1, F(kTrayAt)));
         swab->runAction(slide(1, F(kSwabHome)));
         swabJump();
         twins[kGirl].standing->runAction(slide(1, P(kGirlAway)));
-        scheduleOnce(&Doctor::earIndication, 1.5f);
+        after(&Doctor::earIndication, 1.5f);
     } else {
-        scheduleOnce(&Doctor::crying_girl_on_Chair, 0.5f);
-        scheduleOnce(&Doctor::sittingBabyplist, 1.5f);
+        after(&Doctor::crying_girl_on_Chair, 0.5f);
+        after(&Doctor::sittingBabyplist, 1.5f);
         tray2->runAction(slide(1, F(kTrayAt)));
         laser->runAction(slide(1, F(kToolHome)));
-        scheduleOnce(&Doctor::Tongue_CleanerIndication, 1.8f);
+        after(&Doctor::Tongue_CleanerIndication, 1.8f);
         bodyDetector->setPosition(P(kNose));
     }
 }
@@ -560,11 +551,11 @@ void Doctor::takeMedicine() {
                                       DelayTime::create(0.5f), MoveTo::create(0.5f, F(kOff))));
     tray2->runAction(slide(3.2f, F(kOff)));
     if (who == kBoy) {
-        scheduleOnce(&Doctor::BoyEye_Bliking_animation, 2);
-        scheduleOnce(&Doctor::next, 3.5f);
+        after(&Doctor::BoyEye_Bliking_animation, 2);
+        after(&Doctor::next, 3.5f);
     } else {
-        scheduleOnce(&Doctor::GirlEye_Bliking_animation, 2);
-        scheduleOnce(&Doctor::Endplist, 3.5f);
+        after(&Doctor::GirlEye_Bliking_animation, 2);
+        after(&Doctor::Endplist, 3.5f);
     }
 }
 
@@ -674,7 +665,7 @@ void Doctor::next(float) {
     boyLeaving->runAction(Sequence::create(MoveTo::create(1, P(kLeavingUp)), MoveTo::create(0.5f, P(kLeftOut))));
     twins[kGirl].standing->runAction(slide(0.5f, P(kGirlWaits)));
     schedule(&Doctor::repeat_Crying_girl, 3);
-    scheduleOnce(&Doctor::next1, 1.2f);
+    after(&Doctor::next1, 1.2f);
 }
 
 void Doctor::next1(float) {
@@ -701,6 +692,7 @@ void Doctor::DelayParticle(int type, Node* parent, Vec2 at) {
 
 // === the hint hand and the tools ==================================================================================
 
+// Not glideHand: the tray's glide starts off the line it then runs along, which two points cannot say.
 void Doctor::hint(const Glide& h, float rotation, const char* line) {
     hand->stopAllActions();
     hand->setVisible(true);

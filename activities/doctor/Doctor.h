@@ -81,7 +81,8 @@ private:
     void cryOn(eng::Node* skeleton, eng::Ptr<eng::ParticleSystem> (&pair)[2]);
 
     // --- the poll -----------------------------------------------------------------------------------
-    void checkSchedule(float dt);
+    void onHandBack() override;
+    void checkSchedule(float dt) override;
     void startOfPlay();
     void treatmentHandBack();
     // Rows of the hand-back, one per step the closed pop-up left.
@@ -154,6 +155,9 @@ private:
     int girlBottleTapped = 0;
 
     // --- props the rules touch by name ------------------------------------------------------------------------
+    static const PropInto<Doctor> kRoom[];
+    eng::Sprite* background = nullptr;
+    eng::Sprite* chair = nullptr;
     eng::Sprite* seatDetector = nullptr;
     eng::Sprite* tray1 = nullptr;
     eng::Sprite* tray2 = nullptr;

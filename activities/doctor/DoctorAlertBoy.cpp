@@ -129,8 +129,8 @@ const Touch* TreatmentPopup::fingerIn(const Touches& touches) const {
     return nullptr;
 }
 
-Sprite* TreatmentPopup::add(const char* name, const char* file, DesignPoint at, int z) {
-    return makeProp(L, {name, file, At::Local, at, By::One, {.z = z}}, board);
+Sprite* TreatmentPopup::add(const char* name, const char* file, DesignPoint at, PropLook look) {
+    return makeProp(L, {name, file, At::Local, at, By::One, look}, board);
 }
 
 void TreatmentPopup::later(float delay, std::function<void()> fn) {
@@ -212,9 +212,8 @@ void DoctorAlertBoy::onTouchesEnded(Vec2 p) {
 void DoctorAlertBoy::buildEar() {
     buildFrame("ear_dirt_alert.png", kClose);
     for (int i = 0; i < 4; ++i) {
-        corridor.push_back(
-            add(format("corridor%d", i + 1).c_str(), format("Ear_Part%d.png", i + 1).c_str(), kCorridor[i]));
-        corridor.back()->setVisible(false);
+        corridor.push_back(add(format("corridor%d", i + 1).c_str(), format("Ear_Part%d.png", i + 1).c_str(),
+                               kCorridor[i], {.visible = false}));
     }
     dirt = add("dirt", "ear_green_dirt.png", {80, 360});
     bud = add("bud", "cotton_bud.png", kBudStart);
@@ -224,9 +223,8 @@ void DoctorAlertBoy::buildEar() {
     ghost = add("ghost", "cotton_bud.png", kBudStart);
     ghost->setOpacity(kGhostOpacity);
     for (int i = 0; i < 11; ++i) {
-        walls.emplace_back(
-            add(format("wall%d", i + 1).c_str(), format("black_image_%d.png", i + 1).c_str(), kWalls[i]));
-        walls.back()->setVisible(false);
+        walls.emplace_back(add(format("wall%d", i + 1).c_str(), format("black_image_%d.png", i + 1).c_str(), kWalls[i],
+                               {.visible = false}));
     }
     ghostWalk();
     schedule(&DoctorAlertBoy::checkSchedule);
@@ -380,43 +378,42 @@ void DoctorAlertBoy::buildMedicine() {
     recipe = int(random32() % 6) + 1;
     const Recipe& r = kRecipes[recipe - 1];
     for (int n = 1; n <= 8; ++n) {
-        Sprite* ing =
-            add(format("medicine%d", n).c_str(), format("medicine%d.png", n).c_str(), kShelf[layout - 1][n - 1], 10);
+        Sprite* ing = add(format("medicine%d", n).c_str(), format("medicine%d.png", n).c_str(),
+                          kShelf[layout - 1][n - 1], {.z = 10});
         ing->setTag(n);
         ingredients.emplace_back(ing);
     }
-    mixHand = add("mixHand", "Indication_Hand.png", {655, 180}, 70);
+    mixHand = add("mixHand", "Indication_Hand.png", {655, 180}, {.z = 70});
     mixHand->setRotation(180);
     mixHand->setOpacity(0);
     for (int i = 0; i < 3; ++i) {
-        add(format("icon%d", i + 1).c_str(), format("medicine%d.png", r.ingredients[i]).c_str(), kIcons[i], 10)
-            ->setScale(0.7f);
-        ticks[i] = add(format("tick%d", i + 1).c_str(), "right_icon.png", kTicks[i], 10);
-        ticks[i]->setScale(0.85f);
+        add(format("icon%d", i + 1).c_str(), format("medicine%d.png", r.ingredients[i]).c_str(), kIcons[i],
+            {.scale = 0.7f, .z = 10});
+        ticks[i] = add(format("tick%d", i + 1).c_str(), "right_icon.png", kTicks[i], {.scale = 0.85f, .z = 10});
         ticks[i]->setOpacity(0);
     }
-    for (DesignPoint at : kPlus) add("plus", "plus_sign.png", at, 10);
-    baseLiquid = add("baseLiquid", r.baseLiquid, kJugLiquid, 10);
+    for (DesignPoint at : kPlus) add("plus", "plus_sign.png", at, {.z = 10});
+    baseLiquid = add("baseLiquid", r.baseLiquid, kJugLiquid, {.z = 10});
     baseLiquid->setOpacity(0);
     for (int i = 0; i < 2; ++i) {
         spicePieces[i] = add(format("piece%d", i + 1).c_str(),
-                             format("medicine_piece%d.png", r.ingredients[i + 1]).c_str(), kPieces[i], 10);
+                             format("medicine_piece%d.png", r.ingredients[i + 1]).c_str(), kPieces[i], {.z = 10});
         spicePieces[i]->setOpacity(0);
     }
-    mixed = add("mixed", "medicine_jug_3.png", kJugLiquid, 10);
+    mixed = add("mixed", "medicine_jug_3.png", kJugLiquid, {.z = 10});
     mixed->setOpacity(0);
-    jug = add("jug", "medicine_jug.png", kJugAt, 10);
-    jugOpening = add("jugOpening", "shake_mixer_jug_top.png", {680, 202}, 10);
-    jugOpening->setVisible(false);
-    stirrer = add("stirrer", "medicine_spoon_inside.png", {-500, 155}, 10);
-    bottleBack = add("bottleBack", "medicine_bottle_back.png", kOffBoard, 10);
-    bottleFront = add("bottleFront", "medicine_bottle_front.png", kOffBoard, 10);
-    cap = add("cap", "medicine_bottle_top.png", kOffBoard, 10);
+    jug = add("jug", "medicine_jug.png", kJugAt, {.z = 10});
+    jugOpening = add("jugOpening", "shake_mixer_jug_top.png", {680, 202}, {.z = 10, .visible = false});
+    stirrer = add("stirrer", "medicine_spoon_inside.png", {-500, 155}, {.z = 10});
+    bottleBack = add("bottleBack", "medicine_bottle_back.png", kOffBoard, {.z = 10});
+    bottleFront = add("bottleFront", "medicine_bottle_front.png", kOffBoard, {.z = 10});
+    cap = add("cap", "medicine_bottle_top.png", kOffBoard, {.z = 10});
     for (int i = 0; i < 3; ++i) {
-        fills[i] = add(format("fill%d", 4 - i).c_str(), format("medicine_bottle%d.png", 4 - i).c_str(), {511, 120}, 10);
+        fills[i] =
+            add(format("fill%d", 4 - i).c_str(), format("medicine_bottle%d.png", 4 - i).c_str(), {511, 120}, {.z = 10});
         fills[i]->setOpacity(0);
     }
-    mixSpoon = add("mixSpoon", "spoon_empty.png", kOffBoard, 10);
+    mixSpoon = add("mixSpoon", "spoon_empty.png", kOffBoard, {.z = 10});
     spoonMedicine = makeProp(L, {"mixSpoonMedicine", "spoon_medicine1.png", At::Local, {75, 13.5f}, By::One}, mixSpoon);
     spoonMedicine->setOpacity(0);
 }
@@ -652,12 +649,12 @@ void DoctorAlertBoy::buildBelly() {
         spots[i]->setOpacity(0);
         spots[i]->setTag(0);
     }
-    bellyHands[0] = add("bellyHand1", "Indication_Hand.png", {210, 269}, 70);
+    bellyHands[0] = add("bellyHand1", "Indication_Hand.png", {210, 269}, {.z = 70});
     bellyHands[0]->setRotation(220);
     bellyHands[0]->runAction(RepeatForever::create(
         Sequence::create(MoveTo::create(0.5f, {432, 360}), MoveTo::create(0.5f, {652, 275}), FadeTo::create(0.1f, 0),
                          MoveTo::create(0.5f, {210, 269}), DelayTime::create(0.5f), FadeTo::create(0.1f, 255))));
-    bellyHands[1] = add("bellyHand2", "Indication_Hand.png", {652, 260}, 70);
+    bellyHands[1] = add("bellyHand2", "Indication_Hand.png", {652, 260}, {.z = 70});
     bellyHands[1]->setRotation(250);
     bellyHands[1]->runAction(RepeatForever::create(
         Sequence::create(MoveTo::create(0.5f, {432, 345}), MoveTo::create(0.5f, {211, 255}), FadeTo::create(0.1f, 0),

@@ -29,8 +29,9 @@ public:
 protected:
     // Veil, banner off, the board and its close button at `closeAt` (board space).
     void buildFrame(const char* boardImage, DesignPoint closeAt);
-    // A sprite of the mode on the board, at a point of the board's own space.
-    eng::Sprite* add(const char* name, const char* file, DesignPoint at, int z = 0);
+    // A sprite of the mode on the board, at a point of the board's own space, with what it changes
+    // from the usual sprite ({.z = 10, .visible = false}).
+    eng::Sprite* add(const char* name, const char* file, DesignPoint at, PropLook look = {});
     // One-shot steps run as actions of the pop-up: they die with it.
     void later(float delay, std::function<void()> fn);
     eng::ParticleSystem* burst(const char* plist, DesignPoint at, int z = 0, eng::Node* parent = nullptr);

@@ -99,8 +99,7 @@ void DoctorAlertGirl::buildNose() {
     buildFrame("nose_inside_bg.png", kClose);
     burnCount = 0;
     for (int i = 0; i < 5; ++i) {
-        Sprite* g = add(format("growth%d", i + 1).c_str(), "nose_inside_foli1.png", kGrowths[i]);
-        g->setScale(0.7f);
+        Sprite* g = add(format("growth%d", i + 1).c_str(), "nose_inside_foli1.png", kGrowths[i], {.scale = 0.7f});
         g->setTag(0);
         growths.emplace_back(g);
     }
@@ -137,11 +136,8 @@ void DoctorAlertGirl::burn(Sprite* g) {
 void DoctorAlertGirl::buildScraping() {
     buildFrame("tongue_dirt_alert.png", kClose);
     coating = add("coating", "tongue_green_dirt.png", kCoatingAt);
-    target = add("scrapeTarget", "tongue_green_dirt.png", kCoatingAt);
-    target->setVisible(false);
-    target->setScale(0.65f);
+    target = add("scrapeTarget", "tongue_green_dirt.png", kCoatingAt, {.scale = 0.65f, .visible = false});
     target->setTag(0);
     tool = add("scraper", "tongue_tool.png", kToolHome);
-    toolTip = add("scraperTip", "detect1.png", {750, 260});
-    toolTip->setVisible(false);
+    toolTip = add("scraperTip", "detect1.png", {750, 260}, {.visible = false});
 }

@@ -1,6 +1,7 @@
 #include "activities/feeding_bath/Bath.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "app/frame/globals.h"
@@ -83,8 +84,77 @@ constexpr int kSuccessPercent = 60;
 constexpr int kDropsPerHead = 3;
 constexpr float kBoyHintX = 135, kGirlHintX = 129;  // from each baby's origin to above its middle
 constexpr float kAtChest = 310, kAtHead = 510;      // and up to its chest or its head
+constexpr float kOnFigure = 1 + 0.2567567568f;      // the scale of what is drawn on a baby's figure
+constexpr float kRubSoundLock = 2;                  // one rubbing sound in this long
 
 }  // namespace
+
+// --- prop tables -------------------------------------------------------------------------------------
+
+// The room and the tub, the hint hands, and the target detector (on the faucet first) with the probe
+// that follows what a finger holds.
+const Bath::PropInto<Bath> Bath::kRoomRows[] = {
+    {&Bath::background, {"background", "bath_bg.png", At::F, {512, 384}, By::Screen}},
+    {&Bath::splash, {"splash", "bath_water_splash.png", At::P, {512, 129}}},
+    {&Bath::tub, {"tub", "bath_tub.png", At::P, {524, 290}}},
+    {&Bath::tubWater, {"tubWater", "bath_tub_water.png", At::P, {362, 370}, By::One, {.scale = 0}}},
+    {&Bath::tubFront, {"tubFront", "bath_tub1.png", At::P, {524, 290}}},
+    {&Bath::soapBottle, {"soapBottle", "bath_tub_soap_bottle.png", At::F, {902, 520}, By::Screen}},
+    {&Bath::bottleCap, {"bottleCap", "bath_tub_soap_bottle_cap.png", At::Local, {33, 114}, By::One}, &Bath::soapBottle},
+    {&Bath::mainHand, {"mainHand", "Indication_Hand.png", At::Local, {}, By::S, {.z = 12, .visible = false}}},
+    {&Bath::secondHand, {"secondHand", "Indication_Hand.png", At::Local, {}, By::S, {.z = 12, .visible = false}}},
+    {&Bath::detector,
+     {"detector", "detectDiff.png", At::P, {322, 452}, By::Screen, {.scale = 0.75f, .z = 11, .visible = false}}},
+    {&Bath::dragProbe, {"dragProbe", "detectSpr_img.png", At::F, {502, 394}, By::Screen, {.z = 11, .visible = false}}},
+};
+
+// What sits on each baby, in its own space; the foams start transparent.
+const Bath::TwinProp Bath::kOnBabyRows[] = {
+    {&Bath::dirt,
+     {"boyDirt", "bath_boy_dirt.png", At::Local, {238, 386}, By::One, {.scale = kOnFigure}},
+     {"girlDirt", "bath_girl_dirt.png", At::Local, {265, 394}, By::One, {.scale = 1 + 0.2837837838f}}},
+    {&Bath::soapFoam,
+     {"boySoapFoam", "bath_boy_shop_foam.png", At::Local, {231, 378}, By::One, {.scale = kOnFigure}},
+     {"girlSoapFoam", "bath_girl_soap_foam.png", At::Local, {238, 386}, By::One, {.scale = kOnFigure}}},
+    {&Bath::shampooFoam,
+     {"boyShampooFoam", "bath_boy_shampoo_foam.png", At::Local, {227, 548}, By::One, {.scale = kOnFigure}},
+     {"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, {.scale = kOnFigure}}},
+    {&Bath::babyProbe,
+     {"boyProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, {.z = 11, .visible = false}},
+     {"girlProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, {.z = 11, .visible = false}}},
+};
+
+// The shower, the tray with its thumbs and what they hand out (waiting below the screen), and the
+// wall sticker and bath toy still to be chosen.
+const Bath::PropInto<Bath> Bath::kToolRows[] = {
+    {&Bath::shower, {"shower", "bath_shower.png", At::F, {335, 710}}},
+    {&Bath::tray, {"tray", "bath_grid.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}}},
+    {&Bath::soapThumb, {"soapThumb", "bath_soap_thumb.png", At::Local, {96, 76}, By::One}, &Bath::tray},
+    {&Bath::shampooThumb, {"shampooThumb", "bath_shampoo_thumb.png", At::Local, {216, 76}, By::One}, &Bath::tray},
+    {&Bath::stickerThumb, {"stickerThumb", "bath_sticker_thumb.png", At::Local, {336, 76}, By::One}, &Bath::tray},
+    {&Bath::toyThumb, {"toyThumb", "bath_toy_thumb.png", At::Local, {456, 76}, By::One}, &Bath::tray},
+    {&Bath::soap, {"soap", "bath_soap.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}}},
+    {&Bath::shampoo, {"shampoo", "bath_shampoo.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}}},
+    {&Bath::wallSticker, {"wallSticker", "bath_sticker1.png", At::P, {506, 665}, By::S, {.visible = false}}},
+    {&Bath::bathToy, {"bathToy", "bath_toy1.png", At::P, {540, 393}, By::S, {.visible = false}}},
+};
+
+// The towels, hidden until their baby is out of the water, and the marks over the heads where the
+// shampoo is to be held.
+const Bath::TwinProp Bath::kTwinToolRows[] = {
+    {&Bath::towel,
+     {"boyTowel", "bath_boy_cloth1.png", At::F, {135, 296}, By::S, {.z = 4, .visible = false}},
+     {"girlTowel", "bath_girl_cloth1.png", At::F, {135, 296}, By::S, {.z = 4, .visible = false}}},
+    {&Bath::shampooMark,
+     {"boyShampooMark", "bath_shampoo.png", At::P, {471, 631}, By::S, {.z = 3, .visible = false}},
+     {"girlShampooMark", "bath_shampoo.png", At::P, {797, 637}, By::S, {.z = 3, .visible = false}}},
+};
+
+// The item panel, below the screen until a thumb opens it, and its close button.
+const Bath::PropInto<Bath> Bath::kPanelRows[] = {
+    {&Bath::panel, {"panel", "bath_grid.png", At::P, kBelowScreen, By::S, {.z = 4, .visible = false}}},
+    {&Bath::panelClose, {"panelClose", "BT_right_grid.png", At::Local, {528, 135}, By::One, {.z = 5}}, &Bath::panel},
+};
 
 Bath::Bath() : ActivityScene(Style{.rowY = 711, .nextY = 611, .offsetK = 512}) {}
 
@@ -96,69 +166,23 @@ Scene* Bath::createScene() { return Scene::createWith(create()); }
 
 bool Bath::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-
-    // No network banner during the bath, and the house strip keeps itself hidden.
-    startAds(false);
-
-    initLayout();
-    background = prop({"background", "bath_bg.png", At::F, {512, 384}, By::Screen});
-    DelayParticle(4, background, {512, 384});
-    splash = prop({"splash", "bath_water_splash.png", At::P, {512, 129}});
-    splash->setScaleX(0);  // flat until a baby splashes
-    tub = prop({"tub", "bath_tub.png", At::P, {524, 290}});
-    tubWater = prop({"tubWater", "bath_tub_water.png", At::P, {362, 370}, By::One, {.scale = 0}});
-    tubWater->setAnchorPoint({0.25f, 0.5f});
-    tubFront = prop({"tubFront", "bath_tub1.png", At::P, {524, 290}});
-    soapBottle = prop({"soapBottle", "bath_tub_soap_bottle.png", At::F, {902, 520}, By::Screen});
-    bottleCap = prop({"bottleCap", "bath_tub_soap_bottle_cap.png", At::Local, {33, 114}, By::One}, soapBottle);
-
-    mainHand = prop({"mainHand", "Indication_Hand.png", At::Local, {}, By::S, {.z = 12, .visible = false}});
-    secondHand = prop({"secondHand", "Indication_Hand.png", At::Local, {}, By::S, {.z = 12, .visible = false}});
-
-    addMenuItem();
+    // No network banner during the bath, and the house strip keeps itself hidden. The voice-lock
+    // reset waits until the twins' loops are scheduled: see startTwins.
+    setUp({.banner = Setup::Banner::HouseStrip, .voiceLockReset = false});
     nextButton->setName("nextButton");
-    detector = prop({"detector",
-                     "detectDiff.png",
-                     At::P,
-                     {322, 452},
-                     By::Screen,
-                     {.scale = 0.75f, .z = 11, .visible = false}});  // the faucet
-    dragProbe = prop({"dragProbe", "detectSpr_img.png", At::F, {502, 394}, By::Screen, {.z = 11, .visible = false}});
+    addRoom();
     addBabies();
-    towel[kBoy] = prop({"boyTowel", "bath_boy_cloth1.png", At::F, {135, 296}, By::S, {.z = 4, .visible = false}});
-    towel[kGirl] = prop({"girlTowel", "bath_girl_cloth1.png", At::F, {135, 296}, By::S, {.z = 4, .visible = false}});
-    shower = prop({"shower", "bath_shower.png", At::F, {335, 710}});
-    shower->setAnchorPoint({0.95f, 0.9f});  // the shower head, where the spray comes out
-
-    twinStyle.standingIsBlink = true;
-    scheduleStandingLoops();
-    openStoryCard(kStoryCard);
-
-    tray = prop({"tray", "bath_grid.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}});
-    soapThumb = prop({"soapThumb", "bath_soap_thumb.png", At::Local, {96, 76}, By::One}, tray);
-    shampooThumb = prop({"shampooThumb", "bath_shampoo_thumb.png", At::Local, {216, 76}, By::One}, tray);
-    stickerThumb = prop({"stickerThumb", "bath_sticker_thumb.png", At::Local, {336, 76}, By::One}, tray);
-    toyThumb = prop({"toyThumb", "bath_toy_thumb.png", At::Local, {456, 76}, By::One}, tray);
-    soap = prop({"soap", "bath_soap.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}});
-    shampoo = prop({"shampoo", "bath_shampoo.png", At::P, kBelowScreen, By::S, {.z = 3, .visible = false}});
-    shampooMark[kBoy] =
-        prop({"boyShampooMark", "bath_shampoo.png", At::P, {471, 631}, By::S, {.z = 3, .visible = false}});
-    shampooMark[kGirl] =
-        prop({"girlShampooMark", "bath_shampoo.png", At::P, {797, 637}, By::S, {.z = 3, .visible = false}});
-    for (Sprite* mark : shampooMark) {
-        mark->setRotation(-25);
-        mark->setOpacity(150);  // a ghost of the bottle where it is to be held
-    }
-    wallSticker = prop({"wallSticker", "bath_sticker1.png", At::P, {506, 665}, By::S, {.visible = false}});
-    bathToy = prop({"bathToy", "bath_toy1.png", At::P, {540, 393}, By::S, {.visible = false}});
+    startTwins();
+    addTools();
     addItemPanel();
-
-    SoundChecking();
-    schedule(&Bath::checkSchedule);
-    scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
+}
+
+void Bath::addRoom() {
+    props(kRoomRows);
+    DelayParticle(4, background, {512, 384});
+    splash->setScaleX(0);  // flat until a baby splashes
+    tubWater->setAnchorPoint({0.25f, 0.5f});
 }
 
 void Bath::addBabies() {
@@ -177,29 +201,38 @@ void Bath::addBabies() {
     playOnce(girl, "Girl_Eye_Closed_Standing");
     twins[kBoy].standing = boy;
     twins[kGirl].standing = girl;
-
-    // Dirt and foams sit on each baby, in its own space; the foams start invisible.
-    const float k = 1 + 0.2567567568f;
-    dirt[kBoy] = prop({"boyDirt", "bath_boy_dirt.png", At::Local, {238, 386}, By::One, {.scale = k}}, boy);
-    dirt[kGirl] =
-        prop({"girlDirt", "bath_girl_dirt.png", At::Local, {265, 394}, By::One, {.scale = 1 + 0.2837837838f}}, girl);
-    soapFoam[kBoy] = prop({"boySoapFoam", "bath_boy_shop_foam.png", At::Local, {231, 378}, By::One, {.scale = k}}, boy);
-    soapFoam[kGirl] =
-        prop({"girlSoapFoam", "bath_girl_soap_foam.png", At::Local, {238, 386}, By::One, {.scale = k}}, girl);
-    shampooFoam[kBoy] =
-        prop({"boyShampooFoam", "bath_boy_shampoo_foam.png", At::Local, {227, 548}, By::One, {.scale = k}}, boy);
-    shampooFoam[kGirl] =
-        prop({"girlShampooFoam", "bath_girl_shampoo_foam.png", At::Local, {225, 529}, By::One, {.scale = k}}, girl);
+    twinProps(kOnBabyRows, boy, girl);
     for (Sprite* foam : {soapFoam[kBoy], soapFoam[kGirl], shampooFoam[kBoy], shampooFoam[kGirl]}) foam->setOpacity(0);
-    babyProbe[kBoy] =
-        prop({"boyProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, {.z = 11, .visible = false}}, boy);
-    babyProbe[kGirl] =
-        prop({"girlProbe", "detectSpr_img.png", At::Local, {892, 315}, By::One, {.z = 11, .visible = false}}, girl);
+}
+
+// The blinking loops, then the voice-lock reset: a blink due in the reset's frame still finds the
+// lock of the last one taken, as it always has. Then the story card, with input off until it has gone.
+void Bath::startTwins() {
+    twinStyle.standingIsBlink = true;
+    scheduleStandingLoops();
+    scheduleVoiceLockReset();
+    openStoryCard(kStoryCard);
+}
+
+void Bath::addTools() {
+    props(kToolRows);
+    twinProps(kTwinToolRows, this, this);
+    shower->setAnchorPoint({0.95f, 0.9f});  // the shower head, where the spray comes out
+    for (Sprite* mark : shampooMark) {
+        mark->setRotation(-25);
+        mark->setOpacity(150);  // a ghost of the bottle where it is to be held
+    }
+}
+
+void Bath::twinProps(std::span<const TwinProp> rows, Node* boyParent, Node* girlParent) {
+    for (const TwinProp& r : rows) {
+        (this->*r.pair)[kBoy] = prop(r.boy, boyParent);
+        (this->*r.pair)[kGirl] = prop(r.girl, girlParent);
+    }
 }
 
 void Bath::addItemPanel() {
-    panel = prop({"panel", "bath_grid.png", At::P, kBelowScreen, By::S, {.z = 4, .visible = false}});
-    panelClose = prop({"panelClose", "BT_right_grid.png", At::Local, {528, 135}, By::One, {.z = 5}}, panel);
+    props(kPanelRows);
     itemScroll = ScrollView::create();
     itemScroll->setName("itemScroll");
     itemScroll->setDirection(ScrollView::Direction::Horizontal);
@@ -237,13 +270,14 @@ void Bath::addItemPanel() {
 
 // === the per-frame poll ================================================================================
 
-void Bath::checkSchedule(float) {
-    // A pop-up closed: input back on; after the story card, the first hint points at the faucet.
-    if (handBackInput() && !firstHintShown) {
-        firstHintShown = true;
-        hintAtDetector();
-    }
+// A pop-up closed and input is back on: after the story card, the first hint points at the faucet.
+void Bath::onHandBack() {
+    if (firstHintShown) return;
+    firstHintShown = true;
+    hintAtDetector();
+}
 
+void Bath::checkSchedule(float) {
     // Leaving the item step: a sticker and a toy are up and the panel is closed.
     if (phase == kChooseItems && wallSticker->isVisible() && bathToy->isVisible() && !panel->isVisible()) {
         tray->setVisible(false);
@@ -251,11 +285,6 @@ void Bath::checkSchedule(float) {
         hint(babyHint(kBoy, kAtHead));
         phase = kBoyOutOfTub;
     }
-
-    // Lock badges: a video granted at any time, even while its offer is still open, drops its badge.
-    pollLockBadges();
-    // The end: once the completion card has gone, the Next button.
-    pollNext();
 }
 
 // === the temperature board (phase 1) =====================================================================
@@ -346,12 +375,9 @@ void Bath::updateLines(float) {
 
 void Bath::onTouchesBegan(const Touches& touches) {
     if (touches.empty() || !touches[0]) return;
-    if (dragItem != kNothing) {
-        // The holding finger is down again: it lifted while input was off and the scene never
-        // heard it, so its object goes home now. Any other finger picks nothing meanwhile.
-        if (touches[0]->getId() == dragTouch()) release();
-        return;
-    }
+    // While something is held no finger picks; the holding finger down again lifted while input was
+    // off and the scene never heard it, so its object goes home now.
+    if (heldAtBegin(touches)) return;
     touchId = touches[0]->getId();
     touchPoint = touches[0]->getLocation();
     if (detectorTouched(touchPoint)) return;
@@ -753,7 +779,8 @@ bool Bath::wrapGirl() {
     if (!overlap(dragProbe, detector)) return false;
     Sprite* wrapped = wrapIn(kGirl);
     TouchStatus(false);
-    // The card is opened from the wrapped girl, who stays; the towel that was dragged is gone.
+    // The card is opened from the wrapped girl, who stays (the towel that was dragged is gone), as the
+    // frame's actions run: a timer fires before them and would start the card's show a frame sooner.
     wrapped->runAction(
         Sequence::create(MoveBy::create(0.25f, {0, 0}), DelayTime::create(0.5f), then([this] { DelayTask(7); })));
     onFeedBackSound();
@@ -772,11 +799,7 @@ void Bath::rub() {
     for (Baby who : {kBoy, kGirl}) {
         Sprite* foam = soapFoam[who];
         if (foam->getOpacity() >= 255 || !overlap(babyProbe[who], foam)) continue;
-        if (rubLock == 0) {
-            rubLock = 1;
-            playEffect("rubbing_soap.mp3");
-            scheduleOnce(&Bath::changeSoundVarValueOrignal, 2);
-        }
+        if (takeRubLock(kRubSoundLock)) playEffect("rubbing_soap.mp3");
         if (foam->getOpacity() > 229) {
             foam->setTag(kDone);
             foam->setOpacity(255);
@@ -1042,8 +1065,7 @@ void Bath::dropCreate(float) {
                          At::Local,
                          {shampoo->getPositionX() - 70 * s, shampoo->getPositionY() + 35 * s},
                          By::S,
-                         1,
-                         3});
+                         {.z = 3}});
     drop->runAction(Sequence::create(MoveBy::create(1, {0, -30 * sy}), RemoveSelf::create()));
     if (dropCount < kDropsPerHead) return (void)playEffect("Water_drop.mp3");
 

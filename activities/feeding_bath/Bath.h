@@ -2,6 +2,8 @@
 // The bath: set the water on the temperature board, fill the tub, pour the soap, put the twins in,
 // soap, rinse, shampoo and rinse them, choose a wall sticker and a bath toy, take them out and wrap
 // them in their towels. Ends on the completion card and a Next button back to the activity menu.
+#include <span>
+
 #include "app/frame/ActivityScene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite.h"
@@ -54,11 +56,23 @@ public:
 
 private:
     // --- set-up -----------------------------------------------------------------------------------
+    // A row for each baby, into the member pair it fills.
+    struct TwinProp {
+        eng::Sprite* (Bath::*pair)[2];
+        Prop boy, girl;
+    };
+    static const PropInto<Bath> kRoomRows[], kToolRows[], kPanelRows[];
+    static const TwinProp kOnBabyRows[], kTwinToolRows[];
+    void addRoom();
     void addBabies();
+    void startTwins();
+    void addTools();
     void addItemPanel();
+    void twinProps(std::span<const TwinProp> rows, eng::Node* boyParent, eng::Node* girlParent);
 
     // --- the per-frame poll ---------------------------------------------------------------------------
-    void checkSchedule(float dt);
+    void onHandBack() override;
+    void checkSchedule(float dt) override;
 
     // --- the temperature board ------------------------------------------------------------------------
     void openAlert();
@@ -119,7 +133,6 @@ private:
     void DelayParticle(int type, eng::Node* parent, eng::Vec2 position);
     void DelaySound(int code);
     void dropCreate(float dt);
-    void changeSoundVarValueOrignal(float = 0) { rubLock = 0; }
 
     // --- frame hooks ----------------------------------------------------------------------------------
     bool menuFollowsGate() const override { return !boardOpen; }

@@ -75,25 +75,6 @@ constexpr Turn kTurns[2] = {
      "spoon 5"},
 };
 
-// Drag values.
-enum : int {
-    kNone = -1,
-    kStandingBoy = 1,
-    kStandingGirl = 2,
-    kBottle1 = 3,
-    kBottle2 = 4,
-    kTissue = 5,
-    kCookie1 = 6,
-    kTableSpoon = 10,
-    kCookie2 = 11,
-    kDish = 13,
-    kPeeler = 14,
-    kKnifeFirst = 15,
-    kKnifeSecond = 16,
-    kCrusher = 17,
-    kPanelSpoon = 18,
-};
-
 constexpr int kStoryCard = 8;
 constexpr int kGhostTag = 1001;
 constexpr int kUntouched = 0;  // the tags of the props whose tags carry their state start here
@@ -124,10 +105,8 @@ void feeding::glassNumbers(unsigned a, unsigned b, int& first, int& second) {
 
 bool feeding::init() {
     if (!Layer::init()) return false;
+    setUp({.touches = Setup::Touches::OneByOne, .pollEvery = 0.1f});
     indexScene = 1;
-    startAds(true);
-
-    initLayout();
     prop({"background", "feeding_bg.png", At::F, {512, 384}, By::Screen});
     const char* chairNames[2][3] = {{"boyChair", "boyChairFront", "boySeat"},
                                     {"girlChair", "girlChairFront", "girlSeat"}};
@@ -136,25 +115,17 @@ bool feeding::init() {
         chair[who] = prop({chairNames[who][0], "feeding_chair.png", At::P, {x, 355}});
         chair[who]->setTag(kUntouched);
         chairFront[who] = prop({chairNames[who][1], "feeding_chair1.png", At::P, {x, 328}});
-        seatDetector[who] =
-            prop({chairNames[who][2], "detect_hotizontal1.png", At::P, {x, 400}, By::Screen, {.z = 10}});
-        seatDetector[who]->setVisible(false);
+        seatDetector[who] = prop(
+            {chairNames[who][2], "detect_hotizontal1.png", At::P, {x, 400}, By::Screen, {.z = 10, .visible = false}});
     }
     table = prop({"table", "feeding_table.png", At::F, {512, -500}, By::Screen, {.z = 2}});
 
-    addOneByOneTouchListener();
-    addMenuItem();
-    SoundChecking();
     twinStyle.blinkMusicVolume = 1;
     Standing_baby_Sprites();
     sitting_baby_Sprites();
     Potato_juice();
-    addKeyboardListener();
-    TouchStatus(false);
-
-    schedule(&feeding::checkSchedule, 0.1f);
-    scheduleVoiceLockReset();
-    after("CallAlert", 1.5f, [this] { CallAlert(); });
+    TouchStatus(false);  // until the story card, 1.5 s from now, has handed back
+    after(&feeding::CallAlert, 1.5f);
     return true;
 }
 
@@ -324,17 +295,21 @@ void feeding::CallAlert() { openStoryCard(kStoryCard); }
 
 // === the poll ===========================================================================================
 
-void feeding::checkSchedule(float) {
-    if (handBackInput() && !firstHintShown) {
-        firstHintShown = true;
-        for (int who : {kBoy, kGirl}) {
-            standingCry[who][0] = particle("cryingLeft.plist", twins[who].standing, {150, 450});
-            standingCry[who][1] = particle("cryingRight.plist", twins[who].standing, {295, 450});
-            const float x = who == kBoy ? 200 : 800;
-            hintHand[who]->setOpacity(255);
-            glideHand(hintHand[who], P(x, 650), P(x + 30, 600));
-        }
+// A pop-up closed and input is back on: after the story card the standing twins cry their tears and
+// a hand glides over each.
+void feeding::onHandBack() {
+    if (firstHintShown) return;
+    firstHintShown = true;
+    for (int who : {kBoy, kGirl}) {
+        standingCry[who][0] = particle("cryingLeft.plist", twins[who].standing, {150, 450});
+        standingCry[who][1] = particle("cryingRight.plist", twins[who].standing, {295, 450});
+        const float x = who == kBoy ? 200 : 800;
+        hintHand[who]->setOpacity(255);
+        glideHand(hintHand[who], P(x, 650), P(x + 30, 600));
     }
+}
+
+void feeding::checkSchedule(float) {
     // The input gate keeps input off while the completion card is up, so the eye-blink step that
     // would wake the scene under it is refused; once the card has gone, input comes back here, or the
     // player could never reach Home or the back key.
@@ -346,57 +321,77 @@ void feeding::checkSchedule(float) {
 
 // === touch rules ========================================================================================
 
+// Every rule whose object is under the finger in its step picks it, in this order; a later pick
+// takes over from an earlier one.
 bool feeding::onTouchBegan(Touch* touch) {
     const Vec2 t = touch->getLocation();
     log("location.x =%f  location.y=%f", t.x, t.y);
     log("CompletedTask=%d", CompletedTask);
 
-    if (hit(twins[kBoy].standing, t) && twins[kBoy].standing->getTag() == 0) {
-        hold(kStandingBoy, twins[kBoy].standing);
-        pickedBaby = kBoy;
-        bobHandAtChair(kBoy);
-    }
-    if (hit(twins[kGirl].standing, t) && twins[kGirl].standing->getTag() == 0) {
-        hold(kStandingGirl, twins[kGirl].standing);
-        pickedBaby = kGirl;
-        bobHandAtChair(kGirl);
-    }
+    pickStandingBaby(kBoy, t);
+    pickStandingBaby(kGirl, t);
+    // Nothing on the table is picked before its items have opened.
     if (CompletedTask < kTableComing || chair[kBoy]->getTag() != 1 || chair[kGirl]->getTag() != 1) return true;
-
-    for (int who : {kBoy, kGirl}) {
-        if (hit(bottle[who], t) && bottle[who]->getTag() == 0) {
-            playEffect(sounds::kPickUp);
-            hold(who == kBoy ? kBottle1 : kBottle2, bottle[who]);
-            bottle[who]->setLocalZOrder(10);
-            milk[who]->setLocalZOrder(10);
-        }
-    }
-    if (hit(tissueBox, t) && (CompletedTask == kBoyDrank || CompletedTask == kGirlDrank)) {
-        hold(kTissue, tissue);
-        tissue->setOpacity(255);
-        playEffect(sounds::kPickUp);
-    }
-    if (hit(cookieBowl, t) && CompletedTask == kBoyCookie) {
-        playEffect(sounds::kPickUp);
-        hold(kCookie1, cookie[kBoy]);
-        cookie[kBoy]->setLocalZOrder(10);
-    }
-    if (hit(tableSpoon, t) && (CompletedTask == kGirlJuice || CompletedTask == kBoyJuice)) {
-        playEffect(sounds::kPickUp);
-        hold(kTableSpoon, tableSpoon);
-        hintHand[kBoy]->stopAllActions();
-        hintHand[kBoy]->setVisible(false);
-        tableSpoon->setLocalZOrder(10);
-    }
-    if (hit(cookieBowl, t) && CompletedTask == kGirlCookie) {
-        playEffect(sounds::kPickUp);
-        hold(kCookie2, cookie[kGirl]);
-        cookie[kGirl]->setLocalZOrder(10);
-        hintHand[kBoy]->stopAllActions();
-        hintHand[kBoy]->setVisible(false);
-    }
-    pickPotatoItems(t);
+    pickBottle(kBoy, t);
+    pickBottle(kGirl, t);
+    pickTissue(t);
+    pickCookie(kBoy, t);
+    pickTableSpoon(t);
+    pickCookie(kGirl, t);
+    pickPotatoDish(t);
+    pickPeeler(t);
+    pickKnifeForFirstCut(t);
+    pickKnifeForSecondCut(t);
+    pickCrusher(t);
+    pickPanelSpoon(t);
     return true;
+}
+
+// A standing baby, to its chair.
+void feeding::pickStandingBaby(Baby who, Vec2 t) {
+    SkeletonAnimation* baby = twins[who].standing;
+    if (!hit(baby, t) || baby->getTag() != 0) return;
+    hold(who == kBoy ? kStandingBoy : kStandingGirl, baby);
+    pickedBaby = who;
+    bobHandAtChair(who);
+}
+
+// A baby's milk bottle, to its mouth; it is drawn over the table while held.
+void feeding::pickBottle(Baby who, Vec2 t) {
+    if (!hit(bottle[who], t) || bottle[who]->getTag() != 0) return;
+    playEffect(sounds::kPickUp);
+    hold(who == kBoy ? kBottle1 : kBottle2, bottle[who]);
+    bottle[who]->setLocalZOrder(10);
+    milk[who]->setLocalZOrder(10);
+}
+
+// A tissue from the box, to wipe the moustaches, once a baby has drunk.
+void feeding::pickTissue(Vec2 t) {
+    if (!hit(tissueBox, t) || (CompletedTask != kBoyDrank && CompletedTask != kGirlDrank)) return;
+    hold(kTissue, tissue);
+    tissue->setOpacity(255);
+    playEffect(sounds::kPickUp);
+}
+
+// A cookie from the bowl: the boy's in his cookie step, the girl's in hers.
+void feeding::pickCookie(Baby who, Vec2 t) {
+    if (!hit(cookieBowl, t) || CompletedTask != (who == kBoy ? kBoyCookie : kGirlCookie)) return;
+    playEffect(sounds::kPickUp);
+    hold(who == kBoy ? kCookie1 : kCookie2, cookie[who]);
+    cookie[who]->setLocalZOrder(10);
+    if (who == kBoy) return;
+    hintHand[kBoy]->stopAllActions();
+    hintHand[kBoy]->setVisible(false);
+}
+
+// The table spoon, for the juice turns.
+void feeding::pickTableSpoon(Vec2 t) {
+    if (!hit(tableSpoon, t) || (CompletedTask != kGirlJuice && CompletedTask != kBoyJuice)) return;
+    playEffect(sounds::kPickUp);
+    hold(kTableSpoon, tableSpoon);
+    hintHand[kBoy]->stopAllActions();
+    hintHand[kBoy]->setVisible(false);
+    tableSpoon->setLocalZOrder(10);
 }
 
 // The hand bobs over the picked baby's chair; the other baby's hand goes quiet.
@@ -409,53 +404,63 @@ void feeding::bobHandAtChair(Baby who) {
     glideHand(hintHand[who], P(x, 650), P(x, 600));
 }
 
+// The held object follows the finger, and its rule says what happens where it is now.
 void feeding::onTouchMoved(Touch* touch) {
     const Vec2 t = touch->getLocation();
     log("BGLocation.x =%f  BGLocation.y=%f", t.x, t.y);
+    switch (dragItem) {
+    case kStandingBoy: return moveStandingBaby(kBoy, t);
+    case kStandingGirl: return moveStandingBaby(kGirl, t);
+    case kBottle1: return moveBottle(kBoy, t);
+    case kBottle2: return moveBottle(kGirl, t);
+    case kTissue: return moveTissue(t);
+    case kCookie1: return moveCookie(kBoy, t);
+    case kCookie2: return moveCookie(kGirl, t);
+    case kTableSpoon: return moveTableSpoon(t);
+    case kPeeler: return movePeeler(t);
+    case kKnifeFirst:
+    case kKnifeSecond: return moveKnife(t);
+    case kCrusher: return moveCrusher(t);
+    case kPanelSpoon: return movePanelSpoon(t);
+    default: return;
+    }
+}
 
-    for (int who : {kBoy, kGirl}) {
-        if (dragItem != (who == kBoy ? kStandingBoy : kStandingGirl)) continue;
-        twins[who].standing->setPosition({t.x - 180 * sx, t.y - 250 * sy});
-        mouthDetector[who]->setPosition(t);
-        if (overlap(mouthDetector[who], seatDetector[who])) seat(Baby(who));
-    }
-    if (seatedCount == 2) {
-        CompletedTask = kTableComing;
-        seatedCount = 3;
-        moreItem->setVisible(false);
-        moreItem->setEnabled(false);
-        after("TableEntry", 1.5f, [this] { TableEntry(); });
-    }
-    for (int who : {kBoy, kGirl}) {
-        if (dragItem != (who == kBoy ? kBottle1 : kBottle2)) continue;
-        bottle[who]->setPosition(t);
-        milk[who]->setPosition({t.x, t.y - 60 * sy});
-        if (overlap(bottle[who], mouthDetector[who])) drink(Baby(who));
-    }
-    if (dragItem == kTissue) {
-        tissue->setPosition(t);
-        rub(kBoy);
-        rub(kGirl);
-    }
-    if (wipeCount == 2) {
-        CompletedTask = kBoyCookie;
-        wipeCount = 3;
-        fadeBubble(kBoy, 0, 0.3f, 255);
-    }
-    if (dragItem == kCookie1) {
-        cookie[kBoy]->setPosition(t);
-        if (overlap(cookie[kBoy], mouthDetector[kBoy]) && cookie[kBoy]->getTag() == 0) eatCookie(kBoy);
-    }
-    if (dragItem == kTableSpoon) {
-        tableSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
-        spoonTip->setPosition({t.x - 65 * sx, t.y});
-        juiceRules();
-    }
-    if (dragItem == kCookie2) {
-        cookie[kGirl]->setPosition(t);
-        if (overlap(cookie[kGirl], mouthDetector[kGirl]) && cookie[kGirl]->getTag() == 0) eatCookie(kGirl);
-    }
-    movePotatoItems(t);
+// Held by the middle; over its chair the baby sits down.
+void feeding::moveStandingBaby(Baby who, Vec2 t) {
+    twins[who].standing->setPosition({t.x - 180 * sx, t.y - 250 * sy});
+    mouthDetector[who]->setPosition(t);
+    if (overlap(mouthDetector[who], seatDetector[who])) seat(who);
+}
+
+// The milk hangs below its bottle; at the baby's mouth the baby drinks.
+void feeding::moveBottle(Baby who, Vec2 t) {
+    bottle[who]->setPosition(t);
+    milk[who]->setPosition({t.x, t.y - 60 * sy});
+    if (overlap(bottle[who], mouthDetector[who])) drink(who);
+}
+
+// The tissue wipes the moustache it is over; both wiped, the boy wishes for his cookie.
+void feeding::moveTissue(Vec2 t) {
+    tissue->setPosition(t);
+    rub(kBoy);
+    rub(kGirl);
+    if (wipeCount != 2) return;
+    CompletedTask = kBoyCookie;
+    wipeCount = 3;
+    fadeBubble(kBoy, 0, 0.3f, 255);
+}
+
+void feeding::moveCookie(Baby who, Vec2 t) {
+    cookie[who]->setPosition(t);
+    if (overlap(cookie[who], mouthDetector[who]) && cookie[who]->getTag() == 0) eatCookie(who);
+}
+
+// The spoon is held by its handle, its tip 65 left of the finger.
+void feeding::moveTableSpoon(Vec2 t) {
+    tableSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
+    spoonTip->setPosition({t.x - 65 * sx, t.y});
+    juiceRules();
 }
 
 void feeding::onTouchEnded(Touch*) {
@@ -524,7 +529,7 @@ void feeding::release() {
 
 void feeding::seat(Baby who) {
     scheduleParticalEffect();
-    dragItem = 0;
+    dragItem = kIdle;
     endDrag();
     hintHand[who]->stopAllActions();
     hintHand[who]->setVisible(false);
@@ -546,13 +551,22 @@ void feeding::seat(Baby who) {
     twins[who].standing->runAction(
         Sequence::create(MoveTo::create(0.9f, P(who == kBoy ? 150 : 540, 210)), FadeTo::create(0.1f, 0)));
     runStep(twins[who].seated, Sequence::create(DelayTime::create(0.9f), FadeTo::create(0.1f, 255)));
-    after(who == kBoy ? "setZorderBoy" : "setZorderGirl", 0.5f, [this] { setZorder(); });
+    after(&feeding::setZorder, 0.5f);
     after(who == kBoy ? "sittingBoyplist" : "sittingGirlplist", 0.9f, [this, who] {
         for (auto& p : seatedCry[who]) p->setVisible(true);
     });
     ++seatedCount;
     if (who == kBoy) schedule(&feeding::repeat_Crying_Boy_on_Chair, 3);
     else schedule(&feeding::repeat_Crying_girl_on_Chair, 3);
+    if (seatedCount == 2) tableComing();
+}
+
+// The second baby seated calls the table; the more-games button goes for the rest of the meal.
+void feeding::tableComing() {
+    CompletedTask = kTableComing;
+    moreItem->setVisible(false);
+    moreItem->setEnabled(false);
+    after(&feeding::TableEntry, 1.5f);
 }
 
 void feeding::setZorder() {
@@ -567,8 +581,8 @@ void feeding::TableEntry() {
     playEffect(sounds::kBackToPlace);
     CompletedTask = kGiveMilk;
     runStep(table, EaseBounceOut::create(MoveTo::create(1.5f, F(512, 200))));
-    after("AddSprite", 1.5f, [this] { AddSprite(); });
-    after("Chane_tag", 3, [this] { Chane_tag(); });
+    after(&feeding::AddSprite, 1.5f);
+    after(&feeding::Chane_tag, 3);
 }
 
 void feeding::Chane_tag() {
@@ -579,7 +593,7 @@ void feeding::Chane_tag() {
 // === milk, tissue, cookies, juice =========================================================================
 
 void feeding::drink(Baby who) {
-    dragItem = 0;
+    dragItem = kIdle;
     endDrag();
     CompletedTask = who == kBoy ? kBoyDrank : kGirlDrank;
     scheduleParticalEffect();
@@ -604,11 +618,11 @@ void feeding::drink(Baby who) {
     playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
     for (auto& p : seatedCry[who]) p->setVisible(false);
 
-    after(who == kBoy ? "setmilkbottelZorderBoy" : "setmilkbottelZorderGirl", 5, [this] { setmilkbottelZorder(); });
+    after(&feeding::setmilkbottelZorder, 5);
     if (who == kBoy) schedule(&feeding::Boy_eating_animation, 2);
     else schedule(&feeding::Girl_eating_animation, 2);
-    if (who == kBoy) after("BoySmile", 6, [this] { BoySmileing_Animatiom(); });
-    else after("GirlSmile", 6, [this] { GirlSmileing_Animatiom(); });
+    if (who == kBoy) after(&feeding::BoySmileing_Animatiom, 6);
+    else after(&feeding::GirlSmileing_Animatiom, 6);
 }
 
 void feeding::setmilkbottelZorder() {
@@ -648,19 +662,19 @@ void feeding::eatCookie(Baby who) {
     TouchStatus(false);
     if (who == kBoy) {
         unschedule(&feeding::repeat_Boyeye_blinking);
-        after("BoyCookieEat", 0.01f, [this] { Boy_eating_animation(); });
+        after(&feeding::Boy_eating_animation, 0.01f);
         CompletedTask = kGirlJuice;
     } else {
         unschedule(&feeding::repeat_Girleye_blinking);
-        after("GirlCookieEat", 0.01f, [this] { Girl_eating_animation(); });
+        after(&feeding::Girl_eating_animation, 0.01f);
         CompletedTask = kBoyJuice;
     }
     fadeBubble(who, 2.8f, 0.1f, 0);
     if (who == kBoy) {
-        after("Change_girl_thinking_food", 3, [this] { Change_girl_thinking_food(); });
+        after(&feeding::Change_girl_thinking_food, 3);
         schedule(&feeding::repeat_Boyeye_blinking, 3.33f);
     } else {
-        after("Change_Boy_thinking_food", 3, [this] { Change_Boy_thinking_food(); });
+        after(&feeding::Change_Boy_thinking_food, 3);
         schedule(&feeding::repeat_Girleye_blinking, 3.33f);
     }
     after("cookieInputOn", 3.1f, [this] { TouchStatus(true); });
@@ -712,8 +726,8 @@ void feeding::feed(int turn) {
     if (who == kGirl) unschedule(&feeding::repeat_Girleye_blinking);
     else unschedule(&feeding::repeat_Boyeye_blinking);
     playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
-    if (who == kGirl) after("GirlSmile", 2.2f, [this] { GirlSmileing_Animatiom(); });
-    else after("BoySmile", 2.2f, [this] { BoySmileing_Animatiom(); });
+    if (who == kGirl) after(&feeding::GirlSmileing_Animatiom, 2.2f);
+    else after(&feeding::BoySmileing_Animatiom, 2.2f);
     tableSpoon->setPosition(P(tr.feedPoint));
     tableSpoon->setLocalZOrder(10);
     spoonJuice->runAction(FadeTo::create(2, 0));
@@ -721,13 +735,13 @@ void feeding::feed(int turn) {
     endDrag();
     tableSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
     switch (spoonfulCount) {
-    case 0: after("showIndication", 1.9f, [this] { showIndication(); }); break;
+    case 0: after(&feeding::showIndication, 1.9f); break;
     case 1:
         overlay[kGirl]->setVisible(false);
         CompletedTask = kGirlCookie;
         spoonState = 0;
         break;
-    case 2: after("ShowIndication1", 1.9f, [this] { ShowIndication1(); }); break;
+    case 2: after(&feeding::ShowIndication1, 1.9f); break;
     case 3:
         overlay[kBoy]->setVisible(false);
         CompletedTask = kBoyPeel;
@@ -826,60 +840,76 @@ void feeding::GirlEye_Bliking_animation(float dt) {
 
 // === the potato ==============================================================================================
 
-void feeding::pickPotatoItems(Vec2 t) {
-    if (hit(potatoDish, t) && (CompletedTask == kGirlPeel || CompletedTask == kBoyPeel) && potatoDish->getTag() == 0) {
-        playEffect(sounds::kPickUp);
-        dragItem = kDish;
-        potatoDish->setTag(1);
-        peelStrokes = 0;
-        potato->setPosition(P(510, 361));
-        peeler->setPosition(P(833, 266));
-        peelBoard->setPosition(P(512, 384));
-        potatoForGirl = CompletedTask == kGirlPeel ? 1 : 0;
-        if (CompletedTask == kGirlPeel) {
-            potato->setTexture("potato.png");
-            potato->setRotation(0);
-            potato->setOpacity(255);
-            PotatoNo = 0;
-            knife->setTag(0);
-            panelSpoon->setLocalZOrder(5);
-        }
-    }
-    if (hit(peeler, t) && (CompletedTask == kBoyPeel || CompletedTask == kGirlPeel)) {
-        playEffect(sounds::kPickUp);
-        hold(kPeeler, peeler);
-        peeler->runAction(RotateTo::create(0.01f, 25));
-    }
-    if (hit(knife, t) && (CompletedTask == kBoyFirstCut || CompletedTask == kGirlFirstCut)) {
-        playEffect(sounds::kPickUp);
-        hold(kKnifeFirst, knife);
-        Sprite* ghost = ghostKnife(423, 11, 150);
-        ghost->runAction(
-            Sequence::create(MoveTo::create(1, P(983, 266)), MoveTo::create(1, P(423, 266)), RemoveSelf::create()));
-        ghost->runAction(rock(-25, 0));
-        seatDetector[kBoy]->setPosition(P(500, 400));
-        seatDetector[kBoy]->setLocalZOrder(11);
-    }
-    if (hit(knife, t) && (CompletedTask == kBoySecondCut || CompletedTask == kGirlSecondCut)) {
-        playEffect(sounds::kPickUp);
-        hold(kKnifeSecond, knife);
-        Sprite* ghost = ghostKnife(730, 10, 175);
-        ghost->runAction(
-            Sequence::create(MoveTo::create(1, P(730, 516)), MoveTo::create(1, P(730, 266)), RemoveSelf::create()));
-        ghost->runAction(rock(-65, -50));
-    }
-    if (hit(crusher, t) && (CompletedTask == kBoyMash || CompletedTask == kGirlMash)) {
-        playEffect(sounds::kPickUp);
-        crusher->setLocalZOrder(20);
-        hold(kCrusher, crusher);
-    }
-    if (hit(panelSpoon, t) && (CompletedTask == kBoyFeedPotato || CompletedTask == kGirlFeedPotato)) {
-        playEffect(sounds::kPickUp);
-        hold(kPanelSpoon, panelSpoon);
-        hintHand[kBoy]->stopAllActions();
-        hintHand[kBoy]->setVisible(false);
-        mouthDetector[kBoy]->setPosition(P(350, 560));
-    }
+// The potato dish opens the peeling board; the girl's potato starts from a fresh one.
+void feeding::pickPotatoDish(Vec2 t) {
+    const bool girl = CompletedTask == kGirlPeel;
+    if (!hit(potatoDish, t) || (!girl && CompletedTask != kBoyPeel) || potatoDish->getTag() != 0) return;
+    playEffect(sounds::kPickUp);
+    dragItem = kDish;
+    potatoDish->setTag(1);
+    peelStrokes = 0;
+    potato->setPosition(P(510, 361));
+    peeler->setPosition(P(833, 266));
+    peelBoard->setPosition(P(512, 384));
+    potatoForGirl = girl ? 1 : 0;
+    if (!girl) return;
+    potato->setTexture("potato.png");
+    potato->setRotation(0);
+    potato->setOpacity(255);
+    PotatoNo = 0;
+    knife->setTag(0);
+    panelSpoon->setLocalZOrder(5);
+}
+
+// The peeler, tilted to peel.
+void feeding::pickPeeler(Vec2 t) {
+    if (!hit(peeler, t) || (CompletedTask != kBoyPeel && CompletedTask != kGirlPeel)) return;
+    playEffect(sounds::kPickUp);
+    hold(kPeeler, peeler);
+    peeler->runAction(RotateTo::create(0.01f, 25));
+}
+
+// The knife for the cut along the potato: a ghost knife shows the stroke, and the cut's mark moves
+// onto the board.
+void feeding::pickKnifeForFirstCut(Vec2 t) {
+    if (!hit(knife, t) || (CompletedTask != kBoyFirstCut && CompletedTask != kGirlFirstCut)) return;
+    playEffect(sounds::kPickUp);
+    hold(kKnifeFirst, knife);
+    Sprite* ghost = ghostKnife(423, 11, 150);
+    ghost->runAction(
+        Sequence::create(MoveTo::create(1, P(983, 266)), MoveTo::create(1, P(423, 266)), RemoveSelf::create()));
+    ghost->runAction(rock(-25, 0));
+    seatDetector[kBoy]->setPosition(P(500, 400));
+    seatDetector[kBoy]->setLocalZOrder(11);
+}
+
+// The knife for the cut across, with its ghost stroke.
+void feeding::pickKnifeForSecondCut(Vec2 t) {
+    if (!hit(knife, t) || (CompletedTask != kBoySecondCut && CompletedTask != kGirlSecondCut)) return;
+    playEffect(sounds::kPickUp);
+    hold(kKnifeSecond, knife);
+    Sprite* ghost = ghostKnife(730, 10, 175);
+    ghost->runAction(
+        Sequence::create(MoveTo::create(1, P(730, 516)), MoveTo::create(1, P(730, 266)), RemoveSelf::create()));
+    ghost->runAction(rock(-65, -50));
+}
+
+// The crusher, drawn over the bowl.
+void feeding::pickCrusher(Vec2 t) {
+    if (!hit(crusher, t) || (CompletedTask != kBoyMash && CompletedTask != kGirlMash)) return;
+    playEffect(sounds::kPickUp);
+    crusher->setLocalZOrder(20);
+    hold(kCrusher, crusher);
+}
+
+// The spoon for the mashed potato; the boy's mouth target goes back to his mouth.
+void feeding::pickPanelSpoon(Vec2 t) {
+    if (!hit(panelSpoon, t) || (CompletedTask != kBoyFeedPotato && CompletedTask != kGirlFeedPotato)) return;
+    playEffect(sounds::kPickUp);
+    hold(kPanelSpoon, panelSpoon);
+    hintHand[kBoy]->stopAllActions();
+    hintHand[kBoy]->setVisible(false);
+    mouthDetector[kBoy]->setPosition(P(350, 560));
 }
 
 Sprite* feeding::ghostKnife(float x, int z, int opacity) {
@@ -891,34 +921,32 @@ Sprite* feeding::ghostKnife(float x, int z, int opacity) {
     return ghost;
 }
 
-void feeding::movePotatoItems(Vec2 t) {
-    switch (dragItem) {
-    case kPeeler:
-        peeler->setPosition({t.x + kPeelerFromFinger.x * s, t.y + kPeelerFromFinger.y * s});
-        mouthDetector[kBoy]->setPosition({t.x, t.y + 265 * sy});
-        if (overlap(peeler, peelGuide) && peelStrokes <= 3) peel();
-        break;
-    case kKnifeFirst:
-    case kKnifeSecond:
-        knife->setPosition(t);
-        mouthDetector[kBoy]->setPosition({t.x + kKnifeEdge.x * s, t.y + kKnifeEdge.y * s});
-        if (overlap(mouthDetector[kBoy], seatDetector[kBoy])) {
-            if (dragItem == kKnifeFirst && knife->getTag() == 0) firstCut();
-            else if (dragItem == kKnifeSecond && knife->getTag() == 1) secondCut();
-        }
-        break;
-    case kCrusher:
-        crusher->setPosition(t);
-        mouthDetector[kBoy]->setPosition(t);
-        if (bowlTarget && overlap(mouthDetector[kBoy], bowlTarget)) mash();
-        break;
-    case kPanelSpoon:
-        panelSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
-        spoonTip->setPosition({t.x - 65 * sx, t.y});
-        potatoSpoonRules();
-        break;
-    default: break;
-    }
+// The peeler stands on its foot beside the finger; over the guide it peels a stroke.
+void feeding::movePeeler(Vec2 t) {
+    peeler->setPosition({t.x + kPeelerFromFinger.x * s, t.y + kPeelerFromFinger.y * s});
+    mouthDetector[kBoy]->setPosition({t.x, t.y + 265 * sy});
+    if (overlap(peeler, peelGuide) && peelStrokes <= 3) peel();
+}
+
+// The probe under the blade meets the cutting mark: the cut along, then the cut across, once each.
+void feeding::moveKnife(Vec2 t) {
+    knife->setPosition(t);
+    mouthDetector[kBoy]->setPosition({t.x + kKnifeEdge.x * s, t.y + kKnifeEdge.y * s});
+    if (!overlap(mouthDetector[kBoy], seatDetector[kBoy])) return;
+    if (dragItem == kKnifeFirst && knife->getTag() == 0) firstCut();
+    else if (dragItem == kKnifeSecond && knife->getTag() == 1) secondCut();
+}
+
+void feeding::moveCrusher(Vec2 t) {
+    crusher->setPosition(t);
+    mouthDetector[kBoy]->setPosition(t);
+    if (bowlTarget && overlap(mouthDetector[kBoy], bowlTarget)) mash();
+}
+
+void feeding::movePanelSpoon(Vec2 t) {
+    panelSpoon->setPosition({t.x - 65 * s, t.y + 25 * sy});
+    spoonTip->setPosition({t.x - 65 * sx, t.y});
+    potatoSpoonRules();
 }
 
 void feeding::releasePotatoItems() {
@@ -961,7 +989,7 @@ void feeding::peel() {
     peeler->runAction(
         Sequence::create(MoveTo::create(0.7f, k == 4 ? F(st.x, 5) : P(st.x, 5)), MoveTo::create(0.1f, P(833, 266))));
     peelParticle = particle("potato.plist", potato, {st.particle.x, st.particle.y});
-    after("Change_Potato", 0.8f, [this] { Change_Potato(); });
+    after(&feeding::Change_Potato, 0.8f);
 }
 
 void feeding::Change_Potato() {
@@ -1009,7 +1037,7 @@ void feeding::firstCut() {
         const DesignPoint home = kSlicePlaces[m.slice];
         slice[m.slice]->runAction(Sequence::create(DelayTime::create(m.after), MoveTo::create(0.25f, {m.x, home.y})));
     }
-    after("stop_knife", 2, [this] { stop_knife(); });
+    after(&feeding::stop_knife, 2);
 }
 
 void feeding::secondCut() {
@@ -1027,7 +1055,7 @@ void feeding::secondCut() {
     knife->runAction(MoveTo::create(0.25f, F(630, 316)));
     for (int k = 1; k <= 4; ++k)
         knife->runAction(Sequence::create(DelayTime::create(0.25f * k), MoveTo::create(0.25f, P(730, 316 + 50.f * k))));
-    after("stop_knife", 1.5f, [this] { stop_knife(); });
+    after(&feeding::stop_knife, 1.5f);
 }
 
 void feeding::stop_knife() {
@@ -1089,7 +1117,7 @@ void feeding::crushed_potato(int stage) {
     AudioEngine::get().stopAllEffects();
     mashing->setTexture("potato_crush5.png");
     CompletedTask = potatoForGirl ? kGirlFeedPotato : kBoyFeedPotato;
-    after("close_Potato_bg", 0.5f, [this] { close_Potato_bg(); });
+    after(&feeding::close_Potato_bg, 0.5f);
 }
 
 void feeding::close_Potato_bg() {
@@ -1122,53 +1150,63 @@ void feeding::close_Potato_bg() {
 }
 
 // --- feeding the potato ---
+// A spoonful from the dish to the boy, then one to the girl; the spoon tip's tag counts the moves.
 void feeding::potatoSpoonRules() {
-    auto spoonful = [this](const char* line, int tipTag) {
-        log("%s", line);
-        spoonTip->setTag(tipTag);
-        panelSpoonPotato->runAction(FadeTo::create(0.2f, 255));
-        panelSpoon->setPosition(P(263, 350));
-        runStep(panelSpoon, dipTurn());
-    };
-    auto fed = [this](Baby who) {
-        scheduleParticalEffect();
-        AudioEngine::get().setBackgroundMusicVolume(0.5f);
-        playEffect("eat.mp3", true);
-        dragItem = kNone;
-        endDrag();
-        TouchStatus(false);
-        if (who == kBoy) unschedule(&feeding::repeat_Boyeye_blinking);
-        else unschedule(&feeding::repeat_Girleye_blinking);
-        playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
-        if (who == kBoy) after("BoySmile", 2, [this] { BoySmileing_Animatiom(); });
-        else after("GirlSmile", 2, [this] { GirlSmileing_Animatiom(); });
-        panelSpoon->setPosition(who == kBoy ? P(365, 545) : P(765, 545));
-        panelSpoonPotato->runAction(FadeTo::create(2, 0));
-        panelSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
-    };
-
     if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 0 && CompletedTask == kBoyFeedPotato)
-        spoonful("spoon 6", 1);
-    if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == kBoyFeedPotato) {
-        log("spoon 7");
-        spoonTip->setTag(2);
-        fed(kBoy);
-        CompletedTask = kGirlPeel;
-        // A fresh potato for the girl comes onto the dish.
-        potatoDish->setOpacity(0);
-        potatoDish->setPosition(P(263, 312));
-        potatoDish->setTexture("feeding_potato.png");
-        potatoDish->runAction(Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.5f, P(263, 292))));
-        after("Change_girl_thinking_food", 1, [this] { Change_girl_thinking_food(); });
-    }
+        scoopPotato("spoon 6", 1);
+    if (overlap(spoonTip, mouthDetector[kBoy]) && spoonTip->getTag() == 1 && CompletedTask == kBoyFeedPotato)
+        boyAtePotato();
     if (overlap(spoonTip, potatoDish) && spoonTip->getTag() == 2 && CompletedTask == kGirlFeedPotato)
-        spoonful("spoon 8", 3);
-    if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == kGirlFeedPotato) {
-        log("spoon 9");
-        fed(kGirl);
-        CompletedTask = kFed;
-        after("EndPlist", 2.5f, [this] { EndPlist(); });
-    }
+        scoopPotato("spoon 8", 3);
+    if (overlap(spoonTip, mouthDetector[kGirl]) && spoonTip->getTag() == 3 && CompletedTask == kGirlFeedPotato)
+        girlAtePotato();
+}
+
+void feeding::scoopPotato(const char* line, int tipTag) {
+    log("%s", line);
+    spoonTip->setTag(tipTag);
+    panelSpoonPotato->runAction(FadeTo::create(0.2f, 255));
+    panelSpoon->setPosition(P(263, 350));
+    runStep(panelSpoon, dipTurn());
+}
+
+// The spoonful eaten: input off while the baby eats, the smile after, and the spoon back home.
+void feeding::eatPotato(Baby who) {
+    scheduleParticalEffect();
+    AudioEngine::get().setBackgroundMusicVolume(0.5f);
+    playEffect("eat.mp3", true);
+    dragItem = kNone;
+    endDrag();
+    TouchStatus(false);
+    if (who == kBoy) unschedule(&feeding::repeat_Boyeye_blinking);
+    else unschedule(&feeding::repeat_Girleye_blinking);
+    playOnce(twins[who].seated, forBaby("Boy_Eating_Animation", who));
+    if (who == kBoy) after(&feeding::BoySmileing_Animatiom, 2);
+    else after(&feeding::GirlSmileing_Animatiom, 2);
+    panelSpoon->setPosition(who == kBoy ? P(365, 545) : P(765, 545));
+    panelSpoonPotato->runAction(FadeTo::create(2, 0));
+    panelSpoon->runAction(Sequence::create(DelayTime::create(1.8f), MoveTo::create(0.2f, P(603, 222))));
+}
+
+// The boy has had his: a fresh potato comes onto the dish for the girl.
+void feeding::boyAtePotato() {
+    log("spoon 7");
+    spoonTip->setTag(2);
+    eatPotato(kBoy);
+    CompletedTask = kGirlPeel;
+    potatoDish->setOpacity(0);
+    potatoDish->setPosition(P(263, 312));
+    potatoDish->setTexture("feeding_potato.png");
+    potatoDish->runAction(Spawn::create(FadeTo::create(0.2f, 255), MoveTo::create(0.5f, P(263, 292))));
+    after(&feeding::Change_girl_thinking_food, 1);
+}
+
+// The girl has had hers: the meal is over.
+void feeding::girlAtePotato() {
+    log("spoon 9");
+    eatPotato(kGirl);
+    CompletedTask = kFed;
+    after(&feeding::EndPlist, 2.5f);
 }
 
 // === the end ===============================================================================================

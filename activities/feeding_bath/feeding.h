@@ -39,6 +39,27 @@ public:
         kFed = 25,
     };
 
+    // What `dragItem` holds. Nothing is held at the start and after a step has taken the held
+    // object (kIdle), or after a release (kNone).
+    enum Drag {
+        kNone = -1,
+        kIdle = 0,
+        kStandingBoy = 1,
+        kStandingGirl = 2,
+        kBottle1 = 3,
+        kBottle2 = 4,
+        kTissue = 5,
+        kCookie1 = 6,
+        kTableSpoon = 10,
+        kCookie2 = 11,
+        kDish = 13,  // the potato dish, tapped: nothing follows the finger
+        kPeeler = 14,
+        kKnifeFirst = 15,
+        kKnifeSecond = 16,
+        kCrusher = 17,
+        kPanelSpoon = 18,
+    };
+
     // For tests and the journal.
     int getCompletedTask() const { return CompletedTask; }
     int getDragItem() const { return dragItem; }
@@ -57,21 +78,43 @@ private:
     eng::ParticleSystem* particle(const char* file, eng::Node* parent, eng::Vec2 at, int z = 500);
 
     // --- the poll --------------------------------------------------------------------------------
-    void checkSchedule(float dt);
+    void onHandBack() override;
+    void checkSchedule(float dt) override;
 
     // --- touch rules -----------------------------------------------------------------------------
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;
     void onTouchEnded(eng::Touch* touch) override;
+    // Picks: one per object, each in its own step.
+    void pickStandingBaby(Baby who, eng::Vec2 t);
+    void pickBottle(Baby who, eng::Vec2 t);
+    void pickTissue(eng::Vec2 t);
+    void pickCookie(Baby who, eng::Vec2 t);
+    void pickTableSpoon(eng::Vec2 t);
+    void pickPotatoDish(eng::Vec2 t);
+    void pickPeeler(eng::Vec2 t);
+    void pickKnifeForFirstCut(eng::Vec2 t);
+    void pickKnifeForSecondCut(eng::Vec2 t);
+    void pickCrusher(eng::Vec2 t);
+    void pickPanelSpoon(eng::Vec2 t);
+    // Moves: one per held object, each starting its step where the object meets its target.
+    void moveStandingBaby(Baby who, eng::Vec2 t);
+    void moveBottle(Baby who, eng::Vec2 t);
+    void moveTissue(eng::Vec2 t);
+    void moveCookie(Baby who, eng::Vec2 t);
+    void moveTableSpoon(eng::Vec2 t);
+    void movePeeler(eng::Vec2 t);
+    void moveKnife(eng::Vec2 t);
+    void moveCrusher(eng::Vec2 t);
+    void movePanelSpoon(eng::Vec2 t);
     void hold(int item, eng::Node* n);
     void release();
     void sendHeldHome() override;
-    void pickPotatoItems(eng::Vec2 t);
-    void movePotatoItems(eng::Vec2 t);
     void releasePotatoItems();
 
     // --- seating and the table ----------------------------------------------------------------------
     void seat(Baby who);
+    void tableComing();
     void setZorder();
     void TableEntry();
     void Chane_tag();
@@ -106,6 +149,10 @@ private:
     void crushed_potato(int stage);
     void close_Potato_bg();
     void potatoSpoonRules();
+    void scoopPotato(const char* line, int tipTag);
+    void eatPotato(Baby who);
+    void boyAtePotato();
+    void girlAtePotato();
     void EndPlist();
     eng::Sprite* ghostKnife(float x, int z, int opacity);
 
@@ -117,7 +164,7 @@ private:
 
     // --- state -------------------------------------------------------------------------------------
     Task CompletedTask = kSeatBabies;
-    int dragItem = 0;
+    int dragItem = kIdle;
     int seatedCount = 0;
     int pickedBaby = 0;
     int wipeCount = 0;

@@ -64,18 +64,14 @@ Scene* Alphabet_Puzzle::createScene() { return Scene::createWith(create()); }
 
 bool Alphabet_Puzzle::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(true);
+    // The sound check has no sound button here: music and effects only. The back button is the way
+    // out; the back key does nothing in the quiz.
+    setUp({.voiceLockReset = false, .backKey = false});
 
-    initLayout();
     prop(kBackground);
-    addMenuItem();
     addTiles();
     showIntro();
-
-    SoundChecking();  // no sound button here: music and effects only
-    schedule(&Alphabet_Puzzle::checkSchedule);
-    return true;  // no keyboard listener: the back key does nothing in the quiz
+    return true;
 }
 
 // The quiz's menu is its back button alone.
@@ -108,17 +104,15 @@ void Alphabet_Puzzle::showIntro() {
     addChild(intro, 11);
     prop(kIntroDim, intro)->setOpacity(kDim);
     Sprite* introCard = prop(kIntroCard, intro);
-    TouchStatus(false);
-    introCard->runAction(Sequence::create(MoveTo::create(0.75f, F(kIntroIn)), DelayTime::create(2),
-                                          MoveTo::create(0.75f, F(kIntroOut))));
-    intro->runAction(
-        Sequence::create(DelayTime::create(3.5f), then([this] { TouchStatus(true); }), RemoveSelf::create()));
+    runStep(
+        introCard,
+        Sequence::create(MoveTo::create(0.75f, F(kIntroIn)), DelayTime::create(2), MoveTo::create(0.75f, F(kIntroOut))),
+        [intro] { intro->removeFromParent(); });
 }
 
 // === the poll ==========================================================================================
 
 void Alphabet_Puzzle::checkSchedule(float) {
-    handBackInput();
     // All solved: the back button becomes the finish badge, once.
     if (solvedCount >= kLetters && backItem->getTag() != kFinishTag) {
         DelayParticle(1, backItem, centreOf(backItem));
@@ -164,11 +158,8 @@ void Alphabet_Puzzle::chooseLetter(int index) {
 // The letter stays unsolved.
 void Alphabet_Puzzle::closeCard() {
     playEffect("popup_story_open.mp3");
-    TouchStatus(false);
     cardOpen = false;
-    card->runAction(ScaleTo::create(0.5f, 0));
-    cardLayer->runAction(
-        Sequence::create(DelayTime::create(0.5f), then([this] { TouchStatus(true); }), RemoveSelf::create()));
+    runStep(card, ScaleTo::create(0.5f, 0), [this] { cardLayer->removeFromParent(); });
 }
 
 void Alphabet_Puzzle::rightPick() {
@@ -206,11 +197,7 @@ void Alphabet_Puzzle::openAlert() {
 
     const std::string letter = format("play_alphabate_%d.png", chosenLetter + 1);
     prop({"cardLetter", letter.c_str(), At::Local, kCardLetterAt, By::One, {.scale = kCardLetterScale}}, card);
-    TouchStatus(false);
-    card->runAction(Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s), then([this] {
-                                         TouchStatus(true);
-                                         DelaySound(1);
-                                     })));
+    runStep(card, Sequence::create(DelayTime::create(0.5f), ScaleTo::create(0.5f, s)), [this] { DelaySound(1); });
 
     closeButton = prop(kClose, card);
     // Picture 0 is the letter's own object; it swaps cells with picture k.

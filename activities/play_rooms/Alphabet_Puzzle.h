@@ -34,7 +34,7 @@ private:
     void showIntro();
 
     // --- the poll -----------------------------------------------------------------------------------
-    void checkSchedule(float dt);
+    void checkSchedule(float dt) override;
 
     // --- touch rules --------------------------------------------------------------------------------
     void onTouchesBegan(const eng::Touches& touches) override;

@@ -64,10 +64,8 @@ Scene* BabyPlay::createScene() { return Scene::createWith(create()); }
 
 bool BabyPlay::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(true);
+    setUp({});
 
-    initLayout();
     prop(kBackground);
     addChair(kBoy);
     addChair(kGirl);
@@ -79,14 +77,8 @@ bool BabyPlay::init() {
     abcHand = prop(kAbcHand);
     boardHand = prop(kBoardHand);
 
-    addMenuItem();
     if (isFirstBabyPlay != 0) startHints(false);
     else openStoryCard(kStoryCard);  // its hand-back starts the hints
-
-    SoundChecking();
-    schedule(&BabyPlay::checkSchedule);
-    scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
@@ -101,7 +93,8 @@ void BabyPlay::addChair(Baby who) {
     twins[who].seated = baby;
     prop(c.front);
 
-    // The giggles: the boy's at once, the girl's 2 s later, each every 2.33 s under the voice lock.
+    // The giggles, loops of the figure: the boy's at once, the girl's 2 s later, each every 2.33 s under the
+    // voice lock.
     auto giggles = [this, baby, who] {
         baby->runAction(RepeatForever::create(
             Sequence::create(then([this, who] { repeatSeatSpine(who); }), DelayTime::create(kGiggleEvery))));
@@ -140,9 +133,9 @@ void BabyPlay::addBrushHint() {
 
 // === the poll and the hints ============================================================================
 
-void BabyPlay::checkSchedule(float) {
-    // The story card of the first visit has gone: the hints start now.
-    if (handBackInput() && !hintsStarted && isFirstBabyPlay == 0) startHints(true);
+// The story card of the first visit has gone: the hints start now.
+void BabyPlay::onHandBack() {
+    if (!hintsStarted && isFirstBabyPlay == 0) startHints(true);
 }
 
 void BabyPlay::startHints(bool now) {
@@ -193,8 +186,7 @@ void BabyPlay::leaveFor(Leave where, Node* burstParent, Vec2 burstAt) {
     TouchStatus(false);
     DelayParticle(1, burstParent, burstAt);
     ScreenImages::preload(where == kToQuiz ? "Alphabet_Puzzle" : "Painting");
-    Node* button = where == kToQuiz ? static_cast<Node*>(abc) : board;
-    button->runAction(Sequence::create(DelayTime::create(kLeaveAfter), then([this, where] { Next_Wait(where); })));
+    after("Next_Wait", kLeaveAfter, [this, where] { Next_Wait(where); });
 }
 
 void BabyPlay::bounceBall() {

@@ -26,7 +26,7 @@ private:
     void addBrushHint();
 
     // --- the poll and the hints -------------------------------------------------------------------
-    void checkSchedule(float dt);
+    void onHandBack() override;
     void openAlert(float = 0);
     void startHints(bool now);
     void stopHints();

@@ -96,37 +96,46 @@ Scene* Garden::createScene() { return Scene::createWith(create()); }
 
 bool Garden::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(false);
-    initLayout();
+    // The menu comes over the hint hand, which it meets when the drawer is open as the boy is carried;
+    // the sound check then finds the menu's sound button.
+    setUp({.banner = Setup::Banner::HouseStrip, .soundCheck = false, .voiceLockReset = false, .menuNow = false});
 
     prop({"background", "Swing_bg.png", At::F, {512, 384}, By::Screen});
-    for (Baby who : {kBoy, kGirl}) {
-        const TwinPlaces& t = kTwin[who];
-        swingSeat[who] = prop({named(who, "Seat").c_str(), t.seatFile, At::P, t.seatAt});
-        swingSeat[who]->setAnchorPoint({0.5f, 1});  // hangs from its ropes
-        makeSeatFigure(who);
-        twins[who].seated->setVisible(false);
-    }
+    for (Baby who : {kBoy, kGirl}) addSeat(who);
     prop({"swingFrame", "swing.png", At::P, {516, 454}});
     prop({"grass", "swing_grass.png", At::P, {516, 454}});
     hand = prop({"hand", "Indication_Hand.png", At::P, {}, By::S, {.z = 10, .visible = false}});
     addMenuItem();
     addSprites();
     SoundChecking();
-    schedule(&Garden::checkSchedule);
+    // After the twins' loops: at 8 s the girl's cry and the reset fall in one frame, and her cry
+    // finds the lock still held.
     scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
+void Garden::addSeat(Baby who) {
+    swingSeat[who] = prop({named(who, "Seat").c_str(), kTwin[who].seatFile, At::P, kTwin[who].seatAt});
+    swingSeat[who]->setAnchorPoint({0.5f, 1});  // hangs from its ropes
+    makeSeatFigure(who);
+    twins[who].seated->setVisible(false);
+}
+
 void Garden::addSprites() {
-    seatTarget = prop({"seatTarget", "detectDiff.png", At::P, {}, By::Screen, {.z = 11, .visible = false}});
-    fingerProbe = prop({"fingerProbe", "detectSpr_img.png", At::P, {}, By::Screen, {.z = 11, .visible = false}});
+    static constexpr PropInto<Garden> kDetectors[] = {
+        {&Garden::seatTarget, {"seatTarget", "detectDiff.png", At::P, {}, By::Screen, {.z = 11, .visible = false}}},
+        {&Garden::fingerProbe,
+         {"fingerProbe", "detectSpr_img.png", At::P, {}, By::Screen, {.z = 11, .visible = false}}},
+    };
+    static constexpr PropInto<Garden> kButtons[] = {
+        {&Garden::startButton, {"startButton", "BT_start_swing.png", At::P, kStartAt}},
+        {&Garden::trampolineButton,
+         {"trampolineButton", "BT_trampoline.png", At::P, kTrampolineAt, By::S, {.visible = false}}},
+    };
+    props(kDetectors);
     addStandingBaby(kBoy);
     addStandingBaby(kGirl);
-    startButton = prop({"startButton", "BT_start_swing.png", At::P, kStartAt});
-    trampolineButton = prop({"trampolineButton", "BT_trampoline.png", At::P, kTrampolineAt, By::S, {.visible = false}});
+    props(kButtons);
     scheduleStandingLoops();
 
     if (isFirstGarden == 0) {
@@ -203,8 +212,7 @@ void Garden::startSeatedCry(Baby who, float firstCry, bool looping) {
 
 // Input comes back with every hand-back; only the story card's of this visit moves the hand, to
 // the boy. Any other (the exit page closing) leaves the hand where the phase put it.
-void Garden::checkSchedule(float) {
-    if (!handBackInput()) return;
+void Garden::onHandBack() {
     if (storyCardShown && !hintAfterStory) {
         hintAfterStory = true;
         hintAtStanding(kBoy);

@@ -24,11 +24,11 @@ public:
 
 private:
     // --- set-up -----------------------------------------------------------------------------------
+    void addSeat(Baby who);
     void addSprites();
     void addStandingBaby(Baby who);
     // A seat's figure and front made anew, the front over the baby.
     void makeSeatFigure(Baby who);
-    // A seated baby's tear and crying particles, and its looping cry.
     // A baby's tear and crying particles on its figure; the tear is handed back.
     eng::Sprite* addCrying(eng::Node* figure, Baby who, const std::string& tearName);
     // A seated baby cries: a new tear and particles, the first cry after `firstCry` seconds, the
@@ -36,7 +36,7 @@ private:
     void startSeatedCry(Baby who, float firstCry, bool looping);
 
     // --- the poll -----------------------------------------------------------------------------------
-    void checkSchedule(float dt);
+    void onHandBack() override;
 
     // --- touch rules --------------------------------------------------------------------------------
     void onTouchesBegan(const eng::Touches& touches) override;

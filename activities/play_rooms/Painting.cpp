@@ -347,7 +347,7 @@ int Painting::drawStroke(RenderTexture* canvas, Sprite* brush, Vec2 p, Vec2 q) {
 }
 
 void Painting::brushingSound(Vec2 p) {
-    if (inDrawingArea(p) && takeRubLockFor(kBrushLockTime)) playEffect("nail_brush.mp3");
+    if (inDrawingArea(p) && takeRubLock(kBrushLockTime)) playEffect("nail_brush.mp3");
 }
 
 bool Painting::inDrawingArea(Vec2 p) const {

@@ -311,7 +311,7 @@ void RoomSorting::moveMop(Vec2 p) {
 void RoomSorting::rubStain(int i) {
     Sprite* stain = stains[i];
     if (stain->getTag() == kClean || !overlap(stain, probe)) return;
-    if (takeRubLockFor(kRubLockTime)) {  // one rubbing sound with its bubbles a second, across both stains
+    if (takeRubLock(kRubLockTime)) {  // one rubbing sound with its bubbles a second, across both stains
         playEffect("rubbing_soap.mp3");
         for (auto [file, life] : {std::pair{"spongeBubbles.plist", 0.8f}, std::pair{"WashingBubble.plist", 1.5f}}) {
             auto* bubbles = ParticleSystem::create(file);

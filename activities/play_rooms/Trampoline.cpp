@@ -86,7 +86,9 @@ Scene* Trampoline::createScene() { return Scene::createWith(create()); }
 
 bool Trampoline::init() {
     if (!Layer::init()) return false;
-    setUp({.banner = Setup::Banner::HouseStrip});
+    // The menu comes over the hint hands, the boy's over its button; the sound check then finds the
+    // menu's sound button.
+    setUp({.banner = Setup::Banner::HouseStrip, .soundCheck = false, .voiceLockReset = false, .menuNow = false});
 
     background = prop({"background", "jumping_bg.png", At::F, {512, 0}, By::Screen});
     background->setAnchorPoint({0.5f, 0});  // stands on the bottom edge; sinks to make jumps look high
@@ -95,7 +97,12 @@ bool Trampoline::init() {
         prop({"jumpButton", "BT_Trampo_Jumping.png", At::Local, {328, 65}, By::One, {.visible = false}}, trampoline);
     handA = prop({"girlHand", "Indication_Hand.png", At::F, {}, By::S, {.z = 10, .visible = false}});
     handB = prop({"boyHand", "Indication_Hand.png", At::F, {}, By::S, {.z = 10, .visible = false}});
+    addMenuItem();
     addSprites();
+    SoundChecking();
+    // After the twins' loops: at 8 s the girl's cry and the reset fall in one frame, and her cry
+    // finds the lock still held.
+    scheduleVoiceLockReset();
     return true;
 }
 

@@ -38,6 +38,11 @@ protected:
         bool backKey = true;         // false: the back key does nothing here
         bool menuNow = true;         // false: the scene adds its menu itself, over props it adds first
     };
+    // Two orders a scene may have to keep by doing the step itself (the field false, the call where
+    // it belongs): the sound check sets the sound button's picture, so a menu added later needs its
+    // check after it; and timers due in one frame fire in the order they were scheduled, so a scene
+    // whose twins' loops must find the voice lock of that frame still held resets it after them.
+    // A scene that does either says why in a line.
     // The first call of every activity's init(): layout, touch listener, banner, menu, sound, the
     // voice-lock reset, the back key and the frame poll, always in that order.
     void setUp(const Setup& setup);

@@ -191,7 +191,7 @@ bool SceneFrame::takeRubLock() {
     return true;
 }
 
-bool SceneFrame::takeRubLockFor(float seconds) {
+bool SceneFrame::takeRubLock(float seconds) {
     if (rubLock != 0) return false;
     rubLock = 1;
     scheduleOnce(&SceneFrame::changeSoundVarValue1, seconds);

@@ -92,9 +92,8 @@ protected:
     void scheduleVoiceLockReset();
     // Takes the rubbing-sound lock and asks for its 1 s reset; false when the lock was taken.
     bool takeRubLock();
-    // The same for a scene whose lock frees `seconds` after each take, by a timer of its own,
-    // instead of on the repeating 1 s reset's next tick.
-    bool takeRubLockFor(float seconds);
+    // The same with the lock coming free `seconds` after this take (the bath's soap: 2 s).
+    bool takeRubLock(float seconds);
 
     // --- pop-ups ---------------------------------------------------------------------------------
     // Input off, `AlertIndexEx` = page, the in-scene pop-up added over the scene.

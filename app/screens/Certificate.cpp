@@ -47,18 +47,9 @@ bool Certificate::init() {
     initLayout();
 
     // 2. Background; the photo read fresh from its file, inside the frame that spins in.
-    background = Sprite::create("dressup_bg.png");
-    background->setPosition(F(512, 384));
-    background->setScale(sx, sy);
-    addChild(background, -1);
-
-    outerFrame = Sprite::create("whiteFrame.png");
-    outerFrame->setPosition(F(512, 384));
-    outerFrame->setScale(0);
-    addChild(outerFrame, 12);
-    photo = Sprite::create("whiteFrame.png");
-    photo->setName("photo");
-    photo->setPosition(512, 384);
+    background = prop({"background", "dressup_bg.png", At::F, {512, 384}, By::Screen, {.z = -1}});
+    outerFrame = prop({"outerFrame", "whiteFrame.png", At::F, {512, 384}, By::S, {.scale = 0, .z = 12}});
+    photo = prop({"photo", "whiteFrame.png", At::Local, {512, 384}, By::One, {.z = -1}}, outerFrame);
     // Without a photo the frame still spins in and the buttons work, around an empty window. A
     // photo whose save failed left an older file behind, which is not this photo.
     if (photoSaveFailed) {
@@ -67,7 +58,6 @@ bool Certificate::init() {
     } else if (!showWritablePicture(photo, kPhotoFile)) {
         photo->setVisible(false);
     }
-    outerFrame->addChild(photo, -1);
     // A whole turn ends upright; in floats it leaves a hair of tilt, which the software
     // rasteriser (the saved picture's) draws as two skewed triangles, so the end is made exact.
     outerFrame->runAction(Sequence::create(

@@ -1,6 +1,6 @@
 #include "app/screens/LevelSelect.h"
 
-#include <cstdio>
+#include <string>
 
 #include "app/frame/LeaveGame.h"
 #include "app/frame/ScreenImages.h"
@@ -26,7 +26,7 @@ constexpr int kBannerStripTag = 500;
 
 // Bubble k (1-based, in this order) stands at its design point and opens its activity.
 struct Bubble {
-    Vec2 at;
+    DesignPoint at;
     void (*open)();
     const char* screen;  // whose pictures are decoded during the wait
 };
@@ -58,10 +58,7 @@ bool LevelSelect::init() {
 
     // 4. The art, the twins, the bubbles and the menu.
     initLayout();
-    auto* bg = Sprite::create("selection_bg.png");
-    bg->setPosition(F(512, 384));
-    bg->setScale(sx, sy);
-    addChild(bg);
+    Sprite* bg = prop({"background", "selection_bg.png", At::F, {512, 384}, By::Screen});
     ParticleSystem* dust = ParticleSystem::create("backDustyParticles.plist");
     dust->setPosition(512, 384);
     bg->addChild(dust);
@@ -77,16 +74,10 @@ bool LevelSelect::init() {
     addChild(girl);
 
     for (int k = 0; k < kBubbles; ++k) {
-        char file[32];
-        std::snprintf(file, sizeof file, "BT_Level_Select_%d.png", k + 1);
-        bubbles[k] = Sprite::create(file);
-        bubbles[k]->setPosition(F(kBubbleTable[k].at.x, kBubbleTable[k].at.y));
-        bubbles[k]->setScale(kBubbleScale * s);
-        addChild(bubbles[k]);
-        fronts[k] = Sprite::create("BT_bubble_front.png");
-        Size size = bubbles[k]->getContentSize();
-        fronts[k]->setPosition(size.width / 2, size.height / 2);
-        bubbles[k]->addChild(fronts[k]);
+        const std::string name = format("bubble%d", k + 1), file = format("BT_Level_Select_%d.png", k + 1);
+        bubbles[k] = prop({name.c_str(), file.c_str(), At::F, kBubbleTable[k].at, By::S, {.scale = kBubbleScale}});
+        const Vec2 c = centreOf(bubbles[k]);
+        fronts[k] = prop({"bubbleFront", "BT_bubble_front.png", At::Local, {c.x, c.y}, By::One}, bubbles[k]);
     }
 
     addMenuItem();

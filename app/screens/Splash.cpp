@@ -42,7 +42,7 @@ Action* swing(float deg) {
 struct Part {
     const char* file;
     bool onGirl;
-    Vec2 at;
+    DesignPoint at;
     Vec2 anchor;
     int z;  // -1: behind the body
     Action* (*motion)();
@@ -79,41 +79,9 @@ bool Splash::init() {
     LevelNumber = 0;
 
     // 2. The art and its idle motions.
-    auto* bg = Sprite::create("splash_bg.png");
-    bg->setPosition(F(512, 384));
-    bg->setScale(sx, sy);
-    addChild(bg);
-
-    title = Sprite::create("title.png");
-    title->setPosition(P(577, 498));
-    title->setScale(s, 0.98f * s);
-    title->setAnchorPoint({0.5f, 0});
-    addChild(title, 1);
-    title->runAction(
-        RepeatForever::create(Sequence::create(RotateTo::create(1, 1), RotateTo::create(1, 0), RotateTo::create(1, -1),
-                                               RotateTo::create(1, 0), DelayTime::create(1))));
-    title->runAction(Sequence::create(DelayTime::create(4), CallFunc::create([this] {
-                                          title->runAction(RepeatForever::create(Sequence::create(
-                                              ScaleTo::create(0.5f, s, 0.96f * s), ScaleTo::create(0.5f, 0.98f * s))));
-                                      })));
-
-    boy = Sprite::create("splash_boy_body.png");
-    boy->setPosition(P(454, 306));
-    boy->setScale(s);
-    addChild(boy);
-    girl = Sprite::create("splash_girl_body.png");
-    girl->setPosition(P(814, 306));
-    girl->setScale(s);
-    addChild(girl);
-    for (const Part& part : kParts) {
-        auto* sprite = Sprite::create(part.file);
-        sprite->setPosition(part.at);
-        sprite->setAnchorPoint(part.anchor);
-        (part.onGirl ? girl : boy)->addChild(sprite, part.z);
-        if (part.motion) sprite->runAction(part.motion());
-        else boyHand = sprite;
-    }
-
+    prop({"background", "splash_bg.png", At::F, {512, 384}, By::Screen});
+    addTitle();
+    addChildren();
     mother = SkeletonAnimation::createWithFile("Mom_body_animation.json", "Mom_body_animation.atlas");
     mother->setPosition(P(25, -25));
     mother->setScale(s);
@@ -132,6 +100,33 @@ bool Splash::init() {
     addKeyboardListener();
     schedule(&Splash::checkSchedule);
     return true;
+}
+
+// The title rocks from the start and breathes from 4 s on.
+void Splash::addTitle() {
+    title = prop({"title", "title.png", At::P, {577, 498}, By::S, {.z = 1}});
+    title->setScaleY(0.98f * s);
+    title->setAnchorPoint({0.5f, 0});
+    title->runAction(
+        RepeatForever::create(Sequence::create(RotateTo::create(1, 1), RotateTo::create(1, 0), RotateTo::create(1, -1),
+                                               RotateTo::create(1, 0), DelayTime::create(1))));
+    title->runAction(Sequence::create(DelayTime::create(4), CallFunc::create([this] {
+                                          title->runAction(RepeatForever::create(Sequence::create(
+                                              ScaleTo::create(0.5f, s, 0.96f * s), ScaleTo::create(0.5f, 0.98f * s))));
+                                      })));
+}
+
+// The two children and the parts that move in them.
+void Splash::addChildren() {
+    boy = prop({"boy", "splash_boy_body.png", At::P, {454, 306}});
+    girl = prop({"girl", "splash_girl_body.png", At::P, {814, 306}});
+    for (const Part& part : kParts) {
+        Sprite* sprite =
+            prop({part.file, part.file, At::Local, part.at, By::One, {.z = part.z}}, part.onGirl ? girl : boy);
+        sprite->setAnchorPoint(part.anchor);
+        if (part.motion) sprite->runAction(part.motion());
+        else boyHand = sprite;
+    }
 }
 
 void Splash::addMenuItem() {

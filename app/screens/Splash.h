@@ -23,6 +23,8 @@ protected:
     void onTouchesBegan(const eng::Touches& touches) override;
 
 private:
+    void addTitle();
+    void addChildren();
     void updateLines(float);
     void checkSchedule(float);
     void babyAnimation();

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/frame/globals.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/input/input_queue.h"
 #include "engine/testing/driver.h"
 #include "engine/testing/script.h"
+#include "engine/ui/menu.h"
 #include "support/matchers.h"
 #include "support/screen_test.h"
 
@@ -83,6 +86,19 @@ protected:
         EXPECT_EQ(AlertIndexEx, 0) << "the exit page has gone";
         return AlertIndexEx == 0;
     }
+    // A finger picks up what is at `from`, takes it through the middle to `away`, clear of every
+    // target, and lets go there: the pick and the way home are heard once each, and the way home
+    // has time to end.
+    void takeAwayAndLetGo(eng::Vec2 from, eng::Vec2 away) {
+        audio().clearJournal();
+        driver->down(from);
+        driver->move((from + away) / 2);
+        driver->move(away);
+        driver->up(away);
+        EXPECT_EQ(sounds("tool_pick_up.mp3"), 1);
+        EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
+        driver->advance(0.6f);
+    }
     // A drag where nothing can be picked: the top middle, under the menu row.
     void strayDrag() { driver->drag(P(512, 740), P(600, 700), 3); }
 
@@ -94,6 +110,27 @@ protected:
             eng::InputQueue::get().touchUp(0, p);
         }
         driver->step();
+    }
+    // Whether the activity's child of that name draws under its menu (the menu wins where they meet).
+    bool drawnUnderMenu(const std::string& name) const {
+        const std::vector<eng::Node*>& kids = activity()->getChildren();
+        auto named = std::find_if(kids.begin(), kids.end(), [&](eng::Node* n) { return n->getName() == name; });
+        auto menu = std::find_if(kids.begin(), kids.end(), [](eng::Node* n) { return dynamic_cast<eng::Menu*>(n); });
+        return named != kids.end() && menu != kids.end() && named < menu;
+    }
+    // The times at which a twin's cry starts over the next `seconds`, frame by frame.
+    std::vector<float> cryTimes(float seconds) {
+        std::vector<float> at;
+        int heard = eng::AudioEngine::get().count("playEffect", "boy_cry.mp3") +
+                    eng::AudioEngine::get().count("playEffect", "girl_cry.mp3");
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            driver->step();
+            const int now = eng::AudioEngine::get().count("playEffect", "boy_cry.mp3") +
+                            eng::AudioEngine::get().count("playEffect", "girl_cry.mp3");
+            if (now > heard) at.push_back(driver->time());
+            heard = now;
+        }
+        return at;
     }
     // A finger rubbing on the spot, one move event a frame.
     void rubAt(eng::Vec2 p, int moves) {

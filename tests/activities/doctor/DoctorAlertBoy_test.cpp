@@ -131,7 +131,7 @@ TEST_P(BoyPopupTest, EveryModeVeilsTheRoomHidesTheBannerAndClosesWithItsButton) 
         const int task = DoctorTask;
         audio().clearJournal();
         closeEarly();
-        EXPECT_EQ(DoctorIndex, 20);
+        EXPECT_EQ(DoctorIndex, kTreatmentClosed);
         EXPECT_EQ(DoctorTask, task) << "an early close keeps the step";
         EXPECT_EQ(sounds("button_tap_new.mp3"), 1);
         driver->advance(0.2f);

@@ -137,7 +137,7 @@ TEST_P(GirlPopupTest, TheToolsGoHomeWhenLetGoAndTheCloseButtonKeepsTheStep) {
     EXPECT_EQ(onBoardNode("scraper")->getPosition(), Vec2(750, 125));
     audio().clearJournal();
     closeEarly();
-    EXPECT_EQ(DoctorIndex, 20);
+    EXPECT_EQ(DoctorIndex, kTreatmentClosed);
     EXPECT_EQ(DoctorTask, kGirlScraping);
     EXPECT_EQ(sounds("button_tap_new.mp3"), 1);
 }

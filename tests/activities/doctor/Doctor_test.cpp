@@ -12,6 +12,7 @@
 #include "engine/render/image_preloader.h"
 #include "engine/render/texture.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "support/matchers.h"
 
 using namespace eng;
 
@@ -19,9 +20,10 @@ namespace {
 
 void expectAt(const Node* n, Vec2 want, const char* what) {
     ASSERT_NE(n, nullptr) << what;
-    EXPECT_NEAR(n->getPositionX(), want.x, 0.05f) << what;
-    EXPECT_NEAR(n->getPositionY(), want.y, 0.05f) << what;
+    EXPECT_THAT(n->getPosition(), Vec2Near(want, 0.05f)) << what;
 }
+
+Vec2 scaleOf(const Node* n) { return {n->getScaleX(), n->getScaleY()}; }
 
 int cryingEmitters(Node* skeleton) {
     int n = 0;
@@ -86,8 +88,7 @@ TEST_P(RoomTest, TheRoomStretchesWhileTheBabiesKeepTheirProportionsShiftedByTheO
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         expectAt(node(r.name), r.at, r.name);
-        EXPECT_NEAR(node(r.name)->getScaleX(), r.scaleX, 1e-4f);
-        EXPECT_NEAR(node(r.name)->getScaleY(), r.scaleY, 1e-4f);
+        EXPECT_THAT(scaleOf(node(r.name)), Vec2Near({r.scaleX, r.scaleY}, 1e-4f));
     }
     EXPECT_EQ(node("boySeated")->getOpacity(), 0);
     EXPECT_FLOAT_EQ(node("swab")->getRotation(), -87);
@@ -247,6 +248,45 @@ TEST_P(RoomTest, TheVisitReachesEveryPopUpInOrderForBothTwinsAndEndsOnNext) {
     EXPECT_EQ(node("boySeated")->getOpacity(), 255) << "the boy's belly, not the girl's";
 }
 
+// Asked again while it waits, a step that shows something once does not show it twice: two quick
+// taps on the bottle open one medicine pop-up, and a pop-up closed early twice within the hint's
+// half second gives one hint.
+TEST_P(RoomTest, AStepAskedAgainWhileItWaitsComesOnce) {
+    start();
+    playTo(kBoyTongueDone);
+    driver->tap(node("bottle"));
+    driver->advance(0.3f);
+    driver->tap(node("bottle"));
+    driver->advance(1.2f);
+    int popups = 0;
+    for (Node* n : doctor()->getChildren()) popups += dynamic_cast<DoctorAlertBoy*>(n) != nullptr;
+    EXPECT_EQ(popups, 1);
+
+    struct Case {
+        int task;
+        void (DoctorTest::*move)();
+        const char* hint;
+    };
+    const Case cases[] = {{kBoyEar, &DoctorTest::ear, "SprIndication 17"},
+                          {kGirlSeated, &DoctorTest::nose, "SprIndication 18"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        start();
+        playTo(c.task);
+        LogCapture log;
+        for (int close = 0; close < 2; ++close) {
+            gesture(c.move);
+            ASSERT_NE(anyPopup(), nullptr) << "close " << close;
+            closeEarly();
+            driver->advance(0.1f);  // the room's poll takes the close
+        }
+        driver->advance(1);
+        int hints = 0;
+        for (const std::string& line : log.lines()) hints += line.find(c.hint) != std::string::npos;
+        EXPECT_EQ(hints, 1);
+    }
+}
+
 // A pop-up closed with its close button leaves the step; the tool goes home and can be used again.
 TEST_P(RoomTest, AnEarlyCloseSendsTheToolHomeAndTheMoveCanBeMadeAgain) {
     start();
@@ -283,9 +323,9 @@ TEST_P(RoomTest, AnEarlyCloseSendsTheToolHomeAndTheMoveCanBeMadeAgain) {
                                   : before == kGirlSeated   ? kGirlNose
                                   : before == kGirlNoseDone ? kGirlScraping
                                                             : before);
-            EXPECT_NEAR(node(c.tool)->getPositionX(), c.home.x, 0.05f);
             // the swab hops on its tray, up to 15 sy above it
-            EXPECT_NEAR(node(c.tool)->getPositionY(), c.home.y, c.tool == std::string("swab") ? 15 * sy() : 0.05f);
+            EXPECT_THAT(node(c.tool)->getPosition(),
+                        Vec2Within(c.home, 0.05f, c.tool == std::string("swab") ? 15 * sy() : 0.05f));
             EXPECT_TRUE(doctor()->takesTouches());
             EXPECT_TRUE(handGlides(c.glide[0], c.glide[1]));
         }
@@ -419,8 +459,7 @@ TEST_P(RoomTest, TheExitPageClosedOverTheMedicineLeavesTheRoomAsleep) {
 TEST_P(RoomTest, TheBottlePulseTheShrunkDetectorAndTheCleanerFollowTheScreen) {
     start();
     playTo(kBoyEarDone);
-    EXPECT_NEAR(node("bodyDetector")->getScaleX(), 0.85f * sx(), 1e-4f);
-    EXPECT_NEAR(node("bodyDetector")->getScaleY(), 0.85f * sy(), 1e-4f);
+    EXPECT_THAT(scaleOf(node("bodyDetector")), Vec2Near(Vec2(0.85f * sx(), 0.85f * sy()), 1e-4f));
     EXPECT_NEAR(node("cleaner")->getScaleX(), s(), 1e-4f);
     playTo(kBoyTongueDone);
     driver->tap(node("bottle"));

@@ -58,48 +58,48 @@ protected:
     int progress() const override { return phase(); }
     void act() override {
         switch (phase()) {
-        case 0: openBoard(); break;
-        case 1:
+        case Bath::kTapFaucet: openBoard(); break;
+        case Bath::kSetTemperature:
             for (char k : std::string("HHC")) turn(k);
             driver->advance(1.6f);
             break;
-        case 2:
+        case Bath::kTapTub:
             driver->tap(at("detector"));
             driver->advance(4.6f);
             break;
-        case 3:
+        case Bath::kPourSoap:
             dragTo(at("soapBottle"), P(490, 410));
             driver->advance(4.8f);  // the pour, then the twins walk in
             break;
-        case 4:
+        case Bath::kBoyIntoTub:
             dragTo(onBaby("boy"), P(369, 392));
             driver->advance(0.5f);
             break;
-        case 5:
+        case Bath::kGirlIntoTub:
             dragTo(onBaby("girl"), P(670, 381));
             driver->advance(1);
             break;
-        case 6: soapBoth(); break;
-        case 7:
-        case 9: rinseBoth(phase() == 7 ? "SoapFoam" : "ShampooFoam"); break;
-        case 8:
+        case Bath::kRubSoap: soapBoth(); break;
+        case Bath::kRinseSoap:
+        case Bath::kRinseShampoo: rinseBoth(phase() == Bath::kRinseSoap ? "SoapFoam" : "ShampooFoam"); break;
+        case Bath::kShampooHeads:
             shampooHead("boyShampooMark");
             shampooHead("girlShampooMark");
             break;
-        case 10: chooseItems(); break;
-        case 11:
+        case Bath::kChooseItems: chooseItems(); break;
+        case Bath::kBoyOutOfTub:
             dragTo(onBaby("boy"), P(364, 245));
             driver->advance(0.6f);
             break;
-        case 12:
+        case Bath::kGirlOutOfTub:
             dragTo(onBaby("girl"), P(711, 257));
             driver->advance(1);
             break;
-        case 13:
+        case Bath::kWrapBoy:
             dragTo(at("boyTowel"), P(364, 245));
             driver->advance(0.4f);
             break;
-        case 14: dragTo(at("girlTowel"), P(711, 257)); break;
+        case Bath::kWrapGirl: dragTo(at("girlTowel"), P(711, 257)); break;
         default: FAIL() << "nothing to do in phase " << phase();
         }
     }
@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(RuleSizes, BathToolRules, ::testing::ValuesIn(kRuleSize
 
 TEST_P(BathToolRules, TheShowersSprayRinsesAFoamFromTheSamePlaceOnEveryScreen) {
     start();
-    playTo(7);
-    ASSERT_EQ(phase(), 7);
+    playTo(Bath::kRinseSoap);
+    ASSERT_EQ(phase(), Bath::kRinseSoap);
     Node* boy = node("boy");
     auto* foam = static_cast<Sprite*>(node("boySoapFoam"));
     const Rect box = foam->getBoundingBox(), probe = node("boyProbe")->getBoundingBox();
@@ -185,7 +185,7 @@ TEST_P(BathTest, StartsUnderTheStoryCardWithTheTwinsWaitingOffScreenAndTheBanner
     EXPECT_GT(node("boy")->getPositionX(), driver->visibleSize().width);
     EXPECT_GT(node("girl")->getPositionX(), driver->visibleSize().width);
     driver->tap(at("detector"));
-    EXPECT_EQ(phase(), 0) << "the faucet takes no tap under the card";
+    EXPECT_EQ(phase(), Bath::kTapFaucet) << "the faucet takes no tap under the card";
     ASSERT_TRUE(driver->runUntil([&] { return node("mainHand")->isVisible(); }, 8));
     EXPECT_THAT(node("mainHand")->getPosition(), hintAt(P(282, 522))) << "the first hint points at the faucet";
     // The twins blink with happy voices, one voice a lock period, never a cry.
@@ -219,7 +219,7 @@ TEST_P(BathTest, KnobSequencesRestTheBarAndOnlyRestingAtSixtySucceeds) {
         Ptr<Node> bar = node("bar");  // held: it goes with the board on success
         for (std::size_t i = 0; i < c.rests.size(); ++i) EXPECT_EQ(turn(c.knobs[i]), c.rests[i]) << "tap " << i;
         EXPECT_EQ(sounds("water_tap.mp3"), int(c.rests.size())) << "every tap turns its knob audibly";
-        EXPECT_EQ(phase(), c.success ? 2 : 1);
+        EXPECT_EQ(phase(), c.success ? Bath::kTapTub : Bath::kSetTemperature);
         driver->advance(1.6f);
         EXPECT_EQ(node("board") != nullptr, !c.success) << "the board goes after a success";
     }
@@ -242,7 +242,7 @@ TEST_P(BathTest, HintsPointToTheNextKnobAtFortyAndEighty) {
 TEST_P(BathTest, KnobTapsWhileTheBoardGrowsDoNothing) {
     start();
     driver->tap(at("detector"));
-    EXPECT_EQ(phase(), 1);
+    EXPECT_EQ(phase(), Bath::kSetTemperature);
     // Where the hot knob will be once the board has grown.
     const Vec2 hot = node("board")->getPosition() + Vec2(563 - 402, 295 - 270) * s();
     for (int i = 0; i < 25; ++i) driver->tap(hot);  // from scale 0 through most of the growth
@@ -278,22 +278,22 @@ TEST_P(BathTest, ATouchOnTheDetectorNeverPicksAndOutOfPhaseTouchesDoNothing) {
     start();
     driver->tap(at("tub"));  // before the board's success
     driver->tap(at("soapBottle"));
-    EXPECT_EQ(phase(), 0);
-    playTo(4);
+    EXPECT_EQ(phase(), Bath::kTapFaucet);
+    playTo(Bath::kBoyIntoTub);
     // The detector now sits over the boy's middle: a touch there is consumed.
     audio().clearJournal();
     driver->down(at("detector"));
     driver->move(P(369, 392));
     driver->up(P(369, 392));
     EXPECT_EQ(sounds("tool_pick_up.mp3"), 0);
-    EXPECT_EQ(phase(), 4);
+    EXPECT_EQ(phase(), Bath::kBoyIntoTub);
     driver->tap(onBaby("girl"));  // not before the boy is in
     EXPECT_EQ(sounds("tool_pick_up.mp3"), 0);
 }
 
 TEST_P(BathTest, RubbingFillsAFoamOnItsLastMoveAndThenDoesNothing) {
     start();
-    playTo(6);
+    playTo(Bath::kRubSoap);
     auto* boyFoam = node("boySoapFoam");
     auto* girlFoam = node("girlSoapFoam");
     driver->down(at("soapThumb"));
@@ -309,14 +309,14 @@ TEST_P(BathTest, RubbingFillsAFoamOnItsLastMoveAndThenDoesNothing) {
     EXPECT_EQ(girlFoam->getOpacity(), 0) << "rubbing the boy never soaps the girl";
     EXPECT_EQ(sounds("rubbing_soap.mp3"), 1) << "one rubbing sound in the boy's 2 s";
     rubAt(at("girlSoapFoam"), 116);
-    EXPECT_EQ(phase(), 7);
+    EXPECT_EQ(phase(), Bath::kRinseSoap);
     EXPECT_EQ(sounds("rubbing_soap.mp3"), 2);
     driver->up(at("girlSoapFoam"));
 }
 
 TEST_P(BathTest, RinsingThinsAFoamByFourAndClearsItBelowFiftyOne) {
     start();
-    playTo(7);
+    playTo(Bath::kRinseSoap);
     auto* boyFoam = node("boySoapFoam");
     driver->down(showerGrip());
     const Vec2 spray = at("boySoapFoam") + Vec2(0, 120);
@@ -330,13 +330,13 @@ TEST_P(BathTest, RinsingThinsAFoamByFourAndClearsItBelowFiftyOne) {
     EXPECT_EQ(node("boyDirt")->getOpacity(), 0) << "the dirt goes with the soap";
     EXPECT_EQ(node("girlDirt")->getOpacity(), 255);
     rubAt(at("girlSoapFoam") + Vec2(0, 120), 53);
-    EXPECT_EQ(phase(), 8);
+    EXPECT_EQ(phase(), Bath::kShampooHeads);
     driver->up(spray);
 }
 
 TEST_P(BathTest, ShampooDripsExactlyThreeTimesPerHead) {
     start();
-    playTo(8);
+    playTo(Bath::kShampooHeads);
     const float startY = node("boyShampooMark")->getPositionY() + 35 * s();
     driver->down(at("shampooThumb"));
     Vec2 over = node("boyShampooMark")->getPosition() + Vec2(0, 95 * s());
@@ -356,31 +356,31 @@ TEST_P(BathTest, ShampooDripsExactlyThreeTimesPerHead) {
     }
     EXPECT_EQ(drops, 3);
     EXPECT_EQ(sounds("Water_drop.mp3"), 2) << "the third drop goes silently with the bottle";
-    EXPECT_EQ(phase(), 8) << "the girl's head is next";
+    EXPECT_EQ(phase(), Bath::kShampooHeads) << "the girl's head is next";
     EXPECT_TRUE(node("shampooThumb")->isVisible());
     shampooHead("girlShampooMark");
-    EXPECT_EQ(phase(), 9);
+    EXPECT_EQ(phase(), Bath::kRinseShampoo);
 }
 
 // Every object let go away from its target goes back home and leaves input on.
 TEST_P(BathTest, EveryReleaseReturnsHomeAndLeavesInputOn) {
     struct Release {
-        int phase;
+        Bath::Phase phase;
         const char* object;    // what goes home
         const char* grip;      // where it is picked up
         const char* pickNext;  // a node whose pick proves input is on again (by its pick sound)
     };
     const Release releases[] = {
-        {3, "soapBottle", "soapBottle", "soapBottle"},
-        {4, "boy", "boy", "boy"},
-        {5, "girl", "girl", "girl"},
-        {6, "soap", "soapThumb", "soapThumb"},
-        {7, "shower", "shower", "shower"},
-        {8, "shampoo", "shampooThumb", "shampooThumb"},
-        {11, "boy", "boy", "boy"},
-        {12, "girl", "girl", "girl"},
-        {13, "boyTowel", "boyTowel", "boyTowel"},
-        {14, "girlTowel", "girlTowel", "girlTowel"},
+        {Bath::kPourSoap, "soapBottle", "soapBottle", "soapBottle"},
+        {Bath::kBoyIntoTub, "boy", "boy", "boy"},
+        {Bath::kGirlIntoTub, "girl", "girl", "girl"},
+        {Bath::kRubSoap, "soap", "soapThumb", "soapThumb"},
+        {Bath::kRinseSoap, "shower", "shower", "shower"},
+        {Bath::kShampooHeads, "shampoo", "shampooThumb", "shampooThumb"},
+        {Bath::kBoyOutOfTub, "boy", "boy", "boy"},
+        {Bath::kGirlOutOfTub, "girl", "girl", "girl"},
+        {Bath::kWrapBoy, "boyTowel", "boyTowel", "boyTowel"},
+        {Bath::kWrapGirl, "girlTowel", "girlTowel", "girlTowel"},
     };
     start();
     auto grip = [&](const char* name) {
@@ -395,21 +395,10 @@ TEST_P(BathTest, EveryReleaseReturnsHomeAndLeavesInputOn) {
         SCOPED_TRACE(r.object);
         const bool thumb = std::string(r.grip).find("Thumb") != std::string::npos;
         const Vec2 home = thumb ? grip(r.grip) : node(r.object)->getPosition();
-        audio().clearJournal();
-        const Vec2 from = grip(r.grip);
         // Away from every target: a little to the side and down, off the babies' heads.
-        const Vec2 away = P(40, 700);
-        driver->down(from);
-        driver->move((from + away) / 2);
-        driver->move(away);
-        driver->up(away);
-        EXPECT_EQ(sounds("tool_pick_up.mp3"), 1);
-        EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
-        driver->advance(0.6f);
+        takeAwayAndLetGo(grip(r.grip), P(40, 700));
         EXPECT_EQ(phase(), r.phase) << "nothing was dropped";
-        Vec2 back = node(r.object)->getPosition();
-        EXPECT_NEAR(back.x, home.x, 0.01f);
-        EXPECT_NEAR(back.y, home.y, 0.01f);
+        EXPECT_THAT(node(r.object)->getPosition(), Vec2Near(home));
         EXPECT_TRUE(node("mainHand")->isVisible()) << "a hint says what to do";
         driver->tap(grip(r.pickNext));
         EXPECT_EQ(sounds("tool_pick_up.mp3"), 2) << "input is on again";
@@ -419,7 +408,7 @@ TEST_P(BathTest, EveryReleaseReturnsHomeAndLeavesInputOn) {
 
 TEST_P(BathTest, ASecondFingerOrTheBackKeyNeverStrandsAHeldBaby) {
     start();
-    playTo(4);
+    playTo(Bath::kBoyIntoTub);
     const Vec2 home = node("boy")->getPosition();
     const Vec2 grip = onBaby("boy");
     driver->down(grip, 0);
@@ -430,7 +419,7 @@ TEST_P(BathTest, ASecondFingerOrTheBackKeyNeverStrandsAHeldBaby) {
     driver->up(P(40, 600), 0);
     driver->advance(0.6f);
     EXPECT_EQ(node("boy")->getPosition(), home) << "he goes back where the first finger took him";
-    EXPECT_EQ(phase(), 4);
+    EXPECT_EQ(phase(), Bath::kBoyIntoTub);
 
     // The back key while he is held: the exit page takes the input and he goes home under it.
     driver->down(grip);
@@ -446,7 +435,7 @@ TEST_P(BathTest, ASecondFingerOrTheBackKeyNeverStrandsAHeldBaby) {
     audio().clearJournal();
     dragTo(onBaby("boy"), P(369, 392));
     EXPECT_EQ(sounds("tool_pick_up.mp3"), 1) << "the scene takes the next pick";
-    EXPECT_EQ(phase(), 5);
+    EXPECT_EQ(phase(), Bath::kGirlIntoTub);
 }
 
 // --- the item panel and its locks ----------------------------------------------------------------------
@@ -466,7 +455,7 @@ TEST_P(BathTest, LockedItemsOfferTheirVideoOrSayTheDeviceIsOffline) {
     for (const Lock& l : locks)
         if (l.state == Lock::Preset) store().setBoolForKey("V4VC_PlayVideo" + std::to_string(l.key), true);
     start();
-    playTo(10);
+    playTo(Bath::kChooseItems);
     for (const Lock& l : locks) {
         SCOPED_TRACE(l.button);
         const bool sticker = std::string(l.button).starts_with("sticker");
@@ -514,7 +503,7 @@ TEST_P(BathTest, LockedItemsOfferTheirVideoOrSayTheDeviceIsOffline) {
 
 TEST_P(BathTest, AGrantWhileTheOfferIsOpenDropsTheBadgeInTheNextFrame) {
     start();
-    playTo(10);
+    playTo(Bath::kChooseItems);
     driver->tap(at("stickerThumb"));
     driver->advance(1.1f);
     driver->tap(node("sticker3"));
@@ -533,7 +522,7 @@ TEST_P(BathTest, AGrantWhileTheOfferIsOpenDropsTheBadgeInTheNextFrame) {
 
 TEST_P(BathTest, ThePanelClosedWithNothingChosenSwaysTheHandOverTheThumbs) {
     start();
-    playTo(10);
+    playTo(Bath::kChooseItems);
     driver->tap(at("toyThumb"));
     driver->advance(1.1f);
     EXPECT_FALSE(node("sticker1")->isVisible());
@@ -554,7 +543,7 @@ TEST_P(BathTest, ThePanelClosedWithNothingChosenSwaysTheHandOverTheThumbs) {
     driver->tap(node("sticker2"));
     driver->tap(at("panelClose"));
     EXPECT_FALSE(node("mainHand")->isVisible()) << "one item chosen: no hand";
-    EXPECT_EQ(phase(), 10) << "a toy is still wanted";
+    EXPECT_EQ(phase(), Bath::kChooseItems) << "a toy is still wanted";
 }
 
 // --- the end --------------------------------------------------------------------------------------------------
@@ -562,13 +551,13 @@ TEST_P(BathTest, ThePanelClosedWithNothingChosenSwaysTheHandOverTheThumbs) {
 // The whole bath, from the story card to the Next button and back to the activity menu.
 TEST_P(BathTest, PlayThroughEndsOnTheCompletionCardAndNextLeadsToTheActivityMenu) {
     start();
-    playTo(11);
+    playTo(Bath::kBoyOutOfTub);
     EXPECT_FALSE(node("tray")->isVisible());
     host->clearCalls();
-    playTo(12);
+    playTo(Bath::kGirlOutOfTub);
     EXPECT_GE(host->count("hideAd"), 1) << "taking the boy out asks for no banner again";
-    playTo(15);
-    ASSERT_EQ(phase(), 15);
+    playTo(Bath::kBathDone);
+    ASSERT_EQ(phase(), Bath::kBathDone);
     EXPECT_TRUE(node("wrappedBoy")->isVisible());
     EXPECT_TRUE(node("wrappedGirl")->isVisible());
     ASSERT_TRUE(driver->runUntil([&] { return LevelNumber == 9; }, 2)) << "the completion card opens";

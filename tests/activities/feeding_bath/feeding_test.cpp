@@ -64,10 +64,10 @@ protected:
     int progress() const override { return step(); }
     void act() override {
         switch (step()) {
-        case 0: seatBoth(); break;
-        case 2:
-        case 3:
-        case 4:
+        case feeding::kSeatBabies: seatBoth(); break;
+        case feeding::kGiveMilk:
+        case feeding::kBoyDrank:
+        case feeding::kGirlDrank:
             if (node("bottle1")->getTag() == 0) {
                 dragTo(at("bottle1"), at("boyMouth"));
                 driver->advance(6.5f);
@@ -79,23 +79,23 @@ protected:
                 rub("girlMoustache", 130);
             }
             break;
-        case 5:
+        case feeding::kBoyCookie:
             dragTo(at("cookieBowl"), at("boyMouth"));
             driver->advance(3.2f);
             break;
-        case 9:
-        case 14: {
-            const bool girl = step() == 9;
+        case feeding::kGirlJuice:
+        case feeding::kBoyJuice: {
+            const bool girl = step() == feeding::kGirlJuice;
             spoonful("tableSpoon", girl ? "glass2" : "glass1", girl ? "girlMouth" : "boyMouth");
             spoonful("tableSpoon", girl ? "glass2" : "glass1", girl ? "girlMouth" : "boyMouth");
             break;
         }
-        case 10:
+        case feeding::kGirlCookie:
             dragTo(at("cookieBowl"), at("girlMouth"));
             driver->advance(3.2f);
             break;
-        case 15:
-        case 20:
+        case feeding::kBoyPeel:
+        case feeding::kGirlPeel:
             driver->tap(at("potatoDish"));
             for (int k = 0; k < 4; ++k) {
                 dragTo(at("peeler"), peelStroke());
@@ -103,23 +103,25 @@ protected:
             }
             driver->advance(0.6f);
             break;
-        case 16:
-        case 21:
+        case feeding::kBoyFirstCut:
+        case feeding::kGirlFirstCut:
             dragTo(at("knife"), knifeCut());
             driver->advance(2.3f);
             break;
-        case 17:
-        case 22:
+        case feeding::kBoySecondCut:
+        case feeding::kGirlSecondCut:
             dragTo(at("knife"), knifeCut());
             driver->advance(1.8f);
             break;
-        case 18:
-        case 23:
+        case feeding::kBoyMash:
+        case feeding::kGirlMash:
             dragTo(at("crusher"), at("bowlTarget"));
             driver->advance(4.7f);
             break;
-        case 19:
-        case 24: spoonful("panelSpoon", "potatoDish", step() == 19 ? "boyMouth" : "girlMouth"); break;
+        case feeding::kBoyFeedPotato:
+        case feeding::kGirlFeedPotato:
+            spoonful("panelSpoon", "potatoDish", step() == feeding::kBoyFeedPotato ? "boyMouth" : "girlMouth");
+            break;
         default: FAIL() << "nothing to do at step " << step();
         }
     }
@@ -167,7 +169,7 @@ TEST_P(FeedingTest, UntilTheStoryCardHandsBackTouchesAndTheBackKeyDoNothing) {
     EXPECT_EQ(LevelNumber, 8);
     EXPECT_GE(host->count("showAd"), 1);
     dragTo(onBaby("standingBoy"), at("boySeat"));
-    EXPECT_EQ(scene()->getDragItem(), 0) << "the boy cannot be picked under the card";
+    EXPECT_EQ(scene()->getDragItem(), feeding::kIdle) << "the boy cannot be picked under the card";
     driver->back();
     EXPECT_EQ(AlertIndexEx, 31) << "no exit page under the card";
     // The props that spread with the width and those that keep the uniform scale and the offset.
@@ -199,11 +201,11 @@ TEST_P(FeedingTest, TheTwinsMayBeSeatedInEitherOrderAndAShortReleaseWalksABabyBa
     driver->advance(1.2f);
     EXPECT_EQ(node("standingGirl")->getTag(), 1);
     EXPECT_EQ(node("seatedGirl")->getOpacity(), 255);
-    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(step(), feeding::kSeatBabies);
     dragTo(onBaby("standingBoy"), at("boySeat"));
-    EXPECT_EQ(step(), 1) << "the second baby seated calls the table";
+    EXPECT_EQ(step(), feeding::kTableComing) << "the second baby seated calls the table";
     ASSERT_TRUE(driver->runUntil([&] { return node("bottle1") != nullptr; }, 4));
-    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(step(), feeding::kGiveMilk);
     ASSERT_TRUE(driver->runUntil([&] { return node("boyChair")->getTag() == 1; }, 3)) << "then the items open";
 }
 
@@ -220,7 +222,7 @@ TEST_P(FeedingTest, TheTwinsAndTheGhostKnifeKeepTheOffsetPlacementOnWideScreens)
     driver->advance(0.4f);
     EXPECT_THAT(node("standingBoy")->getPosition(), Vec2Near(P(30, 70))) << "home is where he stood";
 
-    playTo(16);
+    playTo(feeding::kBoyFirstCut);
     driver->down(at("knife"));
     auto ghost = [&] { return driver->findIf([](Node* n) { return n->getTag() == 1001; }); };
     ASSERT_NE(ghost(), nullptr);
@@ -236,17 +238,17 @@ TEST_P(FeedingTest, MilkInEitherOrderAndEachMoustacheTakes127RubsWithTheSoundAtM
     start();
     seatBoth();
     dragTo(at("bottle2"), at("girlMouth"));
-    EXPECT_EQ(step(), 4);
+    EXPECT_EQ(step(), feeding::kGirlDrank);
     driver->advance(6.5f);
     // The tissue can be taken as soon as one baby has drunk; the boy has no moustache to rub yet.
     driver->down(at("tissueBox"));
-    EXPECT_EQ(scene()->getDragItem(), 5);
+    EXPECT_EQ(scene()->getDragItem(), feeding::kTissue);
     rubAt(at("boyMoustache"), 10);
     EXPECT_EQ(node("boyMoustache")->getOpacity(), 0);
     driver->up(at("boyMoustache"));
     driver->advance(0.5f);
     dragTo(at("bottle1"), at("boyMouth"));
-    EXPECT_EQ(step(), 3) << "the later drink sets the step";
+    EXPECT_EQ(step(), feeding::kBoyDrank) << "the later drink sets the step";
     driver->advance(6.5f);
 
     audio().clearJournal();
@@ -261,18 +263,19 @@ TEST_P(FeedingTest, MilkInEitherOrderAndEachMoustacheTakes127RubsWithTheSoundAtM
     driver->up(at("boyMoustache"));
     driver->advance(0.5f);
     rub("girlMoustache", 130);
-    EXPECT_EQ(step(), 5);
+    EXPECT_EQ(step(), feeding::kBoyCookie);
     EXPECT_EQ(node("boyBubble")->getOpacity(), 255) << "the boy wishes for his cookie";
 }
 
 TEST_P(FeedingTest, ItemsOutsideTheirStepsPickNothing) {
     struct Touch {
-        int step;
+        feeding::Task step;
         const char* prop;
     };
     const Touch touches[] = {
-        {2, "tableSpoon"}, {2, "cookieBowl"},  {2, "tissueBox"},   {5, "tableSpoon"},
-        {9, "cookieBowl"}, {10, "tableSpoon"}, {14, "potatoDish"}, {15, "cookieBowl"},
+        {feeding::kGiveMilk, "tableSpoon"},  {feeding::kGiveMilk, "cookieBowl"},  {feeding::kGiveMilk, "tissueBox"},
+        {feeding::kBoyCookie, "tableSpoon"}, {feeding::kGirlJuice, "cookieBowl"}, {feeding::kGirlCookie, "tableSpoon"},
+        {feeding::kBoyJuice, "potatoDish"},  {feeding::kBoyPeel, "cookieBowl"},
     };
     start();
     for (const Touch& t : touches) {
@@ -282,10 +285,10 @@ TEST_P(FeedingTest, ItemsOutsideTheirStepsPickNothing) {
         audio().clearJournal();
         driver->down(at(t.prop));
         EXPECT_EQ(sounds("tool_pick_up.mp3"), 0);
-        EXPECT_NE(scene()->getDragItem(), 6);
-        EXPECT_NE(scene()->getDragItem(), 10);
-        EXPECT_NE(scene()->getDragItem(), 11);
-        EXPECT_NE(scene()->getDragItem(), 13);
+        EXPECT_NE(scene()->getDragItem(), feeding::kCookie1);
+        EXPECT_NE(scene()->getDragItem(), feeding::kTableSpoon);
+        EXPECT_NE(scene()->getDragItem(), feeding::kCookie2);
+        EXPECT_NE(scene()->getDragItem(), feeding::kDish);
         driver->up(at(t.prop));
         EXPECT_EQ(step(), t.step);
         driver->advance(0.3f);  // a tissue still held since its wipe goes home on this release
@@ -294,33 +297,36 @@ TEST_P(FeedingTest, ItemsOutsideTheirStepsPickNothing) {
 
 TEST_P(FeedingTest, AnEmptySpoonFeedsNothingUntilItDipsAgainInTheSameGlass) {
     start();
-    playTo(9);
+    playTo(feeding::kGirlJuice);
     spoonful("tableSpoon", "glass2", "girlMouth");
-    EXPECT_EQ(step(), 9);
+    EXPECT_EQ(step(), feeding::kGirlJuice);
     // Straight to the mouth with the empty spoon, then a dip in the boy's glass: neither counts.
     audio().clearJournal();
     spoonful("tableSpoon", "glass1", "girlMouth");
-    EXPECT_EQ(step(), 9);
+    EXPECT_EQ(step(), feeding::kGirlJuice);
     EXPECT_EQ(sounds("eat.mp3"), 0);
     EXPECT_EQ(node("yellowOverlay")->getTag(), 0);
     spoonful("tableSpoon", "glass2", "girlMouth");
-    EXPECT_EQ(step(), 10);
+    EXPECT_EQ(step(), feeding::kGirlCookie);
     EXPECT_FALSE(node("yellowOverlay")->isVisible()) << "her glass is empty";
 }
 
 TEST_P(FeedingTest, TheBubblesWishForWhatComesNext) {
     struct Wish {
-        int step;
+        feeding::Task step;
         float wait;        // after the step's last action, for the wish to change
         const char* wish;  // the bubble's picture node
         int glass;         // 1 or 2: that glass's picture; 0: `file`
         const char* file;
     };
     const Wish wishes[] = {
-        {3, 9, "boyWish", 0, "tissue_box1.png"},  // after his drink's eye-blink step
-        {5, 0, "boyWish", 0, "feeding_cookie.png"},      {9, 0.6f, "girlWish", 2, nullptr},
-        {10, 2.3f, "girlWish", 0, "feeding_cookie.png"}, {14, 0.6f, "boyWish", 1, nullptr},
-        {15, 2.3f, "boyWish", 0, "feeding_potato.png"},  {20, 0.6f, "girlWish", 0, "feeding_potato.png"},
+        {feeding::kBoyDrank, 9, "boyWish", 0, "tissue_box1.png"},  // after his drink's eye-blink step
+        {feeding::kBoyCookie, 0, "boyWish", 0, "feeding_cookie.png"},
+        {feeding::kGirlJuice, 0.6f, "girlWish", 2, nullptr},
+        {feeding::kGirlCookie, 2.3f, "girlWish", 0, "feeding_cookie.png"},
+        {feeding::kBoyJuice, 0.6f, "boyWish", 1, nullptr},
+        {feeding::kBoyPeel, 2.3f, "boyWish", 0, "feeding_potato.png"},
+        {feeding::kGirlPeel, 0.6f, "girlWish", 0, "feeding_potato.png"},
     };
     start();
     for (const Wish& w : wishes) {
@@ -337,39 +343,30 @@ TEST_P(FeedingTest, TheBubblesWishForWhatComesNext) {
 
 TEST_P(FeedingTest, EveryReleaseSendsItsObjectHomeAndInputComesBack) {
     struct Release {
-        int step;
+        feeding::Task step;
         const char* object;
         const char* grip;
         bool spreads;  // home is placed with the width (F) instead of the offset (P)
         float x, y;
     };
     const Release releases[] = {
-        {2, "bottle1", "bottle1", false, 700, 275},
-        {2, "bottle2", "bottle2", false, 790, 280},
-        {5, "cookie1", "cookieBowl", false, 395, 250},
-        {9, "tableSpoon", "tableSpoon", false, 603, 222},
-        {10, "cookie2", "cookieBowl", false, 435, 245},
-        {15, "peeler", "peeler", false, 833, 266},
-        {16, "knife", "knife", true, 833, 266},
-        {18, "crusher", "crusher", true, 764, 543},
-        {19, "panelSpoon", "panelSpoon", false, 603, 222},
+        {feeding::kGiveMilk, "bottle1", "bottle1", false, 700, 275},
+        {feeding::kGiveMilk, "bottle2", "bottle2", false, 790, 280},
+        {feeding::kBoyCookie, "cookie1", "cookieBowl", false, 395, 250},
+        {feeding::kGirlJuice, "tableSpoon", "tableSpoon", false, 603, 222},
+        {feeding::kGirlCookie, "cookie2", "cookieBowl", false, 435, 245},
+        {feeding::kBoyPeel, "peeler", "peeler", false, 833, 266},
+        {feeding::kBoyFirstCut, "knife", "knife", true, 833, 266},
+        {feeding::kBoyMash, "crusher", "crusher", true, 764, 543},
+        {feeding::kBoyFeedPotato, "panelSpoon", "panelSpoon", false, 603, 222},
     };
     start();
     for (const Release& r : releases) {
         playTo(r.step);
         ASSERT_FALSE(HasFatalFailure());
         SCOPED_TRACE(r.object);
-        if (r.step == 15) driver->tap(at("potatoDish"));  // the panel opens
-        audio().clearJournal();
-        const Vec2 from = at(r.grip);
-        const Vec2 away = P(990, 100);  // clear of every target, on the way too
-        driver->down(from);
-        driver->move((from + away) / 2);
-        driver->move(away);
-        driver->up(away);
-        EXPECT_EQ(sounds("tool_pick_up.mp3"), 1);
-        EXPECT_EQ(sounds("tool_back_to_place.mp3"), 1);
-        driver->advance(0.6f);
+        if (r.step == feeding::kBoyPeel) driver->tap(at("potatoDish"));  // the panel opens
+        takeAwayAndLetGo(at(r.grip), P(990, 100));                       // clear of every target, on the way too
         EXPECT_EQ(step(), r.step) << "nothing was delivered";
         const Vec2 home = r.spreads ? F(r.x, r.y) : P(r.x, r.y);
         EXPECT_THAT(node(r.object)->getPosition(), Vec2Near(home));
@@ -384,7 +381,7 @@ TEST_P(FeedingTest, EveryReleaseSendsItsObjectHomeAndInputComesBack) {
 
 TEST_P(FeedingTest, PeelingTakesFourStrokesAndAMissSendsThePeelerHome) {
     start();
-    playTo(15);
+    playTo(feeding::kBoyPeel);
     driver->tap(at("potatoDish"));
     for (int k = 1; k <= 4; ++k) {
         dragTo(at("peeler"), P(833, 600));  // a miss
@@ -395,7 +392,7 @@ TEST_P(FeedingTest, PeelingTakesFourStrokesAndAMissSendsThePeelerHome) {
                   k < 4 ? "potato" + std::to_string(k) + ".png" : std::string("potato4.png"));
     }
     driver->advance(0.6f);
-    EXPECT_EQ(step(), 16);
+    EXPECT_EQ(step(), feeding::kBoyFirstCut);
 }
 
 // The peeler and the knife work away from the finger, at their own scale: one gesture on the art
@@ -417,7 +414,7 @@ protected:
 
 TEST_P(FeedingToolRules, ThePeelerAndTheKnifeMeetTheirMarksAtTheSamePlaceOnTheArt) {
     start();
-    playTo(15);
+    playTo(feeding::kBoyPeel);
     driver->tap(at("potatoDish"));
     driver->advance(0.3f);
     // The peeler's foot stands 50 left of the finger; it peels while its tilted body crosses the
@@ -438,7 +435,7 @@ TEST_P(FeedingToolRules, ThePeelerAndTheKnifeMeetTheirMarksAtTheSamePlaceOnTheAr
         EXPECT_EQ(strokeAt("peeler", finger, "peel_carrot.mp3"), p.peels) << p.dx << ", " << p.dy;
     }
     driver->advance(0.6f);
-    ASSERT_EQ(step(), 16) << "four strokes peeled the potato";
+    ASSERT_EQ(step(), feeding::kBoyFirstCut) << "four strokes peeled the potato";
 
     // The knife's probe hangs 90 left of and 175 above the finger; it cuts on the board's line at
     // (500, 400). Heights of the probe over the line, in the knife's scale.
@@ -452,7 +449,7 @@ TEST_P(FeedingToolRules, ThePeelerAndTheKnifeMeetTheirMarksAtTheSamePlaceOnTheAr
         EXPECT_EQ(strokeAt("knife", finger, "peel_carrot.mp3"), c.cuts) << c.dy;
         if (c.cuts) driver->advance(1.5f);
     }
-    EXPECT_EQ(step(), 18) << "the two cuts were made";
+    EXPECT_EQ(step(), feeding::kBoyMash) << "the two cuts were made";
 }
 
 inline const Size kToolRuleSizes[] = {{1024, 768}, {800, 600}, {2048, 1536}, {2400, 1080}};
@@ -460,24 +457,24 @@ INSTANTIATE_TEST_SUITE_P(RuleSizes, FeedingToolRules, ::testing::ValuesIn(kToolR
 
 TEST_P(FeedingTest, AfterTheFirstCutTheKnifeFollowsALaterTouchAndCannotCutAlongAgain) {
     start();
-    playTo(17);
+    playTo(feeding::kBoySecondCut);
     // The cut's own drag never ended: a touch on nothing moves the knife and its release sends it home.
     const Vec2 empty = P(900, 720);
     driver->down(empty);
-    EXPECT_EQ(scene()->getDragItem(), 15);
+    EXPECT_EQ(scene()->getDragItem(), feeding::kKnifeFirst);
     driver->move(knifeCut());
     EXPECT_EQ(node("knife")->getTag(), 1) << "the first cut is not made twice";
     driver->up(knifeCut());
     driver->advance(0.3f);
     EXPECT_NEAR(node("knife")->getPositionX(), F(833, 0).x, 0.01f);
-    EXPECT_EQ(step(), 17);
+    EXPECT_EQ(step(), feeding::kBoySecondCut);
     act();
-    EXPECT_EQ(step(), 18);
+    EXPECT_EQ(step(), feeding::kBoyMash);
 }
 
 TEST_P(FeedingTest, TheGirlsPotatoStartsFromAFreshPanel) {
     start();
-    playTo(20);
+    playTo(feeding::kGirlPeel);
     EXPECT_EQ(static_cast<Sprite*>(node("girlWish"))->getFileName(), "feeding_potato.png");
     Node* boysBowl = node("bowl");
     EXPECT_EQ(boysBowl, nullptr) << "the bowl went with the panel";
@@ -489,11 +486,11 @@ TEST_P(FeedingTest, TheGirlsPotatoStartsFromAFreshPanel) {
     EXPECT_EQ(node("knife")->getTag(), 0);
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(node("slice" + std::to_string(n))->getOpacity(), 0);
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(node("cutting" + std::to_string(n))->getOpacity(), 0);
-    playTo(23);
+    playTo(feeding::kGirlMash);
     ASSERT_NE(node("bowl"), nullptr) << "a new bowl for the girl's mash";
     EXPECT_EQ(static_cast<Sprite*>(node("mashing"))->getFileName(), "potato_crush1.png");
-    playTo(24);
-    EXPECT_EQ(step(), 24);
+    playTo(feeding::kGirlFeedPotato);
+    EXPECT_EQ(step(), feeding::kGirlFeedPotato);
 }
 
 // --- the end ---------------------------------------------------------------------------------------------------
@@ -504,14 +501,14 @@ TEST_P(FeedingTest, CryingThatEndsByItselfIsNeverReachedForAfterwards) {
     for (const char* file : {"cryingLeft.plist", "cryingRight.plist"})
         overrideAsset(writableDir + "/finite", file, [](std::string s) { return withDuration(s, 0.2f); });
     start();
-    playTo(3);
-    EXPECT_EQ(step(), 3);
+    playTo(feeding::kBoyDrank);
+    EXPECT_EQ(step(), feeding::kBoyDrank);
 }
 
 TEST_P(FeedingTest, PlayThroughEndsOnTheCompletionCardWithTheDrawerOutAndHomeLeads) {
     start();
-    playTo(25);
-    ASSERT_EQ(step(), 25);
+    playTo(feeding::kFed);
+    ASSERT_EQ(step(), feeding::kFed);
     ASSERT_TRUE(driver->runUntil([&] { return LevelNumber == 9; }, 3)) << "the completion card opens";
     EXPECT_EQ(AlertIndexEx, 31);
     Node* home = image("BT_Home.png")->getParent();  // the menu item around its picture
@@ -527,7 +524,7 @@ TEST_P(FeedingTest, PlayThroughEndsOnTheCompletionCardWithTheDrawerOutAndHomeLea
         driver->tap(at(prop));
         EXPECT_EQ(sounds("tool_pick_up.mp3"), 0) << prop;
     }
-    EXPECT_EQ(step(), 25);
+    EXPECT_EQ(step(), feeding::kFed);
     driver->tap(home);
     driver->step();
     EXPECT_EQ(sceneClassName(driver->scene()), "LevelSelect");
@@ -535,7 +532,7 @@ TEST_P(FeedingTest, PlayThroughEndsOnTheCompletionCardWithTheDrawerOutAndHomeLea
 
 TEST_P(FeedingTest, AfterTheEndTheBackKeyOpensTheExitPageOnceTheCardHasGone) {
     start();
-    playTo(25);
+    playTo(feeding::kFed);
     ASSERT_TRUE(driver->runUntil([&] { return LevelNumber == 9; }, 3));
     driver->back();
     EXPECT_EQ(AlertIndexEx, 31) << "not under the card";
@@ -548,14 +545,14 @@ TEST_P(FeedingTest, AfterTheEndTheBackKeyOpensTheExitPageOnceTheCardHasGone) {
 
 TEST_P(FeedingTest, TheBackKeyMidDragSendsTheHeldObjectHomeUnderTheExitPage) {
     struct Held {
-        int step;
+        feeding::Task step;
         const char* object;
         const char* grip;  // null: the baby's own figure
     };
     const Held held[] = {
-        {0, "standingBoy", nullptr},
-        {2, "bottle1", "bottle1"},
-        {18, "crusher", "crusher"},
+        {feeding::kSeatBabies, "standingBoy", nullptr},
+        {feeding::kGiveMilk, "bottle1", "bottle1"},
+        {feeding::kBoyMash, "crusher", "crusher"},
     };
     start();
     for (const Held& h : held) {
@@ -566,7 +563,7 @@ TEST_P(FeedingTest, TheBackKeyMidDragSendsTheHeldObjectHomeUnderTheExitPage) {
         ASSERT_TRUE(backKeyWhileHolding(h.grip ? at(h.grip) : onBaby(h.object), P(990, 100)));
         driver->advance(0.6f);
         EXPECT_THAT(node(h.object)->getPosition(), Vec2Near(home)) << "home under the page";
-        EXPECT_EQ(scene()->getDragItem(), -1);
+        EXPECT_EQ(scene()->getDragItem(), feeding::kNone);
         ASSERT_TRUE(closeExitPage());
         strayDrag();
         driver->advance(0.6f);

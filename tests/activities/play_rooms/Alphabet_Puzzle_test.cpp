@@ -183,8 +183,7 @@ TEST_P(QuizTest, ARightPickTurnsTheLetterIntoItsObjectWithTheSparkleWhereThePlay
     EXPECT_FALSE(node(tile(18))->isVisible());
     Node* object = node("object18");
     EXPECT_EQ(object->getTag(), Alphabet_Puzzle::kObjectTag);
-    EXPECT_NEAR(object->getPositionX(), at.x, 0.01f);
-    EXPECT_NEAR(object->getPositionY(), at.y, 0.01f);
+    EXPECT_THAT(object->getPosition(), Vec2Near(at));
     EXPECT_FLOAT_EQ(object->getScaleX(), 0.5f * sx());
     EXPECT_FLOAT_EQ(object->getScaleY(), 0.5f * sy());
 

@@ -42,9 +42,7 @@ protected:
     }
     // A hint hand bobs from the frame it is shown: its point, give or take one bob.
     void expectHandAt(const char* hand, Vec2 want) const {
-        Vec2 got = node(hand)->getPosition();
-        EXPECT_NEAR(got.x, want.x, 0.01f) << hand;
-        EXPECT_NEAR(got.y, want.y, 10.01f) << hand;
+        EXPECT_THAT(node(hand)->getPosition(), Vec2Within(want, 0.01f, 10.01f)) << hand;
     }
 
     std::string writable(const std::string& file) const { return FileUtils::get().getWritablePath() + file; }
@@ -120,8 +118,7 @@ TEST_P(BabyPlayTest, PropsStandAtTheirFullPlacementAndTheTwinsSitInTheirChairs) 
     };
     for (const Row& r : {Row{"boyChair", 186, 274}, Row{"girlChair", 564, 274}, Row{"abc", 381, 166},
                          Row{"board", 892, 472}, Row{"ball", 790, 153}}) {
-        EXPECT_NEAR(node(r.name)->getPositionX(), F(r.x, r.y).x, 0.01f) << r.name;
-        EXPECT_NEAR(node(r.name)->getPositionY(), F(r.x, r.y).y, 0.01f) << r.name;
+        EXPECT_THAT(node(r.name)->getPosition(), Vec2Near(F(r.x, r.y))) << r.name;
     }
     EXPECT_EQ(node("boy")->getParent(), node("boyChair"));
     EXPECT_EQ(node("girl")->getParent(), node("girlChair"));

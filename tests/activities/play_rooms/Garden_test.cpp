@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
@@ -62,8 +63,7 @@ protected:
     void expectHandAt(Vec2 want, const char* what) const {
         const Node* hand = node("hand");
         EXPECT_TRUE(hand->isVisible()) << what;
-        EXPECT_NEAR(hand->getPositionX(), want.x, 0.01f) << what;
-        EXPECT_NEAR(hand->getPositionY(), want.y, 10.01f) << what;
+        EXPECT_THAT(hand->getPosition(), Vec2Within(want, 0.01f, 10.01f)) << what;
         EXPECT_FLOAT_EQ(hand->getRotation(), 180) << what;
     }
     Vec2 overHead(Vec2 standing) const { return standing + Vec2(100, 380) * s(); }
@@ -124,6 +124,23 @@ TEST_P(GardenTest, ASecondVisitHasNoCardAndTheExitPagesHandBackLeavesTheHandOnTh
     driver->tap(image("web_close.png"));
     driver->advance(0.5f);
     expectHandAt(node("startButton")->getPosition() + Vec2(-60, 110) * s(), "and over the start button");
+}
+
+// While the boy is carried the hand meets the open drawer's sound button, which stays on top of it.
+TEST_P(GardenTest, TheHintHandGoesUnderTheMenu) {
+    start();
+    EXPECT_TRUE(drawnUnderMenu("hand"));
+}
+
+// The cry loops (the first at 2 s, then every 3 s) and the lock's 4 s reset meet in the frame at
+// 8 s; the loop runs first there and finds the lock still held, so the third cry waits for 9 s.
+TEST_P(GardenTest, ACryInTheFrameOfTheLockResetFindsTheLockStillHeld) {
+    ScreenManager::onGarden();
+    driver->step();
+    const std::vector<float> at = cryTimes(10);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[1] - at[0], 3, 0.02f);
+    EXPECT_NEAR(at[2] - at[1], 4, 0.02f);
 }
 
 // --- carrying the twins ------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -615,7 +616,9 @@ TEST_P(PaintingTest, DoneSavesOnlyThePageAndReturnsToThePlayRoom) {
 TEST_P(PaintingTest, ThePlayRoomOpensOnlyOnceTheSaveIsHeardAndTakesThePagesPixels) {
     start();
     tapName("done");
-    for (int i = 0; i < 6000 && screen() != "BabyPlay"; ++i) Director::get().mainLoop(1.f / 60);
+    // Frames as fast as they go while the worker writes, for as long as a loaded machine needs.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (screen() != "BabyPlay" && std::chrono::steady_clock::now() < end) Director::get().mainLoop(1.f / 60);
     ASSERT_EQ(screen(), "BabyPlay");
     EXPECT_EQ(isFirstPainting, 1) << "the play room opened before the save was heard";
     settle();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/frame/ScreenManager.h"
 #include "app/frame/globals.h"
@@ -86,6 +87,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TrampolineTest, ::testing::ValuesIn(kScreenSizes
 
 // --- set-up and the hand hint ---------------------------------------------------------------------------
 
+// The boy's hint hand stands over the menu button, which stays on top of it.
+TEST_P(TrampolineTest, TheHintHandsGoUnderTheMenu) {
+    start();
+    EXPECT_TRUE(drawnUnderMenu("boyHand"));
+    EXPECT_TRUE(drawnUnderMenu("girlHand"));
+}
+
+// The cry loops (the first at 2 s, then every 3 s) and the lock's 4 s reset meet in the frame at
+// 8 s; the loop runs first there and finds the lock still held, so the third cry waits for 9 s.
+TEST_P(TrampolineTest, ACryInTheFrameOfTheLockResetFindsTheLockStillHeld) {
+    start();
+    const std::vector<float> at = cryTimes(10);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[1] - at[0], 3, 0.02f);
+    EXPECT_NEAR(at[2] - at[1], 4, 0.02f);
+}
+
 TEST_P(TrampolineTest, BothTwinsCryOnTheFloorWhileTheHandsTakeTurnsBoyFirst) {
     start();
     EXPECT_TRUE(AdManage);
@@ -98,8 +116,7 @@ TEST_P(TrampolineTest, BothTwinsCryOnTheFloorWhileTheHandsTakeTurnsBoyFirst) {
         SCOPED_TRACE(shown);
         EXPECT_TRUE(node(shown)->isVisible());
         EXPECT_FALSE(node(hidden)->isVisible());
-        EXPECT_NEAR(node(shown)->getPositionX(), want.x, 0.01f);
-        EXPECT_NEAR(node(shown)->getPositionY(), want.y, 10.01f);
+        EXPECT_THAT(node(shown)->getPosition(), Vec2Within(want, 0.01f, 10.01f));
     };
     const Vec2 boy = node("boy")->getPosition(), girl = node("girl")->getPosition();
     EXPECT_EQ(boy, F(2, 183));

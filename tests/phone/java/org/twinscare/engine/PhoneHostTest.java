@@ -217,8 +217,11 @@ public class PhoneHostTest {
         // The camera writes the photo and opens the certificate; the host finds the photo when
         // asked to share it and, once framed, to save it.
         tap(956, 711);
-        for (long end = System.nanoTime() + 5_000_000_000L; !photo().equals("a JPEG") && System.nanoTime() < end;)
+        for (long end = System.nanoTime() + 30_000_000_000L; !photo().equals("a JPEG") && System.nanoTime() < end;)
             frames(1);  // the photo is written off the frame thread; the certificate opens after it
+        // The file is in place before its save reports (the folder is still being synced), and the
+        // certificate opens only on the report: its start hides the banner.
+        expectCallSoon("the certificate opening once the photo's save has reported", "hideAd");
         frames(90);
         takeCalls();
         tap(CERTIFICATE_SHARE);
@@ -462,11 +465,11 @@ public class PhoneHostTest {
     }
 
     // The same, for a call made once a picture is written: pictures are written off the frame
-    // thread, so the call comes some frames later; frames run until it does (five seconds at most).
+    // thread, so the call comes some frames later; frames run until it does (half a minute at most).
     static void expectCallSoon(String what, String call) {
         if (!fullHost) return;
         List<String> got = new ArrayList<>(takeCalls());
-        for (long end = System.nanoTime() + 5_000_000_000L; !got.contains(call) && System.nanoTime() < end;) {
+        for (long end = System.nanoTime() + 30_000_000_000L; !got.contains(call) && System.nanoTime() < end;) {
             frames(1);
             got.addAll(takeCalls());
         }
