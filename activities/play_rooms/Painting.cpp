@@ -93,9 +93,15 @@ Scene* Painting::createScene() { return Scene::createWith(create()); }
 
 bool Painting::init() {
     if (!Layer::init()) return false;
+    // The book leaves music and effects as the play room left them: no sound check here. Its menu
+    // is the done button alone, at z 0: it comes after the page, or the page would draw over it.
+    setUp({.touches = Setup::Touches::OneByOne,
+           .banner = Setup::Banner::HouseStrip,
+           .pollEvery = kPollEvery,
+           .soundCheck = false,
+           .voiceLockReset = false,
+           .menuNow = false});
     indexScene = 4;
-    initLayout();
-    startAds(false);
 
     whiteLayer = prop({"whiteLayer", "BG_WhiteLayer.jpg", At::F, {512, 384}, By::Screen});
     const Size white = whiteLayer->getContentSize();
@@ -127,12 +133,8 @@ bool Painting::init() {
     leftPanel = prop({"leftPanel", "painting_grid.png", At::F, {55, 375}, By::Screen});
     rightPanel = prop({"rightPanel", "painting_grid.png", At::F, {980, 375}, By::Screen});
 
-    addOneByOneTouchListener();
     addSprites();
     addMenuItem();
-    addKeyboardListener();
-    schedule(&Painting::checkSchedule, kPollEvery);
-    // The book leaves music and effects as the play room left them: no sound check here.
     return true;
 }
 
@@ -185,11 +187,6 @@ void Painting::addMenuItem() {
     menu->setPosition(0, 0);
     addChild(menu, 0);
 }
-
-// === the poll ==========================================================================================
-
-// No pop-up opens here; the hand-back is kept so one that did would give input back.
-void Painting::checkSchedule(float) { handBackInput(); }
 
 // === touch rules =========================================================================================
 
@@ -350,10 +347,7 @@ int Painting::drawStroke(RenderTexture* canvas, Sprite* brush, Vec2 p, Vec2 q) {
 }
 
 void Painting::brushingSound(Vec2 p) {
-    if (!inDrawingArea(p) || rubLock != 0) return;
-    rubLock = 1;
-    playEffect("nail_brush.mp3");
-    scheduleOnce(&Painting::changeSoundVarValue1, kBrushLockTime);
+    if (inDrawingArea(p) && takeRubLock(kBrushLockTime)) playEffect("nail_brush.mp3");
 }
 
 bool Painting::inDrawingArea(Vec2 p) const {
@@ -464,13 +458,14 @@ void Painting::GenerateImage(Node*) {
                      });
 
     menu->setVisible(true);
-    scheduleOnce(&Painting::WaitToSaveFile, 0.01f);
+    // A second save asked for while these wait still leads to one trip to the play room.
+    afterUnlessPending(&Painting::WaitToSaveFile, 0.01f);
 }
 
-void Painting::WaitToSaveFile(float) { scheduleOnce(&Painting::enableMenu2, 0.02f); }
+void Painting::WaitToSaveFile(float) { afterUnlessPending(&Painting::enableMenu2, 0.02f); }
 
 // The play room shows the page, so it opens only once the save has had its say.
 void Painting::enableMenu2(float) {
-    if (savePending) return after("enableMenu2", kSaveCheck, [this] { enableMenu2(); });
+    if (savePending) return after(&Painting::enableMenu2, kSaveCheck);
     ScreenManager::onBabyPlay();
 }

@@ -52,9 +52,6 @@ private:
     void addList();
     void addMenuItem() override;
 
-    // --- the poll -----------------------------------------------------------------------------------
-    void checkSchedule(float dt);
-
     // --- touch rules --------------------------------------------------------------------------------
     bool onTouchBegan(eng::Touch* touch) override;
     void onTouchMoved(eng::Touch* touch) override;

@@ -104,19 +104,18 @@ Scene* RoomDecore::createScene() { return Scene::createWith(create()); }
 
 bool RoomDecore::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(true);
-    initLayout();
+    setUp({.soundCheck = false, .voiceLockReset = false, .menuNow = false});
     decor[0] = prop({"wall", "Room_cleaning_wall_0.png", At::F, {512, 496.5f}, By::Screen});
     decor[1] = prop({"floor", "Room_cleaning_floor_0.png", At::F, {512, 154}, By::Screen});
     hands[kBoy] = prop({"boyHand", "Indication_Hand.png", At::P, {}, By::Screen, {.z = 10, .visible = false}});
     hands[kGirl] = prop({"girlHand", "Indication_Hand.png", At::P, {}, By::Screen, {.z = 10, .visible = false}});
     addSprites();
+    // The menu over the z-10 hint hands, as it always was, and the sound check after it, as it sets
+    // the sound button's picture. The voice-lock reset after the standing loops: on the ticks they
+    // share (8 s, 12 s, ...) a loop finds the lock still taken.
     addMenuItem();
     SoundChecking();
-    schedule(&RoomDecore::checkSchedule);
     scheduleVoiceLockReset();
-    addKeyboardListener();
     return true;
 }
 
@@ -181,10 +180,6 @@ SkeletonAnimation* RoomDecore::addFigure(const char* file, const char* name, Des
 }
 
 void RoomDecore::pointAt(Baby who) { ArrowMove(hands[who], P(kTwins[who].handAt), 180, 2); }
-
-// === the poll ==============================================================================================
-
-void RoomDecore::checkSchedule(float) { handBackInput(); }
 
 // === phase 0, the twins into the cradle ===================================================================
 

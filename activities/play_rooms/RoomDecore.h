@@ -18,7 +18,7 @@ public:
 
     // 0 the twins are to be put into the cradle, 1 decorating; for tests and the journal.
     enum Phase { kSeating = 0, kDecorating = 1 };
-    int getPhase() const { return phase; }
+    Phase getPhase() const { return phase; }
 
     static constexpr int kCategories = 5, kChoices = 6;
     static constexpr int kFinishTag = 1;  // the more-games item's tag once it is the finish button
@@ -28,9 +28,6 @@ private:
     void addSprites();
     void addTwin(Baby who);
     eng::SkeletonAnimation* addFigure(const char* file, const char* name, DesignPoint at, float scaleY);
-
-    // --- the poll -------------------------------------------------------------------------------------
-    void checkSchedule(float dt);
 
     // --- phase 0, the twins into the cradle -----------------------------------------------------------
     void onTouchesBegan(const eng::Touches& touches) override;
@@ -63,7 +60,7 @@ private:
 
     // --- state ----------------------------------------------------------------------------------------
     enum Dragged { kNone = -1, kBoyDragged = 1, kGirlDragged = 2 };
-    int phase = kSeating;
+    Phase phase = kSeating;
     int dragged = kNone;
     eng::Vec2 homePoint;
     eng::Vec2 touchPoint;

@@ -57,9 +57,7 @@ Scene* RoomSorting::createScene() { return Scene::createWith(create()); }
 
 bool RoomSorting::init() {
     if (!Layer::init()) return false;
-    addAllAtOnceTouchListener();
-    startAds(false);
-    initLayout();
+    setUp({.banner = Setup::Banner::HouseStrip, .soundCheck = false, .voiceLockReset = false, .menuNow = false});
     prop({"background", "Room_Design.png", At::F, {512, 384}, By::Screen});
     for (int i = 0; i < 7; ++i)
         hands[i] = prop({format("hand%d", i).c_str(),
@@ -69,11 +67,11 @@ bool RoomSorting::init() {
                          By::Screen,
                          {.scale = i < 6 ? 0.7f : 1, .z = 10, .visible = false}});
     addSprites();
+    // The menu over the z-10 hint hands, as it always was; the sound check after it, as it sets the
+    // sound button's picture.
     addMenuItem();
     SoundChecking();
-    schedule(&RoomSorting::checkSchedule);
     TouchStatus(false);  // until the story card has gone
-    addKeyboardListener();
     return true;
 }
 
@@ -138,8 +136,9 @@ void RoomSorting::addCribBox() {
 
 // === the poll and the ghost hints =========================================================================
 
-void RoomSorting::checkSchedule(float) {
-    if (!handBackInput() || hintsStarted) return;
+// The story card's hand-back starts the ghost hints, once.
+void RoomSorting::onHandBack() {
+    if (hintsStarted) return;
     hintsStarted = true;
     someHints();
     schedule(&RoomSorting::someHints, kHintEvery);
@@ -312,11 +311,8 @@ void RoomSorting::moveMop(Vec2 p) {
 void RoomSorting::rubStain(int i) {
     Sprite* stain = stains[i];
     if (stain->getTag() == kClean || !overlap(stain, probe)) return;
-    if (rubLock == 0) {  // one rubbing sound with its bubbles a second, across both stains
-        rubLock = 1;
+    if (takeRubLock(kRubLockTime)) {  // one rubbing sound with its bubbles a second, across both stains
         playEffect("rubbing_soap.mp3");
-        scheduleOnce(
-            "changeSoundVarValue", [this](float) { rubLock = 0; }, kRubLockTime);
         for (auto [file, life] : {std::pair{"spongeBubbles.plist", 0.8f}, std::pair{"WashingBubble.plist", 1.5f}}) {
             auto* bubbles = ParticleSystem::create(file);
             bubbles->setPosition(stain->getPosition());
@@ -396,9 +392,8 @@ void RoomSorting::tapCribBox(Vec2 p) {
         playEffect("progress_bar.mp3");
         for (Sprite* board : boards) board->runAction(ScaleTo::create(0.25f, 1, 1));
         // Input stays off until the panel has opened.
-        runAction(Sequence::create(DelayTime::create(0.25f),
-                                   then([this] { DelayParticle(1, openedBox, centreOf(openedBox)); }),
-                                   DelayTime::create(0.5f), then([this] { openCarder(); })));
+        after("openedBoxBurst", 0.25f, [this] { DelayParticle(1, openedBox, centreOf(openedBox)); });
+        after(&RoomSorting::openCarder, 0.75f);
         for (Sprite* box : {cribBox, openedBox})
             box->runAction(Sequence::create(DelayTime::create(1.5f), Hide::create()));
         phase = kCradle;
@@ -437,9 +432,7 @@ void RoomSorting::openCarder() {
                          At::Local,
                          {},
                          By::One,
-                         1,
-                         0,
-                         false},
+                         {.visible = false}},
                         panel);
         parts[i]->setTag(i + 1);
     }

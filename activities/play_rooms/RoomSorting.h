@@ -17,7 +17,7 @@ public:
 
     // 0 sorting, 1 mopping, 2 crib box, 3 cradle, 4 finished; for tests and the journal.
     enum Phase { kSorting = 0, kMopping = 1, kCribBox = 2, kCradle = 3, kFinished = 4 };
-    int getPhase() const { return phase; }
+    Phase getPhase() const { return phase; }
 
     // An item's tag says what it is until it is sorted; a clean stain's tag is kClean.
     static constexpr int kUnsortedToy = 11, kUnsortedRubbish = 22, kSorted = 99, kClean = 1;
@@ -32,7 +32,7 @@ private:
     void addCribBox();
 
     // --- the poll and the ghost hints -----------------------------------------------------------------
-    void checkSchedule(float dt);
+    void onHandBack() override;
     void someHints(float = 0);
 
     // --- touch rules ----------------------------------------------------------------------------------
@@ -78,7 +78,7 @@ private:
     eng::Action* squash(float step) const;
 
     // --- state ----------------------------------------------------------------------------------------
-    int phase = kSorting;
+    Phase phase = kSorting;
     int dragged = kNone;
     eng::Vec2 homePoint;
     eng::Vec2 touchPoint;

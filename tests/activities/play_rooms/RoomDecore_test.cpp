@@ -12,6 +12,7 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "support/activity_test.h"
+#include "support/matchers.h"
 
 using namespace eng;
 
@@ -41,7 +42,7 @@ protected:
         seat("boy");
         seat("girl");
         driver->advance(1);  // the panels slide in
-        ASSERT_EQ(phase(), 1);
+        ASSERT_EQ(phase(), RoomDecore::kDecorating);
     }
     Sprite* picture(const char* name) const { return static_cast<Sprite*>(node(name)); }
     Button* choice(const std::string& name) const { return static_cast<Button*>(node(name)); }
@@ -53,8 +54,7 @@ protected:
     // A hint hand bobs from the frame it is shown: its point, give or take one bob.
     void expectHandAt(const char* hand, Vec2 want) const {
         ASSERT_TRUE(node(hand)->isVisible()) << hand;
-        EXPECT_NEAR(node(hand)->getPositionX(), want.x, 0.01f) << hand;
-        EXPECT_NEAR(node(hand)->getPositionY(), want.y, 10.01f) << hand;
+        EXPECT_THAT(node(hand)->getPosition(), Vec2Within(want, 0.01f, 10.01f)) << hand;
     }
 };
 
@@ -121,12 +121,12 @@ TEST_P(RoomDecoreTest, EitherOrderOfSeatingStartsTheDecoratingInTheFrameTheSecon
         driver->advance(1.05f);
         EXPECT_TRUE(node(secondHand)->isVisible()) << "the other twin's hand is back a second after the drop";
         EXPECT_FALSE(node(o.first)->isVisible());
-        EXPECT_EQ(phase(), 0);
+        EXPECT_EQ(phase(), RoomDecore::kSeating);
 
         carry(o.second, target(o.second));
         Node* standing = node(o.second);
         while (standing->isVisible() && driver->time() < 60) driver->step();
-        ASSERT_EQ(phase(), 1) << "decorating begins as the second twin lands";
+        ASSERT_EQ(phase(), RoomDecore::kDecorating) << "decorating begins as the second twin lands";
         EXPECT_NE(image("BT_Level_completed.png"), nullptr) << "the more-games button is now the finish button";
         driver->advance(1);
         EXPECT_NEAR(node("categoryPanel")->getPositionX(), 71 * sx(), 0.01f);
@@ -250,7 +250,7 @@ TEST_P(RoomDecoreTest, TheChoicesFollowTheGateWhileThePanelsSlideInAndUnderTheEx
     start();
     seat("boy");
     carry("girl", "girlTarget");
-    ASSERT_TRUE(driver->runUntil([&] { return phase() == 1; }, 2));
+    ASSERT_TRUE(driver->runUntil([&] { return phase() == RoomDecore::kDecorating; }, 2));
     driver->advance(0.85f);  // the bar is nearly in; input is still off
     auto* scroll = static_cast<ScrollView*>(node("choiceScroll"));
     const Vec2 scrolled = scroll->getInnerContainerPosition();

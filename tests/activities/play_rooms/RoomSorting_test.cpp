@@ -46,7 +46,7 @@ protected:
     Vec2 mopOver(const char* stain) const { return node(stain)->getPosition() + Vec2(80 * sx(), 135 * sy()); }
     void toMopping() {
         sortAll();
-        ASSERT_TRUE(driver->runUntil([&] { return phase() == 1; }, 3));
+        ASSERT_TRUE(driver->runUntil([&] { return phase() == RoomSorting::kMopping; }, 3));
         driver->advance(3.1f);  // the containers go and the mop comes in
     }
     void mopBoth() {
@@ -156,7 +156,8 @@ TEST_P(RoomSortingTest, EachItemGoesOnlyIntoItsOwnContainerAndHomeWhenLetGoElsew
         EXPECT_EQ(sounds("fruit_fly_to_shake.mp3"), 1);
         const Vec2 box = node(toy ? "toyBox" : "dustBin")->getPosition() + Vec2(0, toy ? 0 : 50 * sy());
         EXPECT_THAT(it->getPosition(), Vec2Near(box)) << "inside its container";
-        EXPECT_EQ(phase(), i < RoomSorting::kItems - 1 ? 0 : 1) << "the room is clear once all eighteen are in";
+        EXPECT_EQ(phase(), i < RoomSorting::kItems - 1 ? RoomSorting::kSorting : RoomSorting::kMopping)
+            << "the room is clear once all eighteen are in";
     }
 }
 
@@ -194,7 +195,7 @@ TEST_P(RoomSortingTest, TheLastTwoItemsSortedCloseTogetherClearTheRoomOnce) {
     driver->advance(0.2f - 11 * Driver::kFrame);
     sort(RoomSorting::kItems - 1);
     driver->advance(1.6f);
-    EXPECT_EQ(phase(), 1);
+    EXPECT_EQ(phase(), RoomSorting::kMopping);
     EXPECT_EQ(particlesOn("dustBin"), 1) << "one burst on the bin";
     EXPECT_EQ(particlesOn("toyBox"), 1);
     // The mop comes in once; a finger that holds it keeps it.
@@ -306,13 +307,13 @@ TEST_P(RoomSortingTest, AStainFadesByFiveAMoveAndIsCleanOnTheFortySecondWithOneR
     // Let go with one stain left: the mop goes home and the hand shows the other at the next pick.
     driver->up(mopOver("stain1"));
     driver->advance(0.6f);
-    EXPECT_EQ(phase(), 1);
+    EXPECT_EQ(phase(), RoomSorting::kMopping);
     EXPECT_NEAR(node("mop")->getPositionX(), 870 * sx(), 0.01f);
     driver->down(at("mop"));
     EXPECT_TRUE(node("hand1")->isVisible());
     rubAt(mopOver("stain2"), 42);
     driver->up(mopOver("stain2"));
-    EXPECT_EQ(phase(), 2);
+    EXPECT_EQ(phase(), RoomSorting::kCribBox);
 }
 
 TEST_P(RoomSortingTest, TheMopCaughtOnItsWayInStaysWithTheFingerAndGoesHomeToItsPlace) {
@@ -335,7 +336,7 @@ TEST_P(RoomSortingTest, TheMopCaughtOnItsWayInStaysWithTheFingerAndGoesHomeToIts
 TEST_P(RoomSortingTest, TheCribBoxTakesFiveTapsEachAfterItsStepAndOpensThePanel) {
     start();
     toCribBox();
-    ASSERT_EQ(phase(), 2);
+    ASSERT_EQ(phase(), RoomSorting::kCribBox);
     EXPECT_NEAR(node("cribBox")->getPositionX(), 755 * sx(), 0.01f);
     EXPECT_TRUE(node("hand6")->isVisible());
     const char* lids[] = {"Crib_box_close_2.png", "Crib_box_close_3.png", "Crib_box_close_4.png",
@@ -353,7 +354,7 @@ TEST_P(RoomSortingTest, TheCribBoxTakesFiveTapsEachAfterItsStepAndOpensThePanel)
         EXPECT_EQ(sounds("button_tap_new.mp3"), 1);
         driver->advance(steps[tap]);
     }
-    EXPECT_EQ(phase(), 3);
+    EXPECT_EQ(phase(), RoomSorting::kCradle);
     EXPECT_TRUE(node("board1")->isVisible());
     ASSERT_NE(node("cradlePanel"), nullptr);
     EXPECT_NEAR(node("cradlePanel")->getScaleX(), sx(), 0.001f);
@@ -366,7 +367,7 @@ TEST_P(RoomSortingTest, TheCribBoxTakesFiveTapsEachAfterItsStepAndOpensThePanel)
 TEST_P(RoomSortingTest, EachPartGoesOnlyOnItsOwnPlaceAndBackToItsThumbnailWhenLetGoElsewhere) {
     start();
     toCradle();
-    ASSERT_EQ(phase(), 3);
+    ASSERT_EQ(phase(), RoomSorting::kCradle);
     driver->drag(F(512, 700), at("target1"), 10);
     EXPECT_EQ(room()->heldObject(), nullptr) << "a drag off the thumbnails moves nothing";
     for (int part = 1; part <= 4; ++part) {
@@ -401,9 +402,9 @@ TEST_P(RoomSortingTest, ThePartsGoInAnyOrderAndTheFadeToTheDecorationStartsAfter
     for (int part : {4, 2, 1}) place(part);
     EXPECT_FALSE(node("baseShadow")->isVisible()) << "with the base in first, its shadow never shows";
     driver->drag(at("thumb3"), at("target3"), 10);
-    EXPECT_EQ(phase(), 3);
+    EXPECT_EQ(phase(), RoomSorting::kCradle);
     driver->advance(0.76f);
-    EXPECT_EQ(phase(), 4);
+    EXPECT_EQ(phase(), RoomSorting::kFinished);
     const int level = LevelNumber;
     ASSERT_TRUE(driver->runUntil([&] { return screen() == "RoomDecore"; }, 2));
     EXPECT_EQ(indexScene, 1);
@@ -418,7 +419,7 @@ TEST_P(RoomSortingTest, InputStaysOffFromTheLastPartThroughTheSpinAndTheFade) {
     for (int part : {1, 2, 3}) place(part);
     driver->drag(at("thumb4"), at("target4"), 10);
     driver->advance(0.8f);  // in place: the spin runs
-    ASSERT_EQ(phase(), 4);
+    ASSERT_EQ(phase(), RoomSorting::kFinished);
     audio().clearJournal();
     driver->back();
     driver->tap(image("BT_Menu.png"));
