@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/frame/ScreenImages.h"
 #include "app/frame/ScreenManager.h"
@@ -14,6 +15,7 @@
 #include "engine/base/random.h"
 #include "engine/director/director.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/image_preloader.h"
 #include "engine/render/render_texture.h"
 
 using namespace eng;
@@ -106,6 +108,7 @@ constexpr float kPanelSlideDelay = 2, kPanelSlide = 0.5f;
 constexpr DesignPoint kLeftPanelStart{-100, 361}, kRightPanelStart{1029, 361};
 constexpr DesignPoint kLeftPanelIn{100, 377}, kRightPanelIn{929, 377};
 constexpr float kSaveCheck = 0.01f;
+constexpr const char* kPhotoTitle = "title.png";  // over the photo, as on the title screen
 
 // "%s" takes the baby's name, then "%d" the item's number.
 std::string picture(const char* pattern, const std::string& babyName, int n) {
@@ -543,7 +546,10 @@ void Dressup::onMoreGame(Node* sender) {
     if (moreItem->getTag() != kCameraTag) return ActivityScene::onMoreGame(sender);
     playEffect("camera.mp3");
     TouchStatus(false);
-    ScreenImages::preload("Certificate");
+    // The certificate decodes ahead, and the title the photo is taken with.
+    std::vector<std::string> ahead = ScreenImages::of("Certificate");
+    ahead.push_back(kPhotoTitle);
+    ImagePreloader::get().preload(ahead);
     moreItem->stopAllActions();  // the pulse gives way to the press
     moreItem->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f * s), ScaleTo::create(0.2f, s),
                                          then([this] { Next_Wait(kPhoto); })));
@@ -635,7 +641,7 @@ void Dressup::Next_Wait(int step) {
 
 // The photo: the dressed baby on the carpet under the title, without the buttons, panels and strip.
 void Dressup::GenerateImage() {
-    Sprite* title = prop({"photoTitle", "title.png", At::F, {590, 225}, By::S, {.scale = 0.6f}});
+    Sprite* title = prop({"photoTitle", kPhotoTitle, At::F, {590, 225}, By::S, {.scale = 0.6f}});
     title->setAnchorPoint({0, 1});
 
     // Each goes back as it was: the switch button stays hidden under an open drawer.

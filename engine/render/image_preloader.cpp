@@ -150,7 +150,8 @@ void ImagePreloader::preload(const std::vector<std::string>& files) {
     std::vector<std::pair<std::string, std::string>> jobs;
     TextureCache& cache = TextureCache::get();
     for (const std::string& f : files) {
-        if (cache.getTextureForKey(f)) continue;
+        // A cached picture that nothing holds goes at the switch's purge, before the screen wants it.
+        if (const Texture* held = cache.getTextureForKey(f); held && held->referenceCount() > 1) continue;
         std::string path = FileUtils::get().fullPathForFilename(f);
         if (!path.empty()) jobs.emplace_back(f, std::move(path));
     }

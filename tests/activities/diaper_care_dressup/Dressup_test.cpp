@@ -12,7 +12,9 @@
 #include "app/host/HostCallbacks.h"
 #include "engine/input/input_queue.h"
 #include "engine/platform/platform.h"
+#include "engine/render/image_preloader.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "support/activity_test.h"
@@ -472,6 +474,21 @@ TEST_P(DressupTest, ThePhotoIsTheDressedBabyAndTheCertificateShowsIt) {
     driver->tap(image("BT_Menu.png"));
     driver->step(2);
     EXPECT_EQ(screen(), "LevelSelect");
+}
+
+// The camera's press starts decoding what comes next, the photo's title among it: neither the
+// photo's frame nor the certificate decodes a picture itself.
+TEST_P(DressupTest, ThePhotoAndTheCertificateDecodeNoPictureOnTheFrameThread) {
+    start();
+    dressUp("boy");
+    unlockCamera();
+    driver->advance(1);
+    driver->tap(node("moreItem"));
+    ImagePreloader::get().finish();
+    const long before = TextureCache::get().decodedOnTheSpot();
+    ASSERT_TRUE(driver->runUntil([&] { return screen() == "Certificate"; }, 2));
+    driver->step();
+    EXPECT_EQ(TextureCache::get().decodedOnTheSpot() - before, 0);
 }
 
 TEST_P(DressupTest, AFailedSaveKeepsTheOldFileAndTheCertificateShowsNoPhoto) {
