@@ -216,6 +216,7 @@ public class PhoneHostTest {
 
         // The camera writes the photo and opens the certificate; the host finds the photo when
         // asked to share it and, once framed, to save it.
+        takeCalls();  // the certificate's start is the next banner call
         tap(956, 711);
         for (long end = System.nanoTime() + 30_000_000_000L; !photo().equals("a JPEG") && System.nanoTime() < end;)
             frames(1);  // the photo is written off the frame thread; the certificate opens after it
