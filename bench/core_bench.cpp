@@ -66,24 +66,27 @@ void BM_Actions_Tweeny(benchmark::State& state) {
     resetEngine();
 }
 
+// The same two legs by hand.
+struct FlatTween {
+    float x = 0, from = 0, elapsed = 0;
+    int leg = 0;
+    float step() {
+        elapsed += kDt;
+        if (elapsed >= 0.5f) {
+            elapsed -= 0.5f;
+            from += leg ? -10.f : 10.f;
+            leg ^= 1;
+        }
+        return x = from + (leg ? -10.f : 10.f) * (elapsed / 0.5f);
+    }
+};
+
 // The floor: the same two-leg tweens over flat arrays.
 void BM_Actions_Floor(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    struct Tween {
-        float x, from, elapsed;
-        int leg;
-    };
-    std::vector<Tween> tw(static_cast<std::size_t>(n), Tween{0, 0, 0, 0});
+    std::vector<FlatTween> tw(static_cast<std::size_t>(n));
     for (auto _ : state) {
-        for (auto& t : tw) {
-            t.elapsed += kDt;
-            if (t.elapsed >= 0.5f) {
-                t.elapsed -= 0.5f;
-                t.from += t.leg ? -10.f : 10.f;
-                t.leg ^= 1;
-            }
-            t.x = t.from + (t.leg ? -10.f : 10.f) * (t.elapsed / 0.5f);
-        }
+        for (auto& t : tw) t.step();
         benchmark::DoNotOptimize(tw.data());
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -98,8 +101,7 @@ void BM_Actions_FloorOnNodes(benchmark::State& state) {
     Director::get().runWithScene(scene);
     struct Tween {
         Node* node;
-        float from, elapsed;
-        int leg;
+        FlatTween tween;
     };
     std::vector<Tween> tw;
     for (int i = 0; i < n; ++i) {
@@ -108,19 +110,11 @@ void BM_Actions_FloorOnNodes(benchmark::State& state) {
         // The engine's nodes lie between their actions in the heap; so do these.
         node->runAction(
             RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0}))));
-        tw.push_back({node, 0, 0, 0});
+        tw.push_back({node, {}});
     }
     AutoreleasePool::drain();
     for (auto _ : state) {
-        for (auto& t : tw) {
-            t.elapsed += kDt;
-            if (t.elapsed >= 0.5f) {
-                t.elapsed -= 0.5f;
-                t.from += t.leg ? -10.f : 10.f;
-                t.leg ^= 1;
-            }
-            t.node->setPosition({t.from + (t.leg ? -10.f : 10.f) * (t.elapsed / 0.5f), 0});
-        }
+        for (auto& t : tw) t.node->setPosition({t.tween.step(), 0});
     }
     state.SetItemsProcessed(state.iterations() * n);
     resetEngine();
