@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios("Floor", "engine / floor");
+    reporter.printRatios("FloorOnNodes", "engine / floor writing the nodes");
     reporter.printRatios("Tweeny", "engine / tweeny");
     benchmark::Shutdown();
     return 0;
