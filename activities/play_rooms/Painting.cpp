@@ -135,7 +135,7 @@ bool Painting::init() {
 
     addSprites();
     addMenuItem();
-    preparePage();
+    after(&Painting::preparePage, 0);  // out of the set-up's frame
     return true;
 }
 
@@ -448,8 +448,8 @@ std::vector<Node*> Painting::pageNodes() const {
     return nodes;
 }
 
-// The page's canvas is made with the book, and its copies of the page's pictures over the frames
-// that follow (a sticker's as it lands), so the done button's tap only draws them.
+// The page's canvas is made as the book opens, and its copies of the page's pictures over the
+// frames that follow (a sticker's as it lands), so the done button's tap only draws them.
 void Painting::preparePage() {
     if (!page) page = screenSizedCanvas();
     page->prepareToDraw(pageNodes());
