@@ -66,27 +66,58 @@ void BM_Actions_Tweeny(benchmark::State& state) {
     resetEngine();
 }
 
+// The same two legs by hand.
+struct FlatTween {
+    float x = 0, from = 0, elapsed = 0;
+    int leg = 0;
+    float step() {
+        elapsed += kDt;
+        if (elapsed >= 0.5f) {
+            elapsed -= 0.5f;
+            from += leg ? -10.f : 10.f;
+            leg ^= 1;
+        }
+        return x = from + (leg ? -10.f : 10.f) * (elapsed / 0.5f);
+    }
+};
+
 // The floor: the same two-leg tweens over flat arrays.
 void BM_Actions_Floor(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    struct Tween {
-        float x, from, elapsed;
-        int leg;
-    };
-    std::vector<Tween> tw(static_cast<std::size_t>(n), Tween{0, 0, 0, 0});
+    std::vector<FlatTween> tw(static_cast<std::size_t>(n));
     for (auto _ : state) {
-        for (auto& t : tw) {
-            t.elapsed += kDt;
-            if (t.elapsed >= 0.5f) {
-                t.elapsed -= 0.5f;
-                t.from += t.leg ? -10.f : 10.f;
-                t.leg ^= 1;
-            }
-            t.x = t.from + (t.leg ? -10.f : 10.f) * (t.elapsed / 0.5f);
-        }
+        for (auto& t : tw) t.step();
         benchmark::DoNotOptimize(tw.data());
     }
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The floor again, writing each tween's position into its own node as the engine must: what
+// touching a node per tween costs, which no bookkeeping can save.
+void BM_Actions_FloorOnNodes(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    resetEngine();
+    Scene* scene = Scene::create();
+    Director::get().runWithScene(scene);
+    struct Tween {
+        Node* node;
+        FlatTween tween;
+    };
+    std::vector<Tween> tw;
+    for (int i = 0; i < n; ++i) {
+        Node* node = Node::create();
+        scene->addChild(node);
+        // The engine's nodes lie between their actions in the heap; so do these.
+        node->runAction(
+            RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {-10, 0}))));
+        tw.push_back({node, {}});
+    }
+    AutoreleasePool::drain();
+    for (auto _ : state) {
+        for (auto& t : tw) t.node->setPosition({t.tween.step(), 0});
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    resetEngine();
 }
 
 void BM_Timers_Engine(benchmark::State& state) {
@@ -135,5 +166,6 @@ void BM_Timers_Floor(benchmark::State& state) {
 BENCHMARK(BM_Actions_Engine)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Actions_Tweeny)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Actions_Floor)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Actions_FloorOnNodes)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Timers_Engine)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Timers_Floor)->Arg(1000)->Arg(10000);

@@ -14,6 +14,23 @@ Action* keep(Action* a) {
 }
 int lerpInt(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * t)); }
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(lerpInt(a, b, t)); }
+
+// What the kinds that can be lent do to their target, the same from their own fields or from the
+// action manager's slots.
+void moveTo(Node* n, Vec2 from, Vec2 to, float t) { n->setPosition(t >= 1 ? to : Vec2::lerp(from, to, t)); }
+// Relative moves stack: whatever else moved the node since the last frame is kept, so two MoveBy
+// in a Spawn add up.
+void moveBy(Node* n, Vec2& from, Vec2 by, Vec2& previous, float t) {
+    from += n->getPosition() - previous;
+    previous = from + by * t;
+    n->setPosition(previous);
+}
+void scaleTo(Node* n, Vec2 from, Vec2 to, float t) {
+    n->setScaleX(t >= 1 ? to.x : from.x + (to.x - from.x) * t);
+    n->setScaleY(t >= 1 ? to.y : from.y + (to.y - from.y) * t);
+}
+void rotateTo(Node* n, float from, float diff, float to, float t) { n->setRotation(t >= 1 ? to : from + diff * t); }
+void fadeTo(Node* n, int from, int to, float t) { n->setOpacity(lerpInt(from, to, std::min(t, 1.0f))); }
 }  // namespace
 
 void Action::start(Node* target) {
@@ -36,6 +53,19 @@ void IntervalAction::start(Node* target) {
     elapsed_ = 0;
 }
 
+void IntervalAction::lend(LentStep& step) {
+    step.elapsed = elapsed_;
+    step.duration = duration_;
+    step.perSecond = duration_ > 0 ? 1.0 / duration_ : 0;
+    step.apply = nullptr;
+    lendState(step);
+}
+
+void IntervalAction::takeBack(const LentStep& step) {
+    elapsed_ = step.elapsed;
+    takeBackState(step);
+}
+
 float IntervalAction::advance(float dt) {
     if (done_) return dt;
     elapsed_ += dt;
@@ -54,20 +84,23 @@ void MoveTo::start(Node* t) {
     IntervalAction::start(t);
     from_ = t->getPosition();
 }
-void MoveTo::update(float t) { target_->setPosition(t >= 1 ? to_ : Vec2::lerp(from_, to_, t)); }
+void MoveTo::update(float t) { moveTo(target_, from_, to_, t); }
+void MoveTo::lendState(LentStep& s) {
+    s.a = from_, s.b = to_;
+    s.apply = [](Node* n, LentStep& s, float t) { moveTo(n, s.a, s.b, t); };
+}
 
 MoveBy* MoveBy::create(float d, Vec2 by) { return make<MoveBy>(d, by); }
-// Relative moves stack: whatever else moved the node since the last frame is kept, so two MoveBy
-// in a Spawn add up.
 void MoveBy::start(Node* t) {
     IntervalAction::start(t);
     from_ = previous_ = t->getPosition();
 }
-void MoveBy::update(float t) {
-    from_ += target_->getPosition() - previous_;
-    previous_ = from_ + by_ * t;
-    target_->setPosition(previous_);
+void MoveBy::update(float t) { moveBy(target_, from_, by_, previous_, t); }
+void MoveBy::lendState(LentStep& s) {
+    s.a = from_, s.b = by_, s.c = previous_;
+    s.apply = [](Node* n, LentStep& s, float t) { moveBy(n, s.a, s.b, s.c, t); };
 }
+void MoveBy::takeBackState(const LentStep& s) { from_ = s.a, previous_ = s.c; }
 
 JumpBy* JumpBy::create(float d, Vec2 by, float h, int jumps) { return make<JumpBy>(d, by, h, jumps); }
 void JumpBy::start(Node* t) {
@@ -94,9 +127,10 @@ void ScaleTo::start(Node* t) {
     fromX_ = t->getScaleX();
     fromY_ = t->getScaleY();
 }
-void ScaleTo::update(float t) {
-    target_->setScaleX(t >= 1 ? toX_ : fromX_ + (toX_ - fromX_) * t);
-    target_->setScaleY(t >= 1 ? toY_ : fromY_ + (toY_ - fromY_) * t);
+void ScaleTo::update(float t) { scaleTo(target_, {fromX_, fromY_}, {toX_, toY_}, t); }
+void ScaleTo::lendState(LentStep& s) {
+    s.a = {fromX_, fromY_}, s.b = {toX_, toY_};
+    s.apply = [](Node* n, LentStep& s, float t) { scaleTo(n, s.a, s.b, t); };
 }
 
 ScaleBy* ScaleBy::create(float d, float s) { return make<ScaleBy>(d, s, s); }
@@ -116,7 +150,11 @@ void RotateTo::start(Node* t) {
     if (diff_ > 180) diff_ -= 360;
     if (diff_ < -180) diff_ += 360;
 }
-void RotateTo::update(float t) { target_->setRotation(t >= 1 ? to_ : from_ + diff_ * t); }
+void RotateTo::update(float t) { rotateTo(target_, from_, diff_, to_, t); }
+void RotateTo::lendState(LentStep& s) {
+    s.a = {from_, diff_}, s.b = {to_, 0};
+    s.apply = [](Node* n, LentStep& s, float t) { rotateTo(n, s.a.x, s.a.y, s.b.x, t); };
+}
 
 RotateBy* RotateBy::create(float d, float deg) { return make<RotateBy>(d, deg); }
 void RotateBy::start(Node* t) {
@@ -131,7 +169,12 @@ void FadeTo::start(Node* t) {
     IntervalAction::start(t);
     from_ = t->getOpacity();
 }
-void FadeTo::update(float t) { target_->setOpacity(lerpInt(from_, to_, std::min(t, 1.0f))); }
+void FadeTo::update(float t) { fadeTo(target_, from_, to_, t); }
+// Opacities are small whole numbers: floats hold them exactly.
+void FadeTo::lendState(LentStep& s) {
+    s.a = {static_cast<float>(from_), 0}, s.b = {static_cast<float>(to_), 0};
+    s.apply = [](Node* n, LentStep& s, float t) { fadeTo(n, static_cast<int>(s.a.x), static_cast<int>(s.b.x), t); };
+}
 
 TintTo* TintTo::create(float d, Color3B c) { return make<TintTo>(d, c); }
 void TintTo::start(Node* t) {
@@ -144,6 +187,9 @@ void TintTo::update(float t) {
 }
 
 DelayTime* DelayTime::create(float d) { return make<DelayTime>(d); }
+void DelayTime::lendState(LentStep& s) {
+    s.apply = [](Node*, LentStep&, float) {};
+}
 
 // --- instant ---------------------------------------------------------------------------------
 Show* Show::create() { return make<Show>(); }

@@ -54,6 +54,18 @@ protected:
     virtual void fire() = 0;
 };
 
+// The running state of one timed step, kept by the action manager while it steps the step
+// directly (see runningLeaf), so that a frame that ends no step reads one record per action and
+// no action object. The slots mean what the lending kind says; apply moves the target from them,
+// and a kind that gives none is moved by its own update.
+struct LentStep {
+    double elapsed = 0;
+    double duration = 0;
+    double perSecond = 0;  // 1 / duration
+    void (*apply)(Node* target, LentStep& step, float t) = nullptr;
+    Vec2 a, b, c;
+};
+
 // An action spread over a duration; subclasses map progress t in [0, 1] to the target.
 class IntervalAction : public Action {
 public:
@@ -61,23 +73,21 @@ public:
     void start(Node* target) override;
     float advance(float dt) override;
     float getDuration() const override { return duration_; }
-    float getElapsed() const { return static_cast<float>(elapsed_); }
     virtual void update(float t) = 0;
     IntervalAction* runningLeaf() override { return done_ ? nullptr : this; }
-    // advance(dt) when that does not end the action, and true; false, with nothing done, when it
-    // would (the ending goes through advance, which hands the rest on).
-    bool advanceWithin(float dt) {
-        const double elapsed = elapsed_ + dt;
-        if (done_ || elapsed + kDueEpsilon >= duration_) return false;
-        elapsed_ = elapsed;
-        update(static_cast<float>(elapsed / duration_));
-        return true;
-    }
-
-protected:
+    // Hands the running state to the action manager, which then steps it until the step ends;
+    // takeBack returns it before the action itself advances or starts again.
+    void lend(LentStep& step);
+    void takeBack(const LentStep& step);
     // Frame deltas are float sums of 1/60; this lets an action that is due within rounding
     // finish in this frame instead of the next.
     static constexpr double kDueEpsilon = 1e-4;
+
+protected:
+    // A kind that can be moved without its object puts its state in the slots and sets apply.
+    virtual void lendState(LentStep&) {}
+    // What of it apply changes.
+    virtual void takeBackState(const LentStep&) {}
     float duration_;
     double elapsed_ = 0;
 };
@@ -91,6 +101,9 @@ public:
     void update(float t) override;
 
 protected:
+    void lendState(LentStep& s) override;
+
+protected:
     Vec2 from_, to_;
 };
 
@@ -100,6 +113,10 @@ public:
     MoveBy(float d, Vec2 by) : IntervalAction(d), by_(by) {}
     void start(Node* t) override;
     void update(float t) override;
+
+protected:
+    void lendState(LentStep& s) override;
+    void takeBackState(const LentStep& s) override;
 
 private:
     Vec2 from_, by_, previous_;
@@ -137,6 +154,7 @@ public:
     void update(float t) override;
 
 protected:
+    void lendState(LentStep& s) override;
     float fromX_ = 1, fromY_ = 1, toX_, toY_;
 };
 
@@ -157,6 +175,9 @@ public:
     RotateTo(float d, float deg) : IntervalAction(d), to_(deg) {}
     void start(Node* t) override;
     void update(float t) override;
+
+protected:
+    void lendState(LentStep& s) override;
 
 private:
     float from_ = 0, diff_ = 0, to_;
@@ -180,6 +201,9 @@ public:
     FadeTo(float d, int o) : IntervalAction(d), to_(o) {}
     void start(Node* t) override;
     void update(float t) override;
+
+protected:
+    void lendState(LentStep& s) override;
 
 private:
     int from_ = 255, to_;
@@ -209,6 +233,9 @@ public:
     static DelayTime* create(float d);
     explicit DelayTime(float d) : IntervalAction(d) {}
     void update(float) override {}
+
+protected:
+    void lendState(LentStep& s) override;
 };
 
 // --- instant ---------------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 namespace eng {
+namespace {
+constexpr std::size_t kLookAhead = 16;
+}  // namespace
 
 ActionManager& ActionManager::get() {
     static ActionManager m;
@@ -14,13 +17,25 @@ void ActionManager::add(Action* action, Node* target) {
     action->retain();
     target->retain();
     ++target->actionCount_;
-    entries_.push_back({action, target, nullptr, target->actionEpoch_});
-    action->start(target);
-    // An action run twice is advanced twice a frame through its chain, as it always was.
-    if (++action->entries_ == 1) entries_.back().leaf = leafOf(action);
-    else
+    // An action run twice is advanced twice a frame through its chain, as it always was; what
+    // the first run lent comes back before the second start.
+    if (action->entries_)
         for (auto& e : entries_)
-            if (e.action == action) e.leaf = nullptr;
+            if (e.action == action) giveBack(e);
+    Entry& added = entries_.emplace_back();
+    added.target = target, added.epoch = target->actionEpoch_, added.action = action;
+    action->start(target);
+    if (++action->entries_ == 1) adopt(entries_.back());
+}
+
+void ActionManager::adopt(Entry& e) {
+    e.leaf = e.action->entries_ == 1 ? e.action->runningLeaf() : nullptr;
+    if (e.leaf) e.leaf->lend(e.step);
+}
+
+void ActionManager::giveBack(Entry& e) {
+    if (e.leaf) e.leaf->takeBack(e.step);
+    e.leaf = nullptr;
 }
 
 void ActionManager::release(Entry& e) {
@@ -67,15 +82,29 @@ Action* ActionManager::byTag(const Node* target, int tag) const {
 void ActionManager::update(float dt) {
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // The nodes lie all over the heap: ask for one a few entries on early, so that waiting
+        // for them overlaps.
+        if (i + kLookAhead < n) __builtin_prefetch(entries_[i + kLookAhead].target);
         Entry& e = entries_[i];
         if (!live(e) || !e.target->running_) continue;
-        // Most frames of most actions end nowhere near a step's end: only the step moves.
-        if (e.leaf && e.leaf->advanceWithin(dt)) continue;
+        // Most frames of most actions end nowhere near a step's end: only the lent step moves.
+        if (e.leaf) {
+            LentStep& s = e.step;
+            const double elapsed = s.elapsed + dt;
+            if (elapsed + IntervalAction::kDueEpsilon < s.duration) {
+                s.elapsed = elapsed;
+                const auto t = static_cast<float>(elapsed * s.perSecond);
+                if (s.apply) s.apply(e.target, s, t);
+                else e.leaf->update(t);
+                continue;
+            }
+            giveBack(e);
+        }
         Action* a = e.action;
         a->advance(dt);
         // entries_ may have grown (and moved) inside the call-backs.
         if (a->isDone()) kill(entries_[i]);
-        else entries_[i].leaf = leafOf(a);
+        else adopt(entries_[i]);
     }
     if (anyDead_) {
         std::vector<Entry> dead;

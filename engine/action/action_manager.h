@@ -23,18 +23,21 @@ public:
 
 private:
     struct Entry {
-        Action* action;  // retained
-        Node* target;    // retained
-        // What advancing `action` comes down to until it ends: the manager steps it directly,
-        // and only an ending goes down the whole chain of sequences and repeats. Null when the
-        // chain must be walked every frame (side-by-side parts, or one action run twice).
+        Node* target;  // retained
+        // What advancing `action` comes down to until it ends, with its running state lent to
+        // `step`: the manager steps it directly, and only an ending goes down the whole chain of
+        // sequences and repeats. Null when the chain must be walked every frame (side-by-side
+        // parts, or one action run twice).
         IntervalAction* leaf = nullptr;
         unsigned epoch = 0;
         bool dead = false;
+        LentStep step;
+        Action* action;  // retained
     };
     void kill(Entry& e);
     static bool live(const Entry& e) { return !e.dead && e.epoch == e.target->actionEpoch_; }
-    static IntervalAction* leafOf(Action* a) { return a->entries_ == 1 ? a->runningLeaf() : nullptr; }
+    static void adopt(Entry& e);
+    static void giveBack(Entry& e);
     void release(Entry& e);
     std::vector<Entry> entries_;
     bool anyDead_ = false;

@@ -19,7 +19,7 @@ long Node::liveNodes() { return g_liveNodes.load(); }
 
 Node* Node::create() { return make<Node>(); }
 
-Node::Node() { ++g_liveNodes; }
+Node::Node() : pausedSince_(Scheduler::get().now()) { ++g_liveNodes; }
 
 Node::~Node() {
     if (listenerCount_) EventDispatcher::get().removeEventListenersForTarget(this);
@@ -201,12 +201,14 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(
 // --- life ------------------------------------------------------------------------------------
 
 void Node::onEnter() {
+    if (!running_) pausedTotal_ += Scheduler::get().now() - pausedSince_;
     running_ = true;
     std::vector<Node*> kids = getChildren();
     for (Node* c : kids) c->onEnter();
 }
 
 void Node::onExit() {
+    if (running_) pausedSince_ = Scheduler::get().now();
     running_ = false;
     std::vector<Node*> kids = getChildren();
     for (Node* c : kids) c->onExit();

@@ -115,6 +115,8 @@ public:
     // --- life ----------------------------------------------------------------------------------
     // True while the node is in the running scene; only then do its timers and actions run.
     bool isRunning() const { return running_; }
+    // Seconds of the scheduler's clock this node has spent not running, up to `now`.
+    double pausedTime(double now) const { return pausedTotal_ + (running_ ? 0 : now - pausedSince_); }
     virtual void onEnter();
     virtual void onExit();
     // Stops every action and timer of the node and its subtree.
@@ -221,6 +223,8 @@ private:
     int localZ_ = 0;
     float globalZ_ = 0;
     void* userData_ = nullptr;
+    double pausedSince_;  // when it last stopped running, on the scheduler's clock
+    double pausedTotal_ = 0;
     int timerCount_ = 0;
     int actionCount_ = 0;
     int listenerCount_ = 0;  // input listeners registered on this node; they go when it is cleaned up

@@ -7,7 +7,6 @@ namespace {
 // Frame times are sums of 1/60 s steps; this absorbs their rounding so a 2 s timer fires on
 // frame 120, not 121.
 constexpr double kEpsilon = 1e-4;
-constexpr std::size_t kLookAhead = 16;
 }  // namespace
 
 Scheduler& Scheduler::get() {
@@ -21,7 +20,9 @@ void Scheduler::add(Node* target, const std::string& key, Node::TimerFn fn, floa
     target->retain();
     ++target->timerCount_;
     interval = std::max(0.0f, interval);
-    timers_.push_back(Timer{target, 0, delay > 0 ? delay : interval, interval, repeat, target->timerEpoch_});
+    const float due = delay > 0 ? delay : interval;
+    timers_.push_back(Timer{target, target->pausedTime(now_), due, interval, repeat, target->timerEpoch_});
+    dueAt_.push_back(now_ + due);
     calls_.push_back(Call{key, std::move(fn)});
 }
 
@@ -55,33 +56,40 @@ bool Scheduler::has(const Node* target, const std::string& key) const {
 
 void Scheduler::update(float dt) {
     updating_ = true;
-    const double step = dt;
+    now_ += dt;
+    const double limit = now_ + kEpsilon;
     const std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // The nodes lie all over the heap: ask for one a few timers on early, so that waiting for
-        // them overlaps.
-        if (i + kLookAhead < n) __builtin_prefetch(timers_[i + kLookAhead].target);
         // Index access: call-backs may append and reallocate.
+        if (dueAt_[i] > limit) continue;
         Timer& t = timers_[i];
-        if (!live(t) || !t.target->running_) continue;
-        t.elapsed += step;
-        const double due = t.due;
-        if (t.elapsed + kEpsilon < due) continue;
-        t.elapsed = std::max(0.0, t.elapsed - due);
-        t.due = t.interval;
-        float passed = static_cast<float>(due > 0 ? due : dt);
-        bool last = t.repeatsLeft == 0;
-        if (!last && t.repeatsLeft != Node::kRepeatForever) --t.repeatsLeft;
-        // The call-back may unschedule its own timer or schedule more: the first only marks it,
-        // the second appends, and neither moves the call-back out from under its call.
-        Node* target = t.target;
-        target->retain();
-        if (last) kill(t);
-        calls_[i].fn(passed);
-        target->release();
+        if (!live(t)) continue;
+        if (const double paused = t.target->pausedTime(now_); paused > t.pausedSeen) {
+            dueAt_[i] += paused - t.pausedSeen;
+            t.pausedSeen = paused;
+            if (dueAt_[i] > limit) continue;
+        }
+        if (t.target->running_) fire(i, dt);
     }
     updating_ = false;
     if (anyDead_) sweep();
+}
+
+void Scheduler::fire(std::size_t i, float dt) {
+    Timer& t = timers_[i];
+    // What was left of the frame past the due time counts towards the next firing.
+    dueAt_[i] = std::min(now_, dueAt_[i]) + t.interval;
+    const float passed = t.due > 0 ? t.due : dt;
+    t.due = t.interval;
+    const bool last = t.repeatsLeft == 0;
+    if (!last && t.repeatsLeft != Node::kRepeatForever) --t.repeatsLeft;
+    // The call-back may unschedule its own timer or schedule more: the first only marks it, the
+    // second appends, and neither moves the call-back out from under its call.
+    Node* target = t.target;
+    target->retain();
+    if (last) kill(t);
+    calls_[i].fn(passed);
+    target->release();
 }
 
 void Scheduler::sweep() {
@@ -92,10 +100,11 @@ void Scheduler::sweep() {
             drop.push_back(timers_[i].target);
             continue;
         }
-        if (kept != i) timers_[kept] = timers_[i], calls_[kept] = std::move(calls_[i]);
+        if (kept != i) timers_[kept] = timers_[i], dueAt_[kept] = dueAt_[i], calls_[kept] = std::move(calls_[i]);
         ++kept;
     }
     timers_.resize(kept);
+    dueAt_.resize(kept);
     calls_.resize(kept);
     anyDead_ = false;
     // Last: a node let go here may take its subtree's timers with it.
@@ -105,6 +114,7 @@ void Scheduler::sweep() {
 void Scheduler::clear() {
     std::vector<Timer> old;
     old.swap(timers_);
+    dueAt_.clear();
     std::deque<Call> oldCalls;
     oldCalls.swap(calls_);
     for (auto& t : old) {

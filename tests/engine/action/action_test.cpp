@@ -1,8 +1,10 @@
 #include "engine/action/action.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/engine_test.h"
+#include "support/matchers.h"
 
 using namespace eng;
 
@@ -133,6 +135,22 @@ TEST_F(Actions, EqualActionsStartedTogetherFinishInOneFrameInStartOrder) {
     EXPECT_TRUE(order.empty());
     driver->step(1);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+// Each move keeps what the other did to the node, through the frames and at each one's end.
+TEST_F(Actions, TwoRelativeMovesOfOneNodeAddUp) {
+    Scene* s = runScene();
+    Node* n = Node::create();
+    s->addChild(n);
+    n->runAction(Sequence::create(MoveBy::create(0.5f, {30, 0}), MoveBy::create(0.5f, {30, 0})));
+    n->runAction(MoveBy::create(0.25f, {0, 20}));
+    driver->step(15);
+    EXPECT_THAT(n->getPosition(), Vec2Near(Vec2(15, 20)));
+    driver->step(15);
+    EXPECT_THAT(n->getPosition(), Vec2Near(Vec2(30, 20)));
+    n->runAction(MoveBy::create(0.25f, {0, -20}));
+    driver->step(30);
+    EXPECT_THAT(n->getPosition(), Vec2Near(Vec2(60, 0)));
 }
 
 TEST_F(Actions, RepeatForeverOfAnInstantCallBackRunsOncePerFrame) {

@@ -146,6 +146,29 @@ TEST_F(Timers, DieWithTheirNodeAndNeverRunOffScene) {
     loose->release();
 }
 
+// Off the stage a node's timers stand still: scheduled before it enters, or taken off and put
+// back, each fires a whole interval of running time after it was set.
+TEST_F(Timers, CountOnlyWhileTheirNodeRuns) {
+    std::vector<long> at;
+    Node* waiting = Node::create();
+    waiting->retain();
+    waiting->schedule(
+        "w", [&](float) { at.push_back(driver->frame()); }, 1, 0, 0);
+    node->schedule(
+        "n", [&](float) { at.push_back(-driver->frame()); }, 1, 0, 0);
+    driver->advance(0.5f);  // frames 0-29
+    node->retain();
+    node->removeFromParent(false);
+    driver->advance(2);  // frames 30-149
+    scene->addChild(waiting);
+    scene->addChild(node);
+    node->release();
+    waiting->release();
+    driver->advance(1.5f);
+    // The waiting node's second runs from frame 150; the taken-off one had half a second left.
+    EXPECT_EQ(at, (std::vector<long>{-179, 209}));
+}
+
 TEST_F(Timers, RunBeforeActionsInAFrame) {
     std::vector<std::string> order;
     node->scheduleOnce(
