@@ -550,6 +550,7 @@ void Dressup::onMoreGame(Node* sender) {
     std::vector<std::string> ahead = ScreenImages::of("Certificate");
     ahead.push_back(kPhotoTitle);
     ImagePreloader::get().preload(ahead);
+    preparePhoto();
     moreItem->stopAllActions();  // the pulse gives way to the press
     moreItem->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f * s), ScaleTo::create(0.2f, s),
                                          then([this] { Next_Wait(kPhoto); })));
@@ -639,23 +640,44 @@ void Dressup::Next_Wait(int step) {
     }
 }
 
-// The photo: the dressed baby on the carpet under the title, without the buttons, panels and strip.
-void Dressup::GenerateImage() {
-    Sprite* title = prop({"photoTitle", kPhotoTitle, At::F, {590, 225}, By::S, {.scale = 0.6f}});
-    title->setAnchorPoint({0, 1});
+namespace {
+RenderTexture* screenSizedCanvas() {
+    const Size size = Director::get().getVisibleSize();
+    return RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+}
+}  // namespace
 
-    // Each goes back as it was: the switch button stays hidden under an open drawer.
+// The photo leaves out the buttons, the panels and the switch: each is hidden while `fn` runs and
+// goes back as it was (the switch button stays hidden under an open drawer).
+void Dressup::withoutControls(const std::function<void()>& fn) {
     Node* const hidden[] = {menu, leftPanel, rightPanel, switchButton};
     bool wasShown[std::size(hidden)];
     for (std::size_t i = 0; i < std::size(hidden); ++i) {
         wasShown[i] = hidden[i]->isVisible();
         hidden[i]->setVisible(false);
     }
-    const Size size = Director::get().getVisibleSize();
-    RenderTexture* canvas = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    canvas->begin();
-    canvas->visit(getParent());  // the scene that holds this layer
-    canvas->end();
+    fn();
+    for (std::size_t i = 0; i < std::size(hidden); ++i) hidden[i]->setVisible(wasShown[i]);
+}
+
+// The camera's tap makes the photo's canvas and its copies of the pictures the photo shows, so
+// taking the photo only draws them.
+void Dressup::preparePhoto() {
+    if (!photo) photo = screenSizedCanvas();
+    withoutControls([this] { photo->prepareToDraw({getParent()}); });
+}
+
+// The photo: the dressed baby on the carpet under the title, without the buttons, panels and strip.
+void Dressup::GenerateImage() {
+    Sprite* title = prop({"photoTitle", kPhotoTitle, At::F, {590, 225}, By::S, {.scale = 0.6f}});
+    title->setAnchorPoint({0, 1});
+
+    Ptr<RenderTexture> canvas = photo ? std::move(photo) : screenSizedCanvas();
+    withoutControls([&] {
+        canvas->begin();
+        canvas->visit(getParent());  // the scene that holds this layer
+        canvas->end();
+    });
     // The file is replaced only by a complete save; the certificate is told when it was not.
     savePending = true;
     canvas->saveToFile(kPhotoFile, RenderTexture::Format::JPEG,
@@ -664,7 +686,6 @@ void Dressup::GenerateImage() {
                            photoSaveFailed = !ok;
                            if (!ok) logError("dress-up: the photo could not be saved to %s", path.c_str());
                        });
-    for (std::size_t i = 0; i < std::size(hidden); ++i) hidden[i]->setVisible(wasShown[i]);
 }
 
 // The certificate reads the file, so it opens only once the save has had its say.

@@ -3,10 +3,12 @@
 // basket, choose the baby to dress, dress it from a wardrobe of six categories (trousers, shoes and
 // toys locked behind a rewarded video), switch babies at will, and once it wears a top and a
 // pacifier the more-games button turns into a camera: its photo goes to the certificate.
+#include <functional>
 #include <string>
 
 #include "app/frame/ActivityScene.h"
 #include "app/screens/Certificate.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
@@ -81,6 +83,8 @@ private:
     void DelayParticle(int type, eng::Node* node, eng::Vec2 point);
     void repeatSeatSpine(Baby who);
     void Next_Wait(int step);
+    void withoutControls(const std::function<void()>& fn);
+    void preparePhoto();
     void GenerateImage();
     void WaitToSaveFile();
 
@@ -96,7 +100,8 @@ private:
     bool listBuilt[kCategories] = {};
     bool handsShown = false;
     bool smileToggle = false;
-    bool savePending = false;  // the photo is asked for and its file not yet written
+    bool savePending = false;            // the photo is asked for and its file not yet written
+    eng::Ptr<eng::RenderTexture> photo;  // made at the camera's tap, drawn when the photo is taken
     eng::Vec2 touchPoint;
 
     // --- props the rules touch ------------------------------------------------------------------------

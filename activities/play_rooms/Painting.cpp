@@ -135,6 +135,7 @@ bool Painting::init() {
 
     addSprites();
     addMenuItem();
+    after(&Painting::preparePage, 0);  // out of the set-up's frame
     return true;
 }
 
@@ -411,6 +412,7 @@ void Painting::onStickersThumb(Node* button) {
     sticker->setScale(sx, sy);
     addChild(sticker, kStickerZ);
     placedStickers.emplace_back(sticker);
+    if (page) page->prepareToDraw({sticker});
     auto up = [this] { return ScaleTo::create(kStickerPulseTime, kStickerPulse * sx, kStickerPulse * sy); };
     sticker->runAction(Sequence::create(up(), ScaleTo::create(kStickerPulseTime, sx, sy), up(),
                                         ScaleTo::create(kStickerPulseTime, sx, sy)));
@@ -432,9 +434,29 @@ void Painting::pulseTool(Node* tool) {
 
 // === the save ===========================================================================================
 
-// The page alone (white layer, paint, frame, outline, stickers) at the screen's size, written when
-// the engine next draws. Only a page that was written counts as saved: a failed write leaves the
-// last good page, and the play room's board, as they were.
+namespace {
+RenderTexture* screenSizedCanvas() {
+    const Size visible = Director::get().getVisibleSize();
+    return RenderTexture::create(int(visible.width), int(visible.height));
+}
+}  // namespace
+
+// The page alone: the white layer, the paint, the frame, the outline and the stickers.
+std::vector<Node*> Painting::pageNodes() const {
+    std::vector<Node*> nodes{whiteLayer, canvas, pageFrame, outline};
+    for (auto& sticker : placedStickers) nodes.push_back(sticker.get());
+    return nodes;
+}
+
+// The page's canvas is made as the book opens, and its copies of the page's pictures over the
+// frames that follow (a sticker's as it lands), so the done button's tap only draws them.
+void Painting::preparePage() {
+    if (!page) page = screenSizedCanvas();
+    page->prepareToDraw(pageNodes());
+}
+
+// The page at the screen's size, written when the engine next draws. Only a page that was written
+// counts as saved: a failed write leaves the last good page, and the play room's board, as they were.
 void Painting::GenerateImage(Node*) {
     TouchStatus(false);
     playEffect("camera.mp3");
@@ -442,20 +464,18 @@ void Painting::GenerateImage(Node*) {
     doneItem->runAction(Sequence::create(ScaleTo::create(kPulseTime, 0.95f * s), ScaleTo::create(kPulseTime, s)));
     menu->setVisible(false);
 
-    const Size visible = Director::get().getVisibleSize();
-    RenderTexture* page = RenderTexture::create(int(visible.width), int(visible.height));
-    page->begin();
-    for (Node* n : std::initializer_list<Node*>{whiteLayer, canvas, pageFrame, outline}) page->visit(n);
-    for (auto& sticker : placedStickers) page->visit(sticker.get());
-    page->end();
+    Ptr<RenderTexture> saved = page ? std::move(page) : screenSizedCanvas();
+    saved->begin();
+    for (Node* n : pageNodes()) saved->visit(n);
+    saved->end();
     savePending = true;
-    page->saveToFile(kSavedPage, RenderTexture::Format::PNG,
-                     [self = Ptr<Painting>(this), page = Ptr<RenderTexture>(page)](bool ok, const std::string& path) {
-                         self->savePending = false;
-                         if (!ok) return logError("the colouring page was not saved to %s", path.c_str());
-                         isFirstPainting = 1;
-                         keepWrittenPicture(kSavedPage, page->copyPixels());  // the play room shows it
-                     });
+    saved->saveToFile(kSavedPage, RenderTexture::Format::PNG,
+                      [self = Ptr<Painting>(this), saved](bool ok, const std::string& path) {
+                          self->savePending = false;
+                          if (!ok) return logError("the colouring page was not saved to %s", path.c_str());
+                          isFirstPainting = 1;
+                          keepWrittenPicture(kSavedPage, saved->copyPixels());  // the play room shows it
+                      });
 
     menu->setVisible(true);
     // A second save asked for while these wait still leads to one trip to the play room.

@@ -81,11 +81,14 @@ private:
     void pulseTool(eng::Node* tool);
 
     // --- the save -----------------------------------------------------------------------------------
+    std::vector<eng::Node*> pageNodes() const;
+    void preparePage();
     void GenerateImage(eng::Node* sender);
     void WaitToSaveFile(float = 0);
     void enableMenu2(float = 0);
     static constexpr float kSaveCheck = 0.02f;
-    bool savePending = false;  // the page is asked for and its file not yet written
+    bool savePending = false;           // the page is asked for and its file not yet written
+    eng::Ptr<eng::RenderTexture> page;  // the next save's, made when the done button is pressed
 
     // --- state ----------------------------------------------------------------------------------------
     int paintMode = kNothing;

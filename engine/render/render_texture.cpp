@@ -20,6 +20,9 @@
 namespace eng {
 namespace {
 
+// What a canvas copies ahead in one frame: a screen-sized picture and a few props, a few ms.
+constexpr std::size_t kCopyBytesPerFrame = 4u << 20;
+
 // Encodes and writes saved pictures off the frame thread, one at a time in the order asked. The
 // results wait here until the frame thread takes them, so a reset can drop them (and what their
 // callbacks hold) without a callback left behind in the director's queue.
@@ -44,10 +47,15 @@ public:
         for (Job& j : queue_) SDL_FreeSurface(j.pixels);
     }
 
-    void add(SDL_Surface* pixels, std::string path, bool jpeg, RenderTexture::SaveCallback done) {
+    // `pixels` is a view of `owner`'s pixels, which the job holds until its result is taken (on
+    // the frame thread). Returns the save's number, for waitFor.
+    std::size_t add(SDL_Surface* pixels, Ptr<Texture> owner, std::string path, bool jpeg,
+                    RenderTexture::SaveCallback done) {
+        std::size_t number;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back({pixels, std::move(path), jpeg, std::move(done)});
+            queue_.push_back({pixels, std::move(owner), std::move(path), jpeg, std::move(done)});
+            number = ++asked_;
             if (!thread_.joinable())
                 thread_ = std::thread([this] {
                     run();
@@ -55,6 +63,7 @@ public:
                 });
         }
         wake_.notify_one();
+        return number;
     }
 
     void finish() {
@@ -62,9 +71,16 @@ public:
         idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
     }
 
+    // Waits until save `number` is written (its pixels no longer read).
+    void waitFor(std::size_t number) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [&] { return written_ >= number; });
+    }
+
 private:
     struct Job {
         SDL_Surface* pixels;
+        Ptr<Texture> owner;  // released on the frame thread only
         std::string path;
         bool jpeg;
         RenderTexture::SaveCallback done;
@@ -85,6 +101,7 @@ private:
             job.pixels = nullptr;
             lock.lock();
             busy_ = false;
+            ++written_;
             results_.push_back(std::move(job));
             if (!stop_) Director::get().performInFrameThread(&SaveWorker::deliver);
             idle_.notify_all();
@@ -116,6 +133,7 @@ private:
     std::deque<Job> queue_;
     std::vector<Job> results_;
     bool busy_ = false, stop_ = false;
+    std::size_t asked_ = 0, written_ = 0;
     std::thread thread_;
 };
 
@@ -168,6 +186,7 @@ void RenderTexture::visit(Node* node) {
 void RenderTexture::end() {
     drawing_ = false;
     if (!raster_ || !getTexture()) return;
+    waitForSave();
     pending_.finish();
     Size px{float(width_), float(height_)};
     raster_->draw(pending_, Rasteriser::worldToPixels(px, px), getTexture());
@@ -184,9 +203,40 @@ void RenderTexture::render(Node* node) {
 
 void RenderTexture::clear(Color4B color) {
     if (!raster_ || !getTexture()) return;
+    waitForSave();
     raster_->clear(color);
     SDL_RenderFlush(raster_->sdl());
     getTexture()->markChanged();
+}
+
+void RenderTexture::prepareToDraw(const std::vector<Node*>& nodes) {
+    if (!raster_) return;
+    DrawContext shown;
+    for (Node* n : nodes)
+        if (n) shown.visit(n, Affine::identity());
+    const bool started = !toCopy_.empty();
+    askedAt_ = Director::get().getFrameCount();
+    for (const Quad& q : shown.quads)
+        if (q.texture && q.texture != getTexture() &&
+            std::find(toCopy_.begin(), toCopy_.end(), q.texture) == toCopy_.end())
+            toCopy_.emplace_back(q.texture);
+    if (!started && !toCopy_.empty())
+        Director::get().addPostDrawTask([self = Ptr<RenderTexture>(this)] { self->copySome(); });
+}
+
+void RenderTexture::copySome() {
+    // The frame that asked (often a screen's set-up) has done enough: copying begins a frame later.
+    if (Director::get().getFrameCount() > askedAt_) {
+        std::size_t spent = 0, i = 0;
+        for (; i < toCopy_.size() && (i == 0 || spent < kCopyBytesPerFrame); ++i) {
+            Texture* t = toCopy_[i].get();
+            const std::size_t before = t->rendererBytes();
+            t->bindingFor(raster_ ? raster_->sdl() : nullptr);
+            spent += t->rendererBytes() - before;
+        }
+        toCopy_.erase(toCopy_.begin(), toCopy_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (!toCopy_.empty()) Director::get().addPostDrawTask([self = Ptr<RenderTexture>(this)] { self->copySome(); });
 }
 
 Color4B RenderTexture::pixelAt(int x, int y) const {
@@ -204,9 +254,13 @@ SDL_Surface* RenderTexture::copyPixels() const {
 
 void RenderTexture::saveToFile(const std::string& file, Format format, SaveCallback done) {
     std::string path = !file.empty() && file[0] == '/' ? file : FileUtils::get().getWritablePath() + file;
-    // The pixels are taken now: what the caller drew is what is saved, whatever is drawn after.
-    SDL_Surface* pixels = copyPixels();
-    if (!pixels) {
+    // What the caller drew is what is saved, whatever is drawn after: the worker reads the canvas's
+    // own pixels, and drawing waits until it has (no screen draws into a canvas it has just saved).
+    SDL_Surface* own = getTexture() ? getTexture()->getSurface() : nullptr;
+    SDL_Surface* view =
+        own ? SDL_CreateRGBSurfaceWithFormatFrom(own->pixels, own->w, own->h, 32, own->pitch, SDL_PIXELFORMAT_RGBA32)
+            : nullptr;
+    if (!view) {
         logError("cannot save %s: the render texture has no pixels", path.c_str());
         Director::get().addPostDrawTask([path, done = std::move(done)] {
             Journal::get().record("file_saved", {{"path", path}, {"ok", false}});
@@ -214,7 +268,12 @@ void RenderTexture::saveToFile(const std::string& file, Format format, SaveCallb
         });
         return;
     }
-    SaveWorker::get().add(pixels, path, format == Format::JPEG, std::move(done));
+    lastSave_ = SaveWorker::get().add(view, getTexture(), path, format == Format::JPEG, std::move(done));
+}
+
+void RenderTexture::waitForSave() {
+    if (lastSave_) SaveWorker::get().waitFor(lastSave_);
+    lastSave_ = 0;
 }
 
 void RenderTexture::finishSaves() { SaveWorker::get().finish(); }

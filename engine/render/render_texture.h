@@ -5,6 +5,7 @@
 // be saved as PNG or JPEG into the writable directory.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/draw_context.h"
 #include "engine/render/sprite.h"
@@ -38,11 +39,17 @@ public:
     // begin + visit + end.
     void render(Node* node);
     void clear(Color4B color = {0, 0, 0, 0});
+    // Makes this canvas's own copies of the pictures `nodes` show now (hidden ones left out), a
+    // screenful or so each frame from the end of this one, so that drawing them into it later copies
+    // none then. A picture's first copy into a canvas costs more than drawing it: a scene makes its
+    // snapshot's canvas like this as soon as it sees the snapshot coming.
+    void prepareToDraw(const std::vector<Node*>& nodes);
 
-    // Writes the pixels as they are now to `file` (relative: in the writable directory): they are
-    // taken now, encoded and written (whole or not at all) on a worker thread, and `done` hears
-    // the result on the frame thread at the start of a later frame. Saves are written in the
-    // order asked. PNG keeps alpha, JPEG drops it.
+    // Writes the pixels as they are now to `file` (relative: in the writable directory), encoded
+    // and written (whole or not at all) on a worker thread, and `done` hears the result on the frame
+    // thread at the start of a later frame. Saves are written in the order asked. PNG keeps alpha,
+    // JPEG drops it. The worker reads the canvas's own pixels: drawing into it again waits until
+    // they are encoded.
     void saveToFile(const std::string& file, Format format, SaveCallback done = {});
     // The format from the extension (.png, .jpg or .jpeg).
     void saveToFile(const std::string& file, SaveCallback done = {});
@@ -60,10 +67,16 @@ public:
     static void finishSaves();
 
 private:
+    void copySome();
+    void waitForSave();
+
     int width_, height_;
     Rasteriser* raster_ = nullptr;
     DrawContext pending_;
     bool drawing_ = false;
+    std::size_t lastSave_ = 0;  // the number of the last save of these pixels, 0 once written
+    std::vector<Ptr<Texture>> toCopy_;
+    long askedAt_ = 0;  // the frame of the last prepareToDraw  // what prepareToDraw still has to copy, in draw order
 };
 
 }  // namespace eng

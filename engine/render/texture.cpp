@@ -23,6 +23,7 @@ std::unordered_set<Texture*>& liveTextures() {
     static std::unordered_set<Texture*> all;
     return all;
 }
+long g_copiesMade = 0;
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string key, std::string source)
@@ -72,6 +73,7 @@ SDL_Texture* Texture::bindingFor(SDL_Renderer* renderer) {
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, surface_->pixels, surface_->pitch);
+    ++g_copiesMade;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A window's renderer filters turned and scaled art; software renderers (headless frames,
     // canvases, captures) keep nearest pixels, so pictures come out the same on every machine.
@@ -89,6 +91,8 @@ void Texture::forgetRenderer(SDL_Renderer* renderer) {
     for (Texture* t : liveTextures())
         std::erase_if(t->bindings_, [renderer](const Binding& b) { return b.renderer == renderer; });
 }
+
+long Texture::copiesMade() { return g_copiesMade; }
 
 TextureCache& TextureCache::get() {
     static TextureCache* c = [] {

@@ -47,6 +47,9 @@ public:
     SDL_Texture* bindingFor(SDL_Renderer* renderer);
     // A renderer about to be destroyed drops its copies here (SDL frees them with the renderer).
     static void forgetRenderer(SDL_Renderer* renderer);
+    // Pictures copied into a renderer they were not in yet, since the start (a refresh of a copy
+    // already made does not count).
+    static long copiesMade();
 
 private:
     struct Binding {

@@ -491,6 +491,24 @@ TEST_P(DressupTest, ThePhotoAndTheCertificateDecodeNoPictureOnTheFrameThread) {
     EXPECT_EQ(TextureCache::get().decodedOnTheSpot() - before, 0);
 }
 
+// The camera's tap makes the photo's canvas and its copies of what the photo shows over the frames
+// of the camera's pulse: the photo's frame copies only the title, which comes with the photo.
+TEST_P(DressupTest, ThePhotosFrameCopiesOnlyTheTitle) {
+    start();
+    dressUp("boy");
+    unlockCamera();
+    driver->advance(1);
+    driver->tap(node("moreItem"));
+    long copies = 0;
+    for (int frame = 0; frame < 120 && !node("photoTitle"); ++frame) {
+        const long before = Texture::copiesMade();
+        driver->step();
+        copies = Texture::copiesMade() - before;
+    }
+    ASSERT_NE(node("photoTitle"), nullptr);
+    EXPECT_EQ(copies, 1);
+}
+
 TEST_P(DressupTest, AFailedSaveKeepsTheOldFileAndTheCertificateShowsNoPhoto) {
     // An earlier photo, a real picture the certificate could show, behind a link: the save
     // refuses to write through it, as it would fail on a full disk.

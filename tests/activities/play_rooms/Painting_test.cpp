@@ -19,6 +19,7 @@
 #include "engine/director/director.h"
 #include "engine/input/input_queue.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "support/activity_test.h"
 #include "support/golden.h"
 #include "support/pictures.h"
@@ -608,6 +609,22 @@ TEST_P(PaintingTest, DoneSavesOnlyThePageAndReturnsToThePlayRoom) {
         EXPECT_TRUE(pictures::near(pictures::pixel(rgba, int(p.x), int(p.y)), kWhite, 3)) << p.x << ", " << p.y;
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(page);
+}
+
+// The book copies the page's pictures into the page's canvas in the frames after it opens (and a
+// sticker's as it lands), so the done button's tap draws the page without copying any.
+TEST_P(PaintingTest, TheDoneTapCopiesNoPictureItDraws) {
+    start();
+    tapName("colour1");
+    driver->drag(F(300, 300), F(600, 450), 15);
+    tapName("stickerTool");
+    tapName("sticker4");
+    driver->advance(2.1f);
+    const long before = Texture::copiesMade();
+    tapName("done");
+    EXPECT_EQ(Texture::copiesMade(), before);
+    settle();
+    EXPECT_EQ(screen(), "BabyPlay");
 }
 
 // The page is encoded and written off the frame thread. Frames that do not wait for the writer (as

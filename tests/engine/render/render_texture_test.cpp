@@ -9,6 +9,7 @@
 #include "engine/base/journal.h"
 #include "engine/base/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "support/engine_test.h"
 #include "support/pictures.h"
 
@@ -92,6 +93,43 @@ TEST_F(RenderTextures, ASnapshotHoldsTheSceneAsItIsAtTheCallAtTheVisibleSizeInWh
     EXPECT_EQ(shot->getPixelsHigh(), 600);
     EXPECT_TRUE(near(shot->pixelAt(100, 100), kBlue));
     EXPECT_TRUE(near(shot->pixelAt(500, 300), kClear));
+}
+
+// A canvas told what it will draw copies those pictures over the frames after (not in the frame
+// that asked, which is often a screen's set-up), a screenful or so a frame; drawing them then makes
+// no copy, and draws the same. Hidden nodes are left out.
+TEST_F(RenderTextures, APreparedCanvasCopiesItsPicturesAheadAFewAFrame) {
+    Ptr<Node> page = Node::create();  // held past the frames' autorelease
+    page->addChild(stamp(kBlue, {8, 8}));
+    std::vector<Texture*> big;
+    for (int i = 0; i < 3; ++i) {  // 4 MB each: one a frame
+        Sprite* s = Sprite::createWithTexture(solid(1024, 1024, kRed));
+        s->setPosition({32, 32});
+        page->addChild(s);
+        big.push_back(s->getTexture());
+    }
+    Sprite* hidden = stamp(kBlue, {40, 40});
+    hidden->setVisible(false);
+    page->addChild(hidden);
+    Ptr<RenderTexture> canvas = RenderTexture::create(64, 64);
+
+    const long before = Texture::copiesMade();
+    canvas->prepareToDraw({page.get()});
+    driver->step();
+    EXPECT_EQ(Texture::copiesMade(), before) << "copied in the frame that asked";
+    std::vector<long> madeByFrame;
+    for (int frame = 0; frame < 4; ++frame) {
+        const long start = Texture::copiesMade();
+        driver->step();
+        madeByFrame.push_back(Texture::copiesMade() - start);
+    }
+    EXPECT_EQ(madeByFrame, (std::vector<long>{2, 1, 1, 0})) << "the stamp and a big picture, then one a frame";
+    EXPECT_EQ(hidden->getTexture()->rendererBytes(), 0u);
+
+    const long drawn = Texture::copiesMade();
+    canvas->render(page.get());
+    EXPECT_EQ(Texture::copiesMade(), drawn);
+    EXPECT_TRUE(near(canvas->pixelAt(8, 8), kRed)) << "the big pictures lie over the stamp";
 }
 
 // The pixels are those at the call; the file is written off the frame thread and the result heard on
