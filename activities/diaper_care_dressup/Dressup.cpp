@@ -640,13 +640,6 @@ void Dressup::Next_Wait(int step) {
     }
 }
 
-namespace {
-RenderTexture* screenSizedCanvas() {
-    const Size size = Director::get().getVisibleSize();
-    return RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-}
-}  // namespace
-
 // The photo leaves out the buttons, the panels and the switch: each is hidden while `fn` runs and
 // goes back as it was (the switch button stays hidden under an open drawer).
 void Dressup::withoutControls(const std::function<void()>& fn) {
@@ -663,7 +656,7 @@ void Dressup::withoutControls(const std::function<void()>& fn) {
 // The camera's tap makes the photo's canvas and its copies of the pictures the photo shows, so
 // taking the photo only draws them.
 void Dressup::preparePhoto() {
-    if (!photo) photo = screenSizedCanvas();
+    if (!photo) photo = RenderTexture::screenSized();
     withoutControls([this] { photo->prepareToDraw({getParent()}); });
 }
 
@@ -672,7 +665,7 @@ void Dressup::GenerateImage() {
     Sprite* title = prop({"photoTitle", kPhotoTitle, At::F, {590, 225}, By::S, {.scale = 0.6f}});
     title->setAnchorPoint({0, 1});
 
-    Ptr<RenderTexture> canvas = photo ? std::move(photo) : screenSizedCanvas();
+    Ptr<RenderTexture> canvas = photo ? std::move(photo) : RenderTexture::screenSized();
     withoutControls([&] {
         canvas->begin();
         canvas->visit(getParent());  // the scene that holds this layer

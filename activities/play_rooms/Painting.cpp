@@ -434,13 +434,6 @@ void Painting::pulseTool(Node* tool) {
 
 // === the save ===========================================================================================
 
-namespace {
-RenderTexture* screenSizedCanvas() {
-    const Size visible = Director::get().getVisibleSize();
-    return RenderTexture::create(int(visible.width), int(visible.height));
-}
-}  // namespace
-
 // The page alone: the white layer, the paint, the frame, the outline and the stickers.
 std::vector<Node*> Painting::pageNodes() const {
     std::vector<Node*> nodes{whiteLayer, canvas, pageFrame, outline};
@@ -451,7 +444,7 @@ std::vector<Node*> Painting::pageNodes() const {
 // The page's canvas is made as the book opens, and its copies of the page's pictures over the
 // frames that follow (a sticker's as it lands), so the done button's tap only draws them.
 void Painting::preparePage() {
-    if (!page) page = screenSizedCanvas();
+    if (!page) page = RenderTexture::screenSized();
     page->prepareToDraw(pageNodes());
 }
 
@@ -464,7 +457,7 @@ void Painting::GenerateImage(Node*) {
     doneItem->runAction(Sequence::create(ScaleTo::create(kPulseTime, 0.95f * s), ScaleTo::create(kPulseTime, s)));
     menu->setVisible(false);
 
-    Ptr<RenderTexture> saved = page ? std::move(page) : screenSizedCanvas();
+    Ptr<RenderTexture> saved = page ? std::move(page) : RenderTexture::screenSized();
     saved->begin();
     for (Node* n : pageNodes()) saved->visit(n);
     saved->end();

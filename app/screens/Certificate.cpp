@@ -135,8 +135,7 @@ void Certificate::GenerateImage(Node*) {
     playEffect("camera.mp3");
     // 2-3. The picture is the background and the framed photo, without the buttons.
     menu->setVisible(false);
-    Size size = Director::get().getVisibleSize();
-    RenderTexture* canvas = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    RenderTexture* canvas = RenderTexture::screenSized();
     canvas->begin();
     canvas->visit(background);
     canvas->visit(outerFrame);

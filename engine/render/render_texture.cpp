@@ -141,9 +141,13 @@ private:
 
 RenderTexture* RenderTexture::create(int width, int height) { return make<RenderTexture>(width, height); }
 
+RenderTexture* RenderTexture::screenSized() {
+    const Size v = Director::get().getVisibleSize();
+    return create(static_cast<int>(v.width), static_cast<int>(v.height));
+}
+
 RenderTexture* RenderTexture::snapshotOfScene() {
-    Size v = Director::get().getVisibleSize();
-    auto* rt = create(static_cast<int>(v.width), static_cast<int>(v.height));
+    RenderTexture* rt = screenSized();
     if (Scene* s = Director::get().getRunningScene()) rt->render(s);
     return rt;
 }

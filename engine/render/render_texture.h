@@ -26,6 +26,8 @@ public:
     static RenderTexture* create(int width, int height);
     // The running scene as it is at this moment, at the visible size truncated to whole pixels.
     static RenderTexture* snapshotOfScene();
+    // An empty canvas of the visible screen's size.
+    static RenderTexture* screenSized();
     RenderTexture(int width, int height);
     ~RenderTexture() override;
 
@@ -74,9 +76,9 @@ private:
     Rasteriser* raster_ = nullptr;
     DrawContext pending_;
     bool drawing_ = false;
-    std::size_t lastSave_ = 0;  // the number of the last save of these pixels, 0 once written
-    std::vector<Ptr<Texture>> toCopy_;
-    long askedAt_ = 0;  // the frame of the last prepareToDraw  // what prepareToDraw still has to copy, in draw order
+    std::size_t lastSave_ = 0;          // the number of the last save of these pixels, 0 once written
+    std::vector<Ptr<Texture>> toCopy_;  // what prepareToDraw still has to copy, in draw order
+    long askedAt_ = 0;                  // the frame of the last prepareToDraw
 };
 
 }  // namespace eng
