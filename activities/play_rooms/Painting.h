@@ -88,7 +88,7 @@ private:
     void enableMenu2(float = 0);
     static constexpr float kSaveCheck = 0.02f;
     bool savePending = false;           // the page is asked for and its file not yet written
-    eng::Ptr<eng::RenderTexture> page;  // the next save's, made when the done button is pressed
+    eng::Ptr<eng::RenderTexture> page;  // the next save's, made as the book opens
 
     // --- state ----------------------------------------------------------------------------------------
     int paintMode = kNothing;

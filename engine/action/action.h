@@ -102,8 +102,6 @@ public:
 
 protected:
     void lendState(LentStep& s) override;
-
-protected:
     Vec2 from_, to_;
 };
 
